@@ -1,0 +1,55 @@
+// Delivers the lines of a download file, converted to UTF-16 and trimmed.
+//
+// The bytes are read as a text-mode stream on every flavour: CR LF becomes LF,
+// a lone CR stays, and a 0x1A byte ends the file. A line of any length is
+// delivered whole; a final line feed delivers no extra empty line and an
+// empty file delivers none. A file that begins with the UTF-8 byte-order
+// mark is read as UTF-8 (the mark skipped), any other as the thread's ANSI
+// code page.
+#ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
+#define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace morvex {
+
+class DownloadLineReader {
+ public:
+  explicit DownloadLineReader(Platform& platform);
+  ~DownloadLineReader();
+  DownloadLineReader(const DownloadLineReader&) = delete;
+  DownloadLineReader& operator=(const DownloadLineReader&) = delete;
+
+  // Opens the file for reading; false when it cannot be opened.
+  bool open(const std::u16string& download_path);
+
+  // Answers false at the end of the file or after a read error; otherwise
+  // true with the next line (possibly empty).
+  bool next_line(std::u16string& line);
+
+  // Whether a read failed; the reading then stopped short of the end.
+  bool read_failed() const { return read_failed_; }
+
+  // Closes the file; also done by the destructor.
+  void close();
+
+ private:
+  bool fill();
+
+  Platform& platform_;
+  std::unique_ptr<SequentialFile> file_;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  bool at_end_ = false;
+  bool read_failed_ = false;
+  bool first_chunk_ = true;
+  bool utf8_ = false;
+  bool pending_cr_ = false;
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,1 @@
+#include "download/line_classifier.h"

@@ -1,0 +1,34 @@
+// Turns the download file's lines, in file order, into a DownloadRecord.
+#ifndef MORVEX_DOWNLOAD_LINE_CLASSIFIER_H
+#define MORVEX_DOWNLOAD_LINE_CLASSIFIER_H
+
+#include <functional>
+#include <string>
+
+#include "download/download_record.h"
+
+namespace morvex {
+
+// Runs when the version block's second content line has been stored; gets
+// version and update_url and answers continue_reading or end_import.
+using VersionCheck = std::function<ReadVerdict(const std::u16string& version,
+                                               const std::u16string& update_url)>;
+
+class LineClassifier {
+ public:
+  // version_check may be empty: then no check runs.
+  LineClassifier(DownloadRecord& record, VersionCheck version_check);
+
+  ReadVerdict feed(const std::u16string& line);
+
+ private:
+  DownloadRecord& record_;
+  VersionCheck version_check_;
+  bool in_version_block_ = false;
+  int version_line_ = 1;
+  int product_line_ = 1;
+};
+
+}  // namespace morvex
+
+#endif

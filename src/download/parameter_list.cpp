@@ -1,0 +1,1 @@
+#include "download/parameter_list.h"

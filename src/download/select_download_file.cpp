@@ -1,0 +1,1 @@
+#include "download/select_download_file.h"

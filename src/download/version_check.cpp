@@ -1,0 +1,1 @@
+#include "download/version_check.h"

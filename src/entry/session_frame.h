@@ -1,0 +1,15 @@
+#ifndef MORVEX_ENTRY_SESSION_FRAME_H
+#define MORVEX_ENTRY_SESSION_FRAME_H
+
+#include "host/host.h"
+#include "platform/platform.h"
+
+namespace morvex {
+
+// One invocation: open the host session, refuse to run without a work part,
+// run the import, close the session. Nothing thrown leaves it.
+void run_session(Host& host, Platform& platform) noexcept;
+
+}  // namespace morvex
+
+#endif

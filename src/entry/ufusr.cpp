@@ -1,0 +1,26 @@
+// The two entry points NX looks up in the library.
+#include <memory>
+
+#include "entry/session_frame.h"
+#include "host/nx_open_host.h"
+#include "platform/make_platform.h"
+
+#ifdef _WIN32
+#define MORVEX_EXPORT __declspec(dllexport)
+#else
+#define MORVEX_EXPORT __attribute__((visibility("default")))
+#endif
+
+// None of the arguments is read and the return code is never written.
+extern "C" MORVEX_EXPORT void ufusr(char* /*param*/, int* /*retcode*/, int /*param_len*/) {
+  try {
+    std::unique_ptr<morvex::Platform> platform = morvex::make_platform();
+    morvex::NxOpenHost host(*platform);
+    morvex::run_session(host, *platform);
+  } catch (...) {
+    // Not even the platform could be made; the host must never see it.
+  }
+}
+
+// 1: unload the library as soon as the invocation has returned.
+extern "C" MORVEX_EXPORT int ufusr_ask_unload(void) { return 1; }

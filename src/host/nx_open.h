@@ -1,0 +1,129 @@
+// Our own declarations of the NX Open user-function operations that Morvex
+// calls. This is the one place where the host's C interface is written down:
+// names, argument order and record fields follow the host's, so that the
+// Windows flavour can be linked against the host's libraries, and the
+// stand-in host implements exactly this header.
+//
+// Text is 8-bit in the thread's ANSI code page. Return codes are 0 on success
+// where they are examined at all. Arrays that the host hands back in output
+// records are released with UF_free_string_array (string arrays) and UF_free.
+#ifndef MORVEX_HOST_NX_OPEN_H
+#define MORVEX_HOST_NX_OPEN_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32) && defined(MORVEX_BUILDING_STANDIN)
+#define MORVEX_HOST_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define MORVEX_HOST_API __declspec(dllimport)
+#else
+#define MORVEX_HOST_API __attribute__((visibility("default")))
+#endif
+
+typedef unsigned int tag_t; /* 0 = no object */
+#define NULL_TAG 0u
+
+/* Sizes of the host's fixed text buffers, terminator included. */
+#define MAX_FSPEC_BUFSIZE 257
+#define MAX_ENTITY_NAME_BUFSIZE 133
+
+/* Filled by opening, cloning and adding parts. */
+typedef struct UF_PART_load_status_s {
+  int failed;
+  int n_parts;
+  char** file_names;
+  int* statuses;
+} UF_PART_load_status_t, *UF_PART_load_status_p_t;
+
+typedef struct UF_CLONE_name_rule_def_s {
+  int type;
+  char* base_string;
+  char* new_string;
+} UF_CLONE_name_rule_def_t, *UF_CLONE_name_rule_def_p_t;
+
+typedef struct UF_CLONE_naming_failures_s {
+  int n_failures;
+  int* statuses;
+  char** input_names;
+  char** output_names;
+} UF_CLONE_naming_failures_t, *UF_CLONE_naming_failures_p_t;
+
+#define UF_ATTR_integer 1
+#define UF_ATTR_string 5
+
+/* Passed by value: a type code and an 8-byte value field. */
+typedef struct UF_ATTR_value_s {
+  int type;
+  union {
+    int integer;
+    double real;
+    tag_t reference;
+    char* string;
+  } value;
+} UF_ATTR_value_t;
+
+/* Session */
+MORVEX_HOST_API int UF_initialize(void);
+MORVEX_HOST_API int UF_terminate(void);
+MORVEX_HOST_API void UF_free(void* data);
+MORVEX_HOST_API void UF_free_string_array(int n_strings, char** string_array);
+MORVEX_HOST_API int uc1601(const char* message, int option);
+
+/* Assemblies */
+MORVEX_HOST_API tag_t UF_ASSEM_ask_work_part(void);
+MORVEX_HOST_API tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
+MORVEX_HOST_API int UF_ASSEM_ask_component_data(tag_t part_occurrence,
+                                                char part_name[MAX_FSPEC_BUFSIZE],
+                                                char refset_name[MAX_ENTITY_NAME_BUFSIZE],
+                                                char instance_name[MAX_ENTITY_NAME_BUFSIZE],
+                                                double origin[3], double csys_matrix[9],
+                                                double transform[4][4]);
+MORVEX_HOST_API int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name,
+                                                  const char* refset_name,
+                                                  const char* instance_name, double origin[3],
+                                                  double csys_matrix[6], int layer,
+                                                  tag_t* instance, UF_PART_load_status_t* status);
+
+/* Parts */
+MORVEX_HOST_API int UF_PART_ask_part_name(tag_t part, char part_fspec[MAX_FSPEC_BUFSIZE]);
+MORVEX_HOST_API tag_t UF_PART_ask_part_tag(const char* part_name);
+MORVEX_HOST_API int UF_PART_open(const char* part_name, tag_t* part,
+                                 UF_PART_load_status_t* status);
+MORVEX_HOST_API int UF_PART_rename(tag_t part, const char* new_name);
+MORVEX_HOST_API int UF_PART_save(void);
+MORVEX_HOST_API int UF_PART_close(tag_t part, int scope, int mode);
+MORVEX_HOST_API int UF_PART_set_display_part(tag_t part);
+
+/* Cloning */
+MORVEX_HOST_API int UF_CLONE_initialise(int operation_class);
+MORVEX_HOST_API int UF_CLONE_add_assembly(const char* part_name, UF_PART_load_status_t* status);
+MORVEX_HOST_API int UF_CLONE_set_def_action(int action);
+MORVEX_HOST_API int UF_CLONE_set_def_naming(int naming_technique);
+MORVEX_HOST_API int UF_CLONE_init_naming_failures(UF_CLONE_naming_failures_p_t failures);
+MORVEX_HOST_API int UF_CLONE_set_name_rule(UF_CLONE_name_rule_def_p_t rule,
+                                           UF_CLONE_naming_failures_p_t failures);
+MORVEX_HOST_API int UF_CLONE_set_def_directory(const char* directory);
+MORVEX_HOST_API int UF_CLONE_perform_clone(UF_CLONE_naming_failures_p_t failures);
+MORVEX_HOST_API int UF_CLONE_terminate(void);
+
+/* Expressions and model update */
+MORVEX_HOST_API int UF_MODL_edit_exp(const char* expression);
+MORVEX_HOST_API int UF_WAVE_update_session(void);
+MORVEX_HOST_API int UF_MODL_update_all_features(void);
+MORVEX_HOST_API int UF_MODL_update(void);
+MORVEX_HOST_API int UF_DISP_refresh(void);
+
+/* Attributes */
+MORVEX_HOST_API int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
+
+/* Point dialog */
+MORVEX_HOST_API int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
+                                          double base_point[3], int* response);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,1 @@
+#include "partgen/apply_parameters.h"

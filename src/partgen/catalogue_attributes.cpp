@@ -1,0 +1,1 @@
+#include "partgen/catalogue_attributes.h"

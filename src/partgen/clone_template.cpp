@@ -1,0 +1,1 @@
+#include "partgen/clone_template.h"

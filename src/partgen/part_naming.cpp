@@ -1,0 +1,1 @@
+#include "partgen/part_naming.h"

@@ -1,0 +1,51 @@
+// Every path and name of one import, derived in one pass.
+#ifndef MORVEX_PARTGEN_PART_NAMING_H
+#define MORVEX_PARTGEN_PART_NAMING_H
+
+#include <string>
+
+#include "host/host.h"
+#include "platform/platform.h"
+
+namespace morvex {
+
+struct PartNaming {
+  std::u16string download_dir;   // ends with a backslash
+  std::u16string template_path;
+  std::u16string assembly_dir;   // ends with a backslash
+  std::u16string date_stamp;     // MMDD
+  std::u16string time_stamp;     // hhmmss
+  std::u16string order_stem;
+  std::u16string new_part_path;  // assembly_dir + "\Zu_" ...: two backslashes in a row
+  std::u16string instance_name;
+  std::u16string clone_suffix;
+  std::u16string template_base;
+  std::u16string clone_path;  // set from clone_template; empty when the clone failed
+};
+
+struct NamingResult {
+  tag_t work_part = NULL_TAG;
+  PartNaming naming;
+};
+
+// Whether template_name stays inside the download file's folder: not
+// absolute (no leading backslash or slash, no drive such as "C:") and no
+// ".." segment between backslashes or slashes.
+bool template_name_stays_inside(const std::u16string& template_name);
+
+// Order code cut to 14 units when longer, with every character Windows
+// forbids in a file name (\ / : * ? " < > | and U+0000 to U+001F) made "_".
+std::u16string order_stem_of(const std::u16string& order_code);
+
+// Asks the host for the work part, reads the local time once and derives
+// the naming. When a file exists under new_part_path or a part of that name
+// is loaded, the next free name is taken with "_2", "_3", ... before ".prt",
+// and the same suffix on instance_name.
+NamingResult derive_part_naming(Host& host, Platform& platform,
+                                const std::u16string& download_path,
+                                const std::u16string& template_name,
+                                const std::u16string& order_code);
+
+}  // namespace morvex
+
+#endif

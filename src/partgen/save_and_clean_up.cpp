@@ -1,0 +1,1 @@
+#include "partgen/save_and_clean_up.h"

@@ -1,0 +1,1 @@
+#include "placement/place_instances.h"

@@ -1,0 +1,1 @@
+#include "platform/make_platform.h"

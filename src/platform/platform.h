@@ -1,0 +1,122 @@
+// Everything Morvex takes from Windows, behind one interface: the open-file
+// dialog, the update prompt, the shell's "open", the class library's message
+// box, local time, files and folders, and code-page conversion.
+//
+// Implementations: Win32 (platform/win32, the real facilities), console
+// (platform/linux, for the stand-in host) and a scripted double in the tests.
+// Nothing outside platform/win32 includes windows.h.
+//
+// Paths are Windows paths. On Linux they live on a drive that maps to the
+// root, as under Wine: Z:\home\me\item.dat is /home/me/item.dat.
+#ifndef MORVEX_PLATFORM_PLATFORM_H
+#define MORVEX_PLATFORM_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvex {
+
+// Values with the meaning Windows gives them.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kFileAttributeDirectory = 0x10u;
+inline constexpr std::uint32_t kOfnReadOnly = 0x0001u;
+inline constexpr std::uint32_t kOfnFileMustExist = 0x1000u;
+inline constexpr unsigned kMbOkCancel = 0x1u;
+inline constexpr unsigned kMbIconWarning = 0x30u;
+
+struct FileFilter {
+  std::u16string description;
+  std::u16string pattern;  // e.g. u"*.dat"
+};
+
+struct OpenFileDialogSettings {
+  std::u16string title;
+  std::vector<FileFilter> filters;  // the first one is selected at the start
+  std::u16string default_extension;  // without the dot; added to a name without one
+  std::u16string initial_name;
+  std::uint32_t flags = 0;  // OFN_* bits
+};
+
+// An OK/Cancel message box whose two buttons are relabelled while it shows.
+struct UpdatePrompt {
+  std::u16string text;
+  std::u16string caption;
+  unsigned style = 0;  // MB_* bits
+  std::u16string ok_label;
+  std::u16string cancel_label;
+};
+
+struct LocalTime {
+  int year = 0;
+  int month = 0;  // 1 to 12
+  int day = 0;
+  int hour = 0;  // 0 to 23
+  int minute = 0;
+  int second = 0;
+  int milliseconds = 0;
+};
+
+// A file opened for reading its bytes in order.
+class SequentialFile {
+ public:
+  virtual ~SequentialFile() = default;
+  // Reads up to size bytes into buffer. Answers the number of bytes read,
+  // 0 at the end of the file, or nothing when the read failed.
+  virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The open-file dialog, modal. Answers the full path of the chosen file,
+  // or nothing when it was cancelled, closed or failed.
+  virtual std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) = 0;
+
+  // Shows the prompt, modal, with no owner window. Answers kIdOk, kIdCancel
+  // (also for Esc and the close button) or 0 when the box could not be
+  // shown. No hook or other trace of the prompt outlives the call.
+  virtual int show_update_prompt(const UpdatePrompt& prompt) = 0;
+
+  // Hands the address to the shell's "open" verb. The result is not known.
+  virtual void open_address(const std::u16string& address) = 0;
+
+  // The class library's message box with one OK button; its caption is the
+  // library's file name without extension. Returns when it was closed.
+  virtual void show_message_box(const std::u16string& text) = 0;
+
+  virtual LocalTime local_time() = 0;
+
+  // GetFileAttributesW: the attribute bits, or kInvalidFileAttributes.
+  virtual std::uint32_t file_attributes(const std::u16string& path) = 0;
+  // CreateDirectoryA on the narrow path; false when it failed or is null.
+  virtual bool create_directory(const char* narrow_path) = 0;
+  // Whether a file or directory exists under the narrow path (null: no).
+  virtual bool exists(const char* narrow_path) = 0;
+  // DeleteFileW; true when the file was removed.
+  virtual bool delete_file(const std::u16string& path) = 0;
+  // Opens the narrow path for reading bytes. Answers nothing when it cannot
+  // be opened (missing, a folder, no permission, a null path).
+  virtual std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) = 0;
+
+  // The thread's ANSI code page. to_ansi replaces what the code page cannot
+  // hold by its default character; it answers nothing only when the
+  // conversion itself failed. from_ansi never fails: a byte the code page
+  // does not define still becomes a character, as on Windows.
+  virtual std::optional<std::string> to_ansi(std::u16string_view text) = 0;
+  virtual std::u16string from_ansi(std::string_view bytes) = 0;
+  // UTF-8 to UTF-16; invalid sequences become U+FFFD.
+  virtual std::u16string from_utf8(std::string_view bytes) = 0;
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,1 @@
+#include "host/nx_open.h"

@@ -1,0 +1,180 @@
+#include "scripted_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace morvex::testing {
+namespace {
+
+class MemoryFile : public SequentialFile {
+ public:
+  MemoryFile(std::string bytes, std::size_t fail_after)
+      : bytes_(std::move(bytes)), fail_after_(fail_after) {}
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    if (position_ >= fail_after_) return std::nullopt;
+    const std::size_t limit = std::min(bytes_.size(), fail_after_);
+    const std::size_t n = std::min(size, limit - std::min(limit, position_));
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    if (n == 0 && fail_after_ != std::string::npos) return std::nullopt;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t fail_after_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+std::u16string ScriptedPlatform::key(std::u16string_view path) {
+  std::u16string out;
+  for (char16_t c : path) {
+    if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
+    out.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c);
+  }
+  while (out.size() > 1 && out.back() == u'\\') out.pop_back();
+  return out;
+}
+
+void ScriptedPlatform::add_file(const std::u16string& path, std::string bytes) {
+  files_[key(path)] = std::move(bytes);
+}
+
+void ScriptedPlatform::add_directory(const std::u16string& path) {
+  directories_.insert(key(path));
+}
+
+bool ScriptedPlatform::has_file(const std::u16string& path) const {
+  return files_.count(key(path)) != 0;
+}
+
+std::optional<std::u16string> ScriptedPlatform::choose_file_to_open(
+    const OpenFileDialogSettings& settings) {
+  file_dialogs.push_back(settings);
+  if (file_dialog_answers.empty()) return std::nullopt;
+  std::optional<std::u16string> answer = file_dialog_answers.front();
+  file_dialog_answers.pop_front();
+  return answer;
+}
+
+int ScriptedPlatform::show_update_prompt(const UpdatePrompt& prompt) {
+  prompts.push_back(prompt);
+  if (prompt_answers.empty()) return kIdCancel;
+  const int answer = prompt_answers.front();
+  prompt_answers.pop_front();
+  return answer;
+}
+
+void ScriptedPlatform::open_address(const std::u16string& address) {
+  opened_addresses.push_back(address);
+}
+
+void ScriptedPlatform::show_message_box(const std::u16string& text) {
+  message_boxes.push_back(text);
+}
+
+std::uint32_t ScriptedPlatform::file_attributes(const std::u16string& path) {
+  const std::u16string k = key(path);
+  if (directories_.count(k)) return kFileAttributeDirectory | extra_directory_attributes;
+  if (files_.count(k)) return 0x20u;  // archive
+  return kInvalidFileAttributes;
+}
+
+bool ScriptedPlatform::create_directory(const char* narrow_path) {
+  if (narrow_path == nullptr) return false;
+  const std::u16string path = from_ansi(narrow_path);
+  const std::u16string k = key(path);
+  if (uncreatable.count(path) || uncreatable.count(k) || directories_.count(k) ||
+      files_.count(k)) {
+    return false;
+  }
+  // The parent must exist, as for CreateDirectory.
+  const std::size_t slash = k.rfind(u'\\');
+  if (slash != std::u16string::npos && slash > 2 && !directories_.count(k.substr(0, slash))) {
+    return false;
+  }
+  directories_.insert(k);
+  created_directories.push_back(path);
+  return true;
+}
+
+bool ScriptedPlatform::exists(const char* narrow_path) {
+  if (narrow_path == nullptr) return false;
+  existence_tests.emplace_back(narrow_path);
+  const std::u16string k = key(from_ansi(narrow_path));
+  if (k.find(u'?') != std::u16string::npos || k.find(u'*') != std::u16string::npos) return false;
+  return files_.count(k) != 0 || directories_.count(k) != 0;
+}
+
+bool ScriptedPlatform::delete_file(const std::u16string& path) {
+  const std::u16string k = key(path);
+  if (undeletable.count(path) || undeletable.count(k) || !files_.count(k)) return false;
+  files_.erase(k);
+  deleted_files.push_back(path);
+  return true;
+}
+
+std::unique_ptr<SequentialFile> ScriptedPlatform::open_for_reading(const char* narrow_path) {
+  if (narrow_path == nullptr) return nullptr;
+  const std::u16string path = from_ansi(narrow_path);
+  auto found = files_.find(key(path));
+  if (found == files_.end()) return nullptr;
+  std::size_t fail_after = std::string::npos;
+  auto failing = failing_reads.find(path);
+  if (failing != failing_reads.end()) fail_after = failing->second;
+  return std::make_unique<MemoryFile>(found->second, fail_after);
+}
+
+std::optional<std::string> ScriptedPlatform::to_ansi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+std::u16string ScriptedPlatform::from_ansi(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) out.push_back(static_cast<unsigned char>(b));
+  return out;
+}
+
+std::u16string ScriptedPlatform::from_utf8(std::string_view bytes) {
+  std::u16string out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    const int extra =
+        b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= bytes.size() + (extra == 0 ? 1 : 0)) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += extra + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+}  // namespace morvex::testing

@@ -1,0 +1,73 @@
+// An in-memory Platform for tests: scripted dialog answers, a file system of
+// its own (paths compared as Windows does: repeated backslashes as one,
+// letter case ignored), a settable clock, and a Latin-1 code page with "?"
+// for what it cannot hold. Every dialog and file call is recorded.
+#ifndef MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
+#define MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace morvex::testing {
+
+class ScriptedPlatform : public Platform {
+ public:
+  // Answers, taken in order; when they run out the file dialog cancels and
+  // the prompt answers kIdCancel, as Esc does.
+  std::deque<std::optional<std::u16string>> file_dialog_answers;
+  std::deque<int> prompt_answers;
+
+  // What was shown.
+  std::vector<OpenFileDialogSettings> file_dialogs;
+  std::vector<UpdatePrompt> prompts;
+  std::vector<std::u16string> opened_addresses;
+  std::vector<std::u16string> message_boxes;
+
+  LocalTime now{2026, 1, 7, 9, 30, 5, 0};
+
+  // The file system.
+  void add_file(const std::u16string& path, std::string bytes);
+  void add_directory(const std::u16string& path);
+  bool has_file(const std::u16string& path) const;
+  // Extra attribute bits reported for a directory (read-only, hidden, ...).
+  std::uint32_t extra_directory_attributes = 0;
+  // Folders whose creation fails.
+  std::set<std::u16string> uncreatable;
+  // Files whose deletion fails.
+  std::set<std::u16string> undeletable;
+  // Files that open but whose reads fail after this many bytes.
+  std::map<std::u16string, std::size_t> failing_reads;
+  std::vector<std::u16string> created_directories;
+  std::vector<std::u16string> deleted_files;
+  std::vector<std::string> existence_tests;
+
+  std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) override;
+  int show_update_prompt(const UpdatePrompt& prompt) override;
+  void open_address(const std::u16string& address) override;
+  void show_message_box(const std::u16string& text) override;
+  LocalTime local_time() override { return now; }
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  bool create_directory(const char* narrow_path) override;
+  bool exists(const char* narrow_path) override;
+  bool delete_file(const std::u16string& path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::optional<std::string> to_ansi(std::u16string_view text) override;
+  std::u16string from_ansi(std::string_view bytes) override;
+  std::u16string from_utf8(std::string_view bytes) override;
+
+ private:
+  static std::u16string key(std::u16string_view path);
+  std::map<std::u16string, std::string> files_;
+  std::set<std::u16string> directories_;
+};
+
+}  // namespace morvex::testing
+
+#endif
