@@ -8,8 +8,11 @@ namespace {
 
 class MemoryFile : public SequentialFile {
  public:
-  MemoryFile(std::string bytes, std::size_t fail_after)
-      : bytes_(std::move(bytes)), fail_after_(fail_after) {}
+  MemoryFile(std::string bytes, std::size_t fail_after, int& open_files)
+      : bytes_(std::move(bytes)), fail_after_(fail_after), open_files_(open_files) {
+    ++open_files_;
+  }
+  ~MemoryFile() override { --open_files_; }
   std::optional<std::size_t> read(char* buffer, std::size_t size) override {
     if (position_ >= fail_after_) return std::nullopt;
     const std::size_t limit = std::min(bytes_.size(), fail_after_);
@@ -23,6 +26,7 @@ class MemoryFile : public SequentialFile {
  private:
   std::string bytes_;
   std::size_t fail_after_;
+  int& open_files_;
   std::size_t position_ = 0;
 };
 
@@ -124,7 +128,7 @@ std::unique_ptr<SequentialFile> ScriptedPlatform::open_for_reading(const char* n
   std::size_t fail_after = std::string::npos;
   auto failing = failing_reads.find(path);
   if (failing != failing_reads.end()) fail_after = failing->second;
-  return std::make_unique<MemoryFile>(found->second, fail_after);
+  return std::make_unique<MemoryFile>(found->second, fail_after, open_files);
 }
 
 std::optional<std::string> ScriptedPlatform::to_ansi(std::u16string_view text) {

@@ -46,6 +46,8 @@ class ScriptedPlatform : public Platform {
   std::vector<std::u16string> created_directories;
   std::vector<std::u16string> deleted_files;
   std::vector<std::string> existence_tests;
+  // Files opened for reading and not yet closed.
+  int open_files = 0;
 
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;

@@ -1,0 +1,50 @@
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace morvex {
+namespace {
+
+TEST(WideSpace, IsExactlyTheWindowsTable) {
+  const std::set<char16_t> spaces = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0xA0,
+                                     0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005,
+                                     0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029,
+                                     0x202F, 0x205F, 0x3000};
+  for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+    const char16_t c = static_cast<char16_t>(unit);
+    EXPECT_EQ(is_wide_space(c), spaces.count(c) == 1) << std::hex << unit;
+  }
+}
+
+TEST(Trim, RemovesOuterWhiteSpaceOnly) {
+  const struct {
+    std::u16string in, out;
+  } cases[] = {
+      {u"  Version_Start\t", u"Version_Start"},
+      {u" \t \r\n", u""},
+      {u"", u""},
+      {u"\u00A0a b\u00A0", u"a b"},
+      {u"\u3000x\u2028", u"x"},
+      {u"\u200Bx", u"\u200Bx"},  // zero-width space is not white space
+      {u"a \t b", u"a \t b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << to_utf8(c.in);
+}
+
+TEST(EqualIgnoringCase, FoldsLettersLikeWindowsFileNames) {
+  EXPECT_TRUE(equal_ignoring_case(u"C:\\Mould\\\\Zu_A.prt", u"c:\\MOULD\\\\zu_a.PRT"));
+  EXPECT_TRUE(equal_ignoring_case(u"\u00E9t\u00E9", u"\u00C9T\u00C9"));
+  EXPECT_FALSE(equal_ignoring_case(u"C:\\a.prt", u"C:\\b.prt"));
+  EXPECT_FALSE(equal_ignoring_case(u"C:\\a.prt", u"C:\\a.prt "));
+}
+
+TEST(ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
+  EXPECT_EQ(to_utf8(u"A\u00E9\u4E2D"), "A\xC3\xA9\xE4\xB8\xAD");
+  EXPECT_EQ(to_utf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,154 @@
+#include "driver/run_import.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mock_host.h"
+#include "scripted_platform.h"
+
+namespace morvex {
+namespace {
+
+using ::testing::_;
+using ::testing::AnyNumber;
+using ::testing::HasSubstr;
+using ::testing::NiceMock;
+using ::testing::Return;
+using ::testing::StrEq;
+using ::testing::StrictMock;
+using testing::MockHost;
+using testing::ScriptedPlatform;
+
+constexpr tag_t kWorkPart = 10;
+constexpr tag_t kNewPart = 20;
+const std::u16string kDownload = u"C:\\Cat\\item.dat";
+
+std::string download_file(int parameter_lines, const std::string& version = "2.00.0000",
+                          const std::string& template_name = "PIN") {
+  std::string text = "Version_Start\n" + version + "\nhttps://vendor.example/update\nVersion_End\n";
+  text += "QuorinVozi_Start\nEJ\nEJ-6-150\n" + template_name + "\n";
+  for (int k = 0; k < parameter_lines; ++k) text += "P" + std::to_string(k) + "=" + std::to_string(k) + "\n";
+  text += "QuorinVozi_End\n";
+  return text;
+}
+
+class RunImport : public ::testing::Test {
+ protected:
+  void pick(const std::string& bytes) {
+    platform.add_file(kDownload, bytes);
+    platform.file_dialog_answers.push_back(kDownload);
+  }
+  ScriptedPlatform platform;
+};
+
+TEST_F(RunImport, CancelledDialogTouchesNothing) {
+  StrictMock<MockHost> host;
+  run_import(host, platform);
+  EXPECT_EQ(platform.file_dialogs.size(), 1u);
+}
+
+TEST_F(RunImport, QuietEndsReadTheFileAndMakeNothing) {
+  const std::string cases[] = {
+      "no product block\nVersion_Start\n2.00.0000\nx\nVersion_End\n",
+      download_file(8),
+      "",
+  };
+  for (const std::string& bytes : cases) {
+    StrictMock<MockHost> host;
+    ScriptedPlatform fresh;
+    fresh.add_file(kDownload, bytes);
+    fresh.file_dialog_answers.push_back(kDownload);
+    run_import(host, fresh);
+    EXPECT_EQ(fresh.open_files, 0) << bytes;
+    EXPECT_TRUE(fresh.prompts.empty()) << bytes;
+  }
+}
+
+TEST_F(RunImport, UpdateEndsTheImportWithTheFileClosed) {
+  StrictMock<MockHost> host;
+  pick(download_file(9, "2.00.0001"));
+  platform.prompt_answers.push_back(kIdOk);
+  run_import(host, platform);
+  ASSERT_EQ(platform.opened_addresses.size(), 1u);
+  EXPECT_EQ(platform.opened_addresses[0], u"https://vendor.example/update");
+  EXPECT_EQ(platform.open_files, 0);
+}
+
+TEST_F(RunImport, AnUnreadableFileIsNamedToTheUser) {
+  StrictMock<MockHost> host;
+  platform.file_dialog_answers.push_back(kDownload);  // the file is gone
+  EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                        HasSubstr(u"C:\\Cat\\item.dat"))));
+  run_import(host, platform);
+}
+
+TEST_F(RunImport, AReadErrorEndsTheImportBeforeAnythingIsMade) {
+  StrictMock<MockHost> host;
+  pick(download_file(12));
+  platform.failing_reads[kDownload] = 40;
+  EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                        HasSubstr(u"C:\\Cat\\item.dat"))));
+  run_import(host, platform);
+  EXPECT_EQ(platform.open_files, 0);
+}
+
+TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
+  for (const std::string name : {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "\\PIN", "a/../../PIN"}) {
+    StrictMock<MockHost> host;
+    ScriptedPlatform fresh;
+    fresh.add_file(kDownload, download_file(9, "2.00.0000", name));
+    fresh.file_dialog_answers.push_back(kDownload);
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
+    run_import(host, fresh);
+  }
+}
+
+// A host on which every part call succeeds.
+void make_cooperative(NiceMock<MockHost>& host) {
+  ON_CALL(host, ask_work_part()).WillByDefault(Return(kWorkPart));
+  ON_CALL(host, ask_part_name(kWorkPart)).WillByDefault(Return(u"C:\\Mould\\top.prt"));
+  ON_CALL(host, part_open(_)).WillByDefault(Return(OpenedPart{0, kNewPart}));
+  ON_CALL(host, point_construct(_, _)).WillByDefault([](char*, PointDialogState& state) {
+    state.response = 3;
+    return 0;
+  });
+}
+
+TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
+  NiceMock<MockHost> host;
+  make_cooperative(host);
+  pick(download_file(12));
+  platform.add_directory(u"C:\\Mould");
+  ON_CALL(host, update_session()).WillByDefault(Return(1));
+  {
+    ::testing::InSequence order;
+    EXPECT_CALL(host, message(StrEq("Wrong Paramaters!")));
+    EXPECT_CALL(host, update_all_features());
+    EXPECT_CALL(host, assign_text_attribute(kNewPart, StrEq("Zu_Order"), u"EJ-6-150"));
+    EXPECT_CALL(host, part_save());
+    EXPECT_CALL(host, part_close(kNewPart, 0, 1));
+    EXPECT_CALL(host, set_display_part(kWorkPart));
+    EXPECT_CALL(host, point_construct(_, _));
+  }
+  EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
+      .Times(AnyNumber());
+  run_import(host, platform);
+}
+
+TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {
+  NiceMock<MockHost> host;
+  make_cooperative(host);
+  pick(download_file(12));
+  ON_CALL(host, clone_perform(_)).WillByDefault(Return(1));
+  EXPECT_CALL(host, part_open(_)).Times(0);
+  EXPECT_CALL(host, edit_expression(_)).Times(0);
+  EXPECT_CALL(host, part_save()).Times(0);
+  EXPECT_CALL(host, point_construct(_, _)).Times(0);
+  EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
+  run_import(host, platform);
+}
+
+}  // namespace
+}  // namespace morvex
