@@ -1,1 +1,71 @@
 #include "partgen/clone_template.h"
+
+#include "common/text.h"
+#include "host/narrow_text.h"
+
+namespace morvex {
+namespace {
+
+// Each clone operation that is opened is closed again before the routine
+// returns, also when a host call throws.
+class CloneOperation {
+ public:
+  explicit CloneOperation(Host& host) : host_(host) { host_.clone_initialise(0); }
+  ~CloneOperation() {
+    try {
+      host_.clone_terminate();
+    } catch (...) {
+    }
+  }
+  CloneOperation(const CloneOperation&) = delete;
+  CloneOperation& operator=(const CloneOperation&) = delete;
+
+ private:
+  Host& host_;
+};
+
+bool is_existing_directory(Platform& platform, const std::u16string& path) {
+  const std::uint32_t attributes = platform.file_attributes(path);
+  return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) != 0;
+}
+
+// A folder that cannot be made is reported, and the clone is still tried:
+// its failure count decides the outcome.
+void ensure_folder(Platform& platform, const std::u16string& folder) {
+  if (is_existing_directory(platform, folder)) return;
+  NarrowText narrow_folder(platform, folder);
+  if (!platform.create_directory(narrow_folder.get())) {
+    platform.show_message_box(u"Cannot create:" + folder + u"directory.");
+  }
+}
+
+}  // namespace
+
+std::u16string clone_template(Host& host, Platform& platform, const std::u16string& template_path,
+                              const std::u16string& template_base,
+                              const std::u16string& clone_suffix,
+                              const std::u16string& assembly_dir) {
+  bool cloned = false;
+  {
+    CloneOperation operation(host);
+    host.clone_add_assembly(template_path);
+    host.clone_set_def_action(0);
+    host.clone_set_def_naming(2);
+
+    UF_CLONE_naming_failures_t failures{};
+    host.clone_init_naming_failures(failures);
+    // The host has freed the arrays of a failed rule already; the record
+    // must be empty again before the clone fills it.
+    if (host.clone_set_name_rule(1, u"", clone_suffix, failures) > 0) {
+      host.clone_init_naming_failures(failures);
+    }
+
+    ensure_folder(platform, assembly_dir);
+    host.clone_set_def_directory(assembly_dir);
+    cloned = host.clone_perform(failures) <= 0;
+  }
+  if (!cloned) return std::u16string();
+  return trim(assembly_dir + u"\\" + template_base + clone_suffix + u".prt");
+}
+
+}  // namespace morvex

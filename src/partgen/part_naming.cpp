@@ -1,1 +1,109 @@
 #include "partgen/part_naming.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "common/text.h"
+
+namespace morvex {
+namespace {
+
+constexpr std::size_t kOrderStemLength = 14;
+
+// The text before the last backslash followed by one, or a lone backslash
+// when there is none: only the backslash separates folders here.
+std::u16string folder_of(const std::u16string& path) {
+  const std::size_t last = path.rfind(u'\\');
+  if (last == std::u16string::npos) return u"\\";
+  return path.substr(0, last) + u"\\";
+}
+
+std::u16string after_last_backslash(const std::u16string& path) {
+  const std::size_t last = path.rfind(u'\\');
+  return last == std::u16string::npos ? path : path.substr(last + 1);
+}
+
+std::u16string two_digits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return from_ascii(buffer);
+}
+
+bool forbidden_in_file_name(char16_t unit) {
+  switch (unit) {
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|':
+      return true;
+    default:
+      return unit <= 0x001F;
+  }
+}
+
+// A file already lies there, or the session holds a part of that name:
+// saving under it would overwrite a part that may already be placed.
+bool name_taken(Host& host, Platform& platform, const std::u16string& part_path) {
+  const std::optional<std::string> narrow = platform.to_ansi(part_path);
+  if (narrow && platform.exists(narrow->c_str())) return true;
+  return host.ask_part_tag(part_path) != NULL_TAG;
+}
+
+}  // namespace
+
+std::u16string order_stem_of(const std::u16string& order_code) {
+  std::u16string stem = order_code.substr(0, kOrderStemLength);
+  for (char16_t& unit : stem) {
+    if (forbidden_in_file_name(unit)) unit = u'_';
+  }
+  return stem;
+}
+
+NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16string& download_path,
+                                const std::u16string& template_name,
+                                const std::u16string& order_code) {
+  NamingResult result;
+  PartNaming& naming = result.naming;
+
+  naming.download_dir = folder_of(download_path);
+  naming.template_path = naming.download_dir + template_name + u".prt";
+
+  result.work_part = host.ask_work_part();
+  const tag_t root_occurrence = host.ask_root_part_occ(result.work_part);
+  const std::u16string work_part_file = root_occurrence != NULL_TAG
+                                            ? host.ask_component_part_file(root_occurrence)
+                                            : host.ask_part_name(result.work_part);
+  naming.assembly_dir = folder_of(work_part_file);
+
+  const LocalTime now = platform.local_time();
+  naming.date_stamp = two_digits(now.month) + two_digits(now.day);
+  naming.time_stamp = two_digits(now.hour) + two_digits(now.minute) + two_digits(now.second);
+
+  naming.order_stem = order_stem_of(order_code);
+  const std::u16string separator = order_code.size() > kOrderStemLength ? u"..." : u"_";
+  const std::u16string stamped_name =
+      u"Zu_" + naming.order_stem + separator + naming.date_stamp + naming.time_stamp;
+
+  // assembly_dir ends with a backslash and another one follows: stored
+  // parts and callers rely on the doubled separator.
+  const std::u16string folder_and_prefix = naming.assembly_dir + u"\\";
+  naming.new_part_path = folder_and_prefix + stamped_name + u".prt";
+  naming.instance_name = stamped_name;
+  for (int copy = 2; name_taken(host, platform, naming.new_part_path); ++copy) {
+    const std::u16string suffix = u"_" + from_ascii(std::to_string(copy));
+    naming.new_part_path = folder_and_prefix + stamped_name + suffix + u".prt";
+    naming.instance_name = stamped_name + suffix;
+  }
+
+  naming.clone_suffix = u"_" + naming.date_stamp + naming.time_stamp;
+  naming.template_base = after_last_backslash(template_name);
+  return result;
+}
+
+}  // namespace morvex

@@ -1,1 +1,35 @@
 #include "placement/place_instances.h"
+
+namespace morvex {
+namespace {
+
+// Responses with which the point dialog hands back a position to use.
+bool gives_position(int response) { return response == 1 || response == 2; }
+
+}  // namespace
+
+void place_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
+                     const std::u16string& instance_name) {
+  // The dialog may write into its cue, so it gets a buffer of its own.
+  char cue[26] = "Select Positioning Point!";
+  // Kept across picks: each pick starts from what the previous one left.
+  PointDialogState state;
+  double orientation[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+  constexpr int kLayerOfWorkPart = -1;
+
+  while (gives_position(state.response)) {
+    if (host.point_construct(cue, state) != 0) {
+      host.message("UF_PART_point() is wrong!");
+      return;
+    }
+    if (!gives_position(state.response)) break;
+    // A refused add is left silent; the designer simply picks again.
+    if (host.add_part_to_assembly(work_part, new_part_path, instance_name, state.point, orientation,
+                                  kLayerOfWorkPart) == 0) {
+      host.update_model();
+      host.refresh_display();
+    }
+  }
+}
+
+}  // namespace morvex

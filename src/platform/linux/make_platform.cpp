@@ -1,1 +1,16 @@
 #include "platform/make_platform.h"
+
+#include <cstdio>
+
+#include "platform/linux/code_page.h"
+#include "platform/linux/console_platform.h"
+#include "platform/linux/line_source.h"
+
+namespace morvex {
+
+std::unique_ptr<Platform> make_platform() {
+  return std::make_unique<ConsolePlatform>(make_stdin_line_source(), stdout,
+                                           code_page_from_environment());
+}
+
+}  // namespace morvex

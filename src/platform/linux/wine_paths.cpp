@@ -17,6 +17,8 @@ std::string working_folder() {
 }  // namespace
 
 std::optional<std::string> to_native(std::string_view windows_path) {
+  // An empty path names nothing; it is not the working folder.
+  if (windows_path.empty()) return std::nullopt;
   std::string_view rest = windows_path;
   bool absolute = false;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {

@@ -14,7 +14,8 @@ namespace morvex::wine_paths {
 // The native path of a Windows path: "Z:\a\b" and "\a\b" (the current
 // drive is Z:) become "/a/b"; runs of backslashes count as one; a path with
 // no drive and no leading backslash is relative to the working folder and
-// keeps its form with "/" separators. Another drive has no native path.
+// keeps its form with "/" separators. Another drive, and the empty path,
+// have no native path.
 std::optional<std::string> to_native(std::string_view windows_path);
 
 // The Windows form of a native path: "/a/b" becomes "Z:\a\b"; a relative

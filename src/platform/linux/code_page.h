@@ -1,0 +1,51 @@
+// The thread's ANSI code page of the Linux flavour, converted with iconv.
+// Conversions follow Windows: to the code page, a character it cannot hold
+// (and a lone surrogate) becomes the default character "?"; from the code
+// page, nothing fails: in 1252 the five undefined bytes 0x81, 0x8D, 0x8F,
+// 0x90 and 0x9D become U+0081, U+008D, U+008F, U+0090 and U+009D, any
+// other byte that is not a character or part of one becomes "?", and code
+// page 65001 is decoded as UTF-8 with U+FFFD for invalid sequences.
+#ifndef MORVEX_PLATFORM_LINUX_CODE_PAGE_H
+#define MORVEX_PLATFORM_LINUX_CODE_PAGE_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/iconv_handle.h"
+
+namespace morvex {
+
+inline constexpr int kDefaultCodePage = 1252;
+inline constexpr int kUtf8CodePage = 65001;
+
+// The code page number in MORVEX_CODEPAGE; 1252 when it is unset or empty,
+// 0 (a code page that cannot be set up) when it is not a number.
+int code_page_from_environment();
+
+// iconv's name for a Windows code page number ("CP1252", "UTF-8", ...).
+std::string iconv_name_of(int code_page);
+
+class CodePage {
+ public:
+  explicit CodePage(int number);
+
+  int number() const { return number_; }
+  // Whether iconv knows this code page; without it to_ansi answers nothing
+  // and from_ansi takes each byte as the character of that value.
+  bool is_available() const { return encoder_.is_open(); }
+
+  std::optional<std::string> to_ansi(std::u16string_view text);
+  std::u16string from_ansi(std::string_view bytes);
+
+ private:
+  char16_t character_for_bad_byte(unsigned char byte) const;
+
+  int number_;
+  IconvHandle encoder_;  // UTF-16 to the code page
+  IconvHandle decoder_;  // the code page to UTF-16
+};
+
+}  // namespace morvex
+
+#endif

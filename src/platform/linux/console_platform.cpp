@@ -1,0 +1,95 @@
+#include "platform/linux/console_platform.h"
+
+#include <time.h>
+
+#include "common/text.h"
+#include "platform/linux/console_boxes.h"
+#include "platform/linux/file_dialog.h"
+#include "platform/linux/native_files.h"
+#include "platform/linux/native_path.h"
+#include "platform/linux/open_address.h"
+#include "platform/linux/utf8_decoder.h"
+
+namespace morvex {
+
+ConsolePlatform::ConsolePlatform(std::unique_ptr<LineSource> answers, std::FILE* out, int code_page)
+    : answers_(std::move(answers)), console_(*answers_, out), code_page_(code_page) {}
+
+std::optional<std::u16string> ConsolePlatform::choose_file_to_open(
+    const OpenFileDialogSettings& settings) {
+  return run_file_dialog(console_, settings);
+}
+
+int ConsolePlatform::show_update_prompt(const UpdatePrompt& prompt) {
+  return run_update_prompt(console_, prompt);
+}
+
+void ConsolePlatform::open_address(const std::u16string& address) {
+  open_address_with_desktop(console_, to_utf8(address));
+}
+
+void ConsolePlatform::show_message_box(const std::u16string& text) {
+  run_message_box(console_, library_title(), text);
+}
+
+LocalTime ConsolePlatform::local_time() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm parts{};
+  localtime_r(&now.tv_sec, &parts);
+  LocalTime time;
+  time.year = parts.tm_year + 1900;
+  time.month = parts.tm_mon + 1;
+  time.day = parts.tm_mday;
+  time.hour = parts.tm_hour;
+  time.minute = parts.tm_min;
+  time.second = parts.tm_sec;
+  time.milliseconds = static_cast<int>(now.tv_nsec / 1000000);
+  return time;
+}
+
+std::optional<std::string> ConsolePlatform::native_of_wide(const std::u16string& path) {
+  return native_path_of(to_utf8(path));
+}
+
+std::optional<std::string> ConsolePlatform::native_of_narrow(const char* narrow_path) {
+  if (narrow_path == nullptr) return std::nullopt;
+  return native_path_of(to_utf8(code_page_.from_ansi(narrow_path)));
+}
+
+std::uint32_t ConsolePlatform::file_attributes(const std::u16string& path) {
+  const std::optional<std::string> native = native_of_wide(path);
+  return native ? native_file_attributes(*native) : kInvalidFileAttributes;
+}
+
+bool ConsolePlatform::create_directory(const char* narrow_path) {
+  const std::optional<std::string> native = native_of_narrow(narrow_path);
+  return native && native_create_directory(*native);
+}
+
+bool ConsolePlatform::exists(const char* narrow_path) {
+  const std::optional<std::string> native = native_of_narrow(narrow_path);
+  return native && native_exists(*native);
+}
+
+bool ConsolePlatform::delete_file(const std::u16string& path) {
+  const std::optional<std::string> native = native_of_wide(path);
+  return native && native_delete_file(*native);
+}
+
+std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const char* narrow_path) {
+  const std::optional<std::string> native = native_of_narrow(narrow_path);
+  return native ? native_open_for_reading(*native) : nullptr;
+}
+
+std::optional<std::string> ConsolePlatform::to_ansi(std::u16string_view text) {
+  return code_page_.to_ansi(text);
+}
+
+std::u16string ConsolePlatform::from_ansi(std::string_view bytes) {
+  return code_page_.from_ansi(bytes);
+}
+
+std::u16string ConsolePlatform::from_utf8(std::string_view bytes) { return decode_utf8(bytes); }
+
+}  // namespace morvex

@@ -1,0 +1,48 @@
+// The Linux flavour's platform: dialogs at the console of the stand-in
+// host, files on the drive Z: that maps to the root, and the thread's ANSI
+// code page from MORVEX_CODEPAGE.
+#ifndef MORVEX_PLATFORM_LINUX_CONSOLE_PLATFORM_H
+#define MORVEX_PLATFORM_LINUX_CONSOLE_PLATFORM_H
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/linux/code_page.h"
+#include "platform/linux/console.h"
+#include "platform/linux/line_source.h"
+#include "platform/platform.h"
+
+namespace morvex {
+
+class ConsolePlatform final : public Platform {
+ public:
+  // Answers come from answers, texts go to out (not owned, outlives this).
+  ConsolePlatform(std::unique_ptr<LineSource> answers, std::FILE* out, int code_page);
+
+  std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) override;
+  int show_update_prompt(const UpdatePrompt& prompt) override;
+  void open_address(const std::u16string& address) override;
+  void show_message_box(const std::u16string& text) override;
+  LocalTime local_time() override;
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  bool create_directory(const char* narrow_path) override;
+  bool exists(const char* narrow_path) override;
+  bool delete_file(const std::u16string& path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::optional<std::string> to_ansi(std::u16string_view text) override;
+  std::u16string from_ansi(std::string_view bytes) override;
+  std::u16string from_utf8(std::string_view bytes) override;
+
+ private:
+  std::optional<std::string> native_of_wide(const std::u16string& path);
+  std::optional<std::string> native_of_narrow(const char* narrow_path);
+
+  std::unique_ptr<LineSource> answers_;
+  Console console_;
+  CodePage code_page_;
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,115 @@
+#include "platform/linux/file_dialog.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "common/text.h"
+#include "platform/linux/native_files.h"
+#include "platform/linux/utf8_decoder.h"
+#include "platform/linux/wine_paths.h"
+
+namespace morvex {
+namespace {
+
+bool equals_ascii_ignoring_case(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+void show_settings(Console& console, const OpenFileDialogSettings& settings) {
+  console.write_line("[file dialog] " + to_utf8(settings.title));
+  if (!settings.filters.empty()) {
+    std::string line = "  filters: ";
+    for (std::size_t i = 0; i < settings.filters.size(); ++i) {
+      if (i > 0) line += ", ";
+      line += to_utf8(settings.filters[i].description) + "|" + to_utf8(settings.filters[i].pattern);
+      if (i == 0) line += " (selected)";
+    }
+    console.write_line(line);
+  }
+  if (!settings.default_extension.empty()) {
+    console.write_line("  default extension: " + to_utf8(settings.default_extension));
+  }
+  if (!settings.initial_name.empty()) {
+    console.write_line("  file name: " + to_utf8(settings.initial_name));
+  }
+}
+
+std::string with_default_extension(const std::string& name, const std::string& extension) {
+  const std::size_t separator = name.find_last_of("\\/");
+  const std::string_view last =
+      std::string_view(name).substr(separator == std::string::npos ? 0 : separator + 1);
+  if (extension.empty() || last.empty() || last.find('.') != std::string_view::npos) return name;
+  return name + "." + extension;
+}
+
+// The absolute native path without "." and ".." parts; the dialog resolves
+// them by name, as Windows does, not by following links.
+std::string full_native_path(const std::string& native) {
+  std::filesystem::path path(native);
+  if (path.is_relative()) {
+    std::error_code error;
+    const std::filesystem::path working_folder = std::filesystem::current_path(error);
+    path = (error ? std::filesystem::path("/") : working_folder) / path;
+  }
+  return path.lexically_normal().string();
+}
+
+enum class Verdict { chosen, refused };
+
+struct Resolution {
+  Verdict verdict = Verdict::refused;
+  std::string reason;   // why it was refused
+  std::string windows;  // the chosen path
+};
+
+Resolution resolve(const std::string& name, bool must_exist) {
+  if (name.find_first_of("?*") != std::string::npos)
+    return {Verdict::refused, "not a file name", ""};
+  const std::optional<std::string> native = wine_paths::to_native(name);
+  if (!native) {
+    // Another drive: there is nothing to look at, so it cannot exist here.
+    if (must_exist) return {Verdict::refused, "no such file", ""};
+    return {Verdict::chosen, "", name};
+  }
+  const std::string full = full_native_path(*native);
+  if (must_exist) {
+    const std::uint32_t attributes = native_file_attributes(full);
+    if (attributes == kInvalidFileAttributes || (attributes & kFileAttributeDirectory) != 0) {
+      return {Verdict::refused, "no such file", ""};
+    }
+  }
+  return {Verdict::chosen, "", wine_paths::to_windows(full)};
+}
+
+}  // namespace
+
+std::optional<std::u16string> run_file_dialog(Console& console,
+                                              const OpenFileDialogSettings& settings) {
+  show_settings(console, settings);
+  const std::string extension = to_utf8(settings.default_extension);
+  const bool must_exist = (settings.flags & kOfnFileMustExist) != 0;
+  for (;;) {
+    const std::optional<std::string> answer = console.ask();
+    if (!answer || equals_ascii_ignoring_case(*answer, "cancel")) return std::nullopt;
+    if (answer->empty()) {
+      console.write_line("  refused: no file name");
+      continue;
+    }
+    const Resolution resolution = resolve(with_default_extension(*answer, extension), must_exist);
+    if (resolution.verdict == Verdict::refused) {
+      console.write_line("  refused: " + resolution.reason);
+      continue;
+    }
+    if (resolution.windows != *answer) console.write_line("  chosen: " + resolution.windows);
+    console.flush();
+    return decode_utf8(resolution.windows);
+  }
+}
+
+}  // namespace morvex

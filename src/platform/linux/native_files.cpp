@@ -1,0 +1,86 @@
+#include "platform/linux/native_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace morvex {
+namespace {
+
+// Closes a descriptor that nothing has taken over yet.
+struct OwnedDescriptor {
+  int value = -1;
+  OwnedDescriptor() = default;
+  OwnedDescriptor(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+  ~OwnedDescriptor() {
+    if (value >= 0) close(value);
+  }
+};
+
+class DescriptorFile final : public SequentialFile {
+ public:
+  explicit DescriptorFile(int descriptor) : descriptor_(descriptor) {}
+  ~DescriptorFile() override { close(descriptor_); }
+  DescriptorFile(const DescriptorFile&) = delete;
+  DescriptorFile& operator=(const DescriptorFile&) = delete;
+
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(descriptor_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace
+
+std::uint32_t native_file_attributes(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return kInvalidFileAttributes;
+  std::uint32_t attributes =
+      S_ISDIR(info.st_mode) ? kFileAttributeDirectory : kFileAttributeArchive;
+  // Read-only is a property of the file on Windows: a file without any write
+  // permission counts as read-only even for root, who could still write it.
+  const bool no_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (no_write_bit || access(path.c_str(), W_OK) != 0) attributes |= kFileAttributeReadOnly;
+  return attributes;
+}
+
+bool native_create_directory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+bool native_exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+bool native_delete_file(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return unlink(path.c_str()) == 0;
+}
+
+std::unique_ptr<SequentialFile> native_open_for_reading(const std::string& path) {
+  // Opened without blocking, so that a FIFO cannot hold the import up; only
+  // a regular file is read.
+  OwnedDescriptor descriptor;
+  do {
+    descriptor.value = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (descriptor.value < 0 && errno == EINTR);
+  if (descriptor.value < 0) return nullptr;
+  struct stat info {};
+  if (fstat(descriptor.value, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const int flags = fcntl(descriptor.value, F_GETFL);
+  if (flags < 0 || fcntl(descriptor.value, F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  auto file = std::make_unique<DescriptorFile>(descriptor.value);
+  descriptor.value = -1;
+  return file;
+}
+
+}  // namespace morvex

@@ -1,0 +1,37 @@
+// The file calls of the Linux flavour on native paths, with the results
+// that their Windows counterparts give.
+#ifndef MORVEX_PLATFORM_LINUX_NATIVE_FILES_H
+#define MORVEX_PLATFORM_LINUX_NATIVE_FILES_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace morvex {
+
+inline constexpr std::uint32_t kFileAttributeReadOnly = 0x01u;
+inline constexpr std::uint32_t kFileAttributeArchive = 0x20u;
+
+// kFileAttributeDirectory for a folder, kFileAttributeArchive for anything
+// else, plus kFileAttributeReadOnly when nobody may write it or we may not;
+// kInvalidFileAttributes when nothing is there.
+std::uint32_t native_file_attributes(const std::string& path);
+
+// mkdir with every permission the umask allows; fails when the path exists
+// or its parent is missing, as CreateDirectory does.
+bool native_create_directory(const std::string& path);
+
+bool native_exists(const std::string& path);
+
+// Removes a file; a folder (or anything else that is not a file) stays.
+bool native_delete_file(const std::string& path);
+
+// Nothing for a folder (or anything but a regular file), a missing file or
+// one we may not read.
+std::unique_ptr<SequentialFile> native_open_for_reading(const std::string& path);
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,148 @@
+#include "platform/linux/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/utf8_decoder.h"
+#include "platform_test_support.h"
+
+namespace morvex {
+namespace {
+
+struct RoundTrip {
+  int code_page;
+  std::u16string text;
+  std::string bytes;
+};
+
+TEST(CodePage, RoundTripsWhatTheCodePageHolds) {
+  const RoundTrip cases[] = {
+      {1252, u"plain ASCII", "plain ASCII"},
+      {1252, u"\u20AC", "\x80"},
+      {1252, u"Caf\u00E9 \u00A0 \u00FF", "Caf\xE9 \xA0 \xFF"},
+      // The five bytes that 1252 leaves undefined keep their value, as on
+      // Windows, both ways.
+      {1252, u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
+      {936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+      {936, u"a\u4E2Db \u20AC",
+       "a\xD6\xD0"
+       "b \x80"},
+      {1251, u"\u0416", "\xC6"},
+      {65001, u"\u4E2D\U0001F600", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+  };
+  for (const RoundTrip& c : cases) {
+    CodePage code_page(c.code_page);
+    ASSERT_TRUE(code_page.is_available()) << c.code_page;
+    EXPECT_EQ(code_page.to_ansi(c.text), c.bytes) << c.code_page << " " << c.bytes;
+    EXPECT_EQ(code_page.from_ansi(c.bytes), c.text) << c.code_page << " " << c.bytes;
+  }
+}
+
+TEST(CodePage, LongMixedTextConvertsWhole) {
+  CodePage code_page(1252);
+  std::u16string text;
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) {
+    text += u"ab\u20AC\u00E9 ";
+    bytes += "ab\x80\xE9 ";
+  }
+  EXPECT_EQ(code_page.to_ansi(text), bytes);
+  EXPECT_EQ(code_page.from_ansi(bytes), text);
+}
+
+struct ToAnsiCase {
+  int code_page;
+  std::u16string text;
+  std::string bytes;
+};
+
+TEST(CodePage, WhatTheCodePageCannotHoldBecomesTheDefaultCharacter) {
+  const ToAnsiCase cases[] = {
+      {1252, u"\u4E2D", "?"},
+      {1252, u"a\u4E2D\u00E9\u0416b", "a?\xE9?b"},
+      {1252, u"a\U0001F600b", "a?b"},  // one character, one "?"
+      {1252, std::u16string(u"a") + char16_t(0xD800) + u"b", "a?b"},
+      {1252, std::u16string(u"a") + char16_t(0xDC00), "a?"},
+      {1252, std::u16string(1, char16_t(0xD800)), "?"},
+      {936, u"\u0E01\u4E2D", "?\xD6\xD0"},
+      {65001, std::u16string(u"a") + char16_t(0xDFFF) + u"b", "a?b"},
+  };
+  for (const ToAnsiCase& c : cases) {
+    EXPECT_EQ(CodePage(c.code_page).to_ansi(c.text), c.bytes) << c.code_page << " " << c.bytes;
+  }
+}
+
+struct FromAnsiCase {
+  int code_page;
+  std::string bytes;
+  std::u16string text;
+};
+
+TEST(CodePage, BadBytesStillBecomeCharacters) {
+  const FromAnsiCase cases[] = {
+      {936, "\x81 x", u"? x"},  // lead byte without a trail byte
+      {936, "a\xD6", u"a?"},    // cut off at the end
+      {936, "\xFF\xD6\xD0", u"?\u4E2D"},
+      {936, "\xD6\xD0\xFF\xFF", u"\u4E2D??"},
+      {65001,
+       "a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
+  };
+  for (const FromAnsiCase& c : cases) {
+    EXPECT_EQ(CodePage(c.code_page).from_ansi(c.bytes), c.text) << c.code_page;
+  }
+}
+
+TEST(CodePage, UnknownCodePageFailsOnlyTheWayOut) {
+  CodePage code_page(0);
+  EXPECT_FALSE(code_page.is_available());
+  EXPECT_EQ(code_page.to_ansi(u"abc"), std::nullopt);
+  EXPECT_EQ(code_page.from_ansi("a\xE9"), u"a\u00E9");
+}
+
+TEST(CodePage, NumberComesFromTheEnvironment) {
+  const struct {
+    std::optional<std::string> setting;
+    int code_page;
+  } cases[] = {{std::nullopt, 1252}, {"", 1252}, {"936", 936}, {"65001", 65001},
+               {"GBK", 0},           {"12x", 0}, {"-5", 0}};
+  for (const auto& c : cases) {
+    testing::ScopedEnvironment setting("MORVEX_CODEPAGE", c.setting);
+    EXPECT_EQ(code_page_from_environment(), c.code_page) << c.setting.value_or("(unset)");
+  }
+}
+
+struct Utf8Case {
+  std::string bytes;
+  std::u16string text;
+};
+
+TEST(Utf8Decoder, InvalidSequencesBecomeReplacementCharacters) {
+  const Utf8Case cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
+      {"a\xE4\xB8", u"a\uFFFD"},  // truncated at the end
+      {"\xE4\xB8"
+       "a",
+       u"\uFFFD"
+       "a"},                                              // truncated before ASCII
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\x80"
+       "x",
+       u"\uFFFD"
+       "x"},  // a stray continuation byte
+  };
+  for (const Utf8Case& c : cases) {
+    EXPECT_EQ(decode_utf8(c.bytes), c.text) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace morvex

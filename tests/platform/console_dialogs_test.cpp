@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "common/text.h"
+#include "platform/linux/console_platform.h"
+#include "platform/linux/wine_paths.h"
+#include "platform_test_support.h"
+
+namespace morvex {
+namespace {
+
+OpenFileDialogSettings download_dialog() {
+  OpenFileDialogSettings settings;
+  settings.title = u"Please Select Download dat file";
+  settings.filters = {{u"Excel Files (*.dat)", u"*.dat"}, {u"All Files (*.*)", u"*.*"}};
+  settings.default_extension = u"dat";
+  settings.flags = kOfnReadOnly | kOfnFileMustExist;
+  return settings;
+}
+
+UpdatePrompt update_prompt() {
+  UpdatePrompt prompt;
+  prompt.text = u"The new version is available.\nCaution: old version.";
+  prompt.caption = u"Update to the lastest version:";
+  prompt.style = kMbOkCancel | kMbIconWarning;
+  prompt.ok_label = u"&Update";
+  prompt.cancel_label = u"&Later";
+  return prompt;
+}
+
+// A platform answering from a script, with a download file ready in a
+// temporary folder.
+class ConsoleDialogs : public ::testing::Test {
+ protected:
+  ConsoleDialogs() { folder_.write_file("item.dat", "x"); }
+
+  ConsolePlatform& platform_answering(std::deque<std::string> answers) {
+    platform_ = std::make_unique<ConsolePlatform>(
+        std::make_unique<testing::ScriptedLines>(std::move(answers), &reads_), output_.file(),
+        1252);
+    return *platform_;
+  }
+
+  std::string windows(const std::string& name) const {
+    return wine_paths::to_windows(folder_ / name);
+  }
+
+  testing::TempFolder folder_;
+  testing::CapturedOutput output_;
+  int reads_ = 0;
+  std::unique_ptr<ConsolePlatform> platform_;
+};
+
+TEST_F(ConsoleDialogs, FileDialogShowsItsSettingsAndTheAnswer) {
+  const std::string path = windows("item.dat");
+  EXPECT_EQ(platform_answering({path}).choose_file_to_open(download_dialog()), from_ascii(path));
+  EXPECT_EQ(output_.text(),
+            "[file dialog] Please Select Download dat file\n"
+            "  filters: Excel Files (*.dat)|*.dat (selected), All Files (*.*)|*.*\n"
+            "  default extension: dat\n"
+            "  answer: " +
+                path + "\n");
+}
+
+TEST_F(ConsoleDialogs, FileDialogTakesWindowsAndLinuxFormsAndAddsTheExtension) {
+  const std::string chosen = windows("item.dat");
+  const std::string answers[] = {
+      chosen,           windows("item"),         folder_ / "item.dat",
+      folder_ / "item", folder_ / "sub/../item", "  " + windows("item") + " ",
+  };
+  for (const std::string& answer : answers) {
+    EXPECT_EQ(platform_answering({answer}).choose_file_to_open(download_dialog()),
+              from_ascii(chosen))
+        << answer;
+  }
+}
+
+TEST_F(ConsoleDialogs, FileDialogTakesPathsRelativeToTheWorkingFolder) {
+  char saved[PATH_MAX];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(folder_.path().c_str()), 0);
+  const auto chosen = platform_answering({"item"}).choose_file_to_open(download_dialog());
+  ASSERT_EQ(chdir(saved), 0);
+  EXPECT_EQ(chosen, from_ascii(windows("item.dat")));
+}
+
+TEST_F(ConsoleDialogs, FileDialogRefusesWhatIsNoFileAndAsksAgain) {
+  const std::string refused[] = {windows("missing.dat"), folder_.path(), "C:\\item.dat",
+                                 windows("it?m.dat"), ""};
+  for (const std::string& answer : refused) {
+    EXPECT_EQ(
+        platform_answering({answer, windows("item.dat")}).choose_file_to_open(download_dialog()),
+        from_ascii(windows("item.dat")))
+        << answer;
+    EXPECT_EQ(reads_, 2) << answer;
+    EXPECT_NE(output_.text().find("  refused: "), std::string::npos) << answer;
+    reads_ = 0;
+  }
+}
+
+TEST_F(ConsoleDialogs, FileDialogKeepsAMissingNameWhenItNeedNotExist) {
+  OpenFileDialogSettings settings = download_dialog();
+  settings.flags = 0;
+  EXPECT_EQ(platform_answering({windows("new")}).choose_file_to_open(settings),
+            from_ascii(windows("new.dat")));
+}
+
+TEST_F(ConsoleDialogs, FileDialogCancels) {
+  EXPECT_EQ(
+      platform_answering({"cancel", windows("item.dat")}).choose_file_to_open(download_dialog()),
+      std::nullopt);
+  EXPECT_EQ(reads_, 1);
+  EXPECT_EQ(platform_answering({}).choose_file_to_open(download_dialog()), std::nullopt);
+  EXPECT_NE(output_.text().find("  answer: (end of input)\n"), std::string::npos);
+}
+
+TEST_F(ConsoleDialogs, PromptShowsItsTextsAndRelabelledButtons) {
+  EXPECT_EQ(platform_answering({"later"}).show_update_prompt(update_prompt()), kIdCancel);
+  EXPECT_EQ(output_.text(),
+            "[Update to the lastest version:] The new version is available.\n"
+            "  Caution: old version.\n"
+            "  [&Update] [&Later]\n"
+            "  answer: later\n");
+}
+
+TEST_F(ConsoleDialogs, PromptAnswers) {
+  const struct {
+    std::deque<std::string> answers;
+    int result;
+  } cases[] = {
+      {{"update"}, kIdOk}, {{"U"}, kIdOk},       {{"later"}, kIdCancel},
+      {{"l"}, kIdCancel},  {{"esc"}, kIdCancel}, {{"close"}, kIdCancel},
+      {{"fail"}, 0},       {{}, kIdCancel},      {{"yes", "", "update"}, kIdOk},
+  };
+  for (const auto& c : cases) {
+    const std::string first = c.answers.empty() ? "(none)" : c.answers.front();
+    EXPECT_EQ(platform_answering(c.answers).show_update_prompt(update_prompt()), c.result) << first;
+    EXPECT_EQ(reads_, std::max<int>(1, static_cast<int>(c.answers.size()))) << first;
+    reads_ = 0;
+  }
+}
+
+TEST_F(ConsoleDialogs, MessageBoxShowsTheLibraryNameAndReadsNothing) {
+  platform_answering({"update"}).show_message_box(u"Cannot create:Z:\\x\\directory.");
+  // Linked into this test program, the library is the program itself.
+  EXPECT_EQ(output_.text(), "[morvex_platform_tests] Cannot create:Z:\\x\\directory. [OK]\n");
+  EXPECT_EQ(reads_, 0);
+}
+
+}  // namespace
+}  // namespace morvex

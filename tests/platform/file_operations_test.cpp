@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "common/text.h"
+#include "platform/linux/console_platform.h"
+#include "platform/linux/wine_paths.h"
+#include "platform_test_support.h"
+
+namespace morvex {
+namespace {
+
+// The file calls take Windows paths on drive Z:, wide or in the code page.
+class FileOperations : public ::testing::Test {
+ protected:
+  FileOperations()
+      : platform_(std::make_unique<testing::ScriptedLines>(std::deque<std::string>{}),
+                  output_.file(), 1252) {
+    folder_.write_file("item.dat", "line one\nline two\n");
+    mkdir((folder_ / "sub").c_str(), 0755);
+  }
+
+  // The Windows form of a name in the folder.
+  std::string windows(const std::string& name) const {
+    return wine_paths::to_windows(folder_ / name);
+  }
+  std::u16string wide(const std::string& name) const { return from_ascii(windows(name)); }
+
+  testing::TempFolder folder_;
+  testing::CapturedOutput output_;
+  ConsolePlatform platform_;
+};
+
+TEST_F(FileOperations, AttributesTellFoldersFilesAndReadOnlyFiles) {
+  folder_.write_file("locked.dat", "x");
+  chmod((folder_ / "locked.dat").c_str(), 0444);
+  folder_.write_file("a?b", "x");
+  const struct {
+    std::u16string path;
+    std::uint32_t attributes;
+  } cases[] = {
+      {wide("sub"), kFileAttributeDirectory},
+      {wide("item.dat"), 0x20},
+      {wide("locked.dat"), 0x21},
+      {wide("missing.dat"), kInvalidFileAttributes},
+      {wide("a?b"), kInvalidFileAttributes},  // not a Windows name, even if Linux has it
+      {u"C:\\Windows", kInvalidFileAttributes},
+      {u"", kInvalidFileAttributes},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform_.file_attributes(c.path), c.attributes) << to_utf8(c.path);
+  }
+}
+
+TEST_F(FileOperations, CreatesAFolderOnlyWhereItsParentIs) {
+  EXPECT_TRUE(platform_.create_directory(windows("new").c_str()));
+  EXPECT_EQ(platform_.file_attributes(wide("new")), kFileAttributeDirectory);
+  EXPECT_FALSE(platform_.create_directory(windows("new").c_str())) << "it exists now";
+  EXPECT_FALSE(platform_.create_directory(windows("none\\deeper").c_str()));
+  EXPECT_FALSE(platform_.exists(windows("none").c_str()));
+  EXPECT_FALSE(platform_.create_directory(nullptr));
+}
+
+TEST_F(FileOperations, ExistsForFilesAndFoldersButNotForWildcards) {
+  folder_.write_file("a?b", "x");
+  folder_.write_file("caf\xC3\xA9.prt", "x");  // stored as UTF-8 on Linux
+  EXPECT_TRUE(platform_.exists(windows("item.dat").c_str()));
+  EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
+  EXPECT_TRUE(platform_.exists(windows("caf\xE9.prt").c_str())) << "the narrow path is 1252";
+  EXPECT_FALSE(platform_.exists(windows("missing.dat").c_str()));
+  EXPECT_FALSE(platform_.exists(windows("a?b").c_str()));
+  EXPECT_FALSE(platform_.exists(windows("*.dat").c_str()));
+  EXPECT_FALSE(platform_.exists(""));
+  EXPECT_FALSE(platform_.exists(nullptr));
+}
+
+TEST_F(FileOperations, DeletesFilesOnly) {
+  EXPECT_TRUE(platform_.delete_file(wide("item.dat")));
+  EXPECT_FALSE(platform_.exists(windows("item.dat").c_str()));
+  EXPECT_FALSE(platform_.delete_file(wide("item.dat")));
+  EXPECT_FALSE(platform_.delete_file(wide("sub")));
+  EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
+}
+
+TEST_F(FileOperations, ReadsAFileBackInPieces) {
+  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(windows("item.dat").c_str());
+  ASSERT_NE(file, nullptr);
+  std::string content;
+  char buffer[4];
+  for (;;) {
+    const std::optional<std::size_t> got = file->read(buffer, sizeof buffer);
+    ASSERT_TRUE(got.has_value());
+    if (*got == 0) break;
+    content.append(buffer, *got);
+  }
+  EXPECT_EQ(content, "line one\nline two\n");
+}
+
+TEST_F(FileOperations, OpensNothingButRegularFiles) {
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(platform_.open_for_reading(windows("sub").c_str()), nullptr);
+  EXPECT_EQ(platform_.open_for_reading(windows("pipe").c_str()), nullptr) << "must not block";
+  EXPECT_EQ(platform_.open_for_reading(windows("missing.dat").c_str()), nullptr);
+  EXPECT_EQ(platform_.open_for_reading("C:\\item.dat"), nullptr);
+  EXPECT_EQ(platform_.open_for_reading(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace morvex

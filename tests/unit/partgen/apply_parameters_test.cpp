@@ -1,0 +1,160 @@
+#include "partgen/apply_parameters.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "mock_host.h"
+#include "scripted_platform.h"
+
+namespace morvex {
+namespace {
+
+using morvex::testing::MockHost;
+using morvex::testing::ScriptedPlatform;
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::Matcher;
+using ::testing::Return;
+using ::testing::StrEq;
+using ::testing::StrictMock;
+using ::testing::Throw;
+
+constexpr tag_t kWorkPart = 3;
+constexpr tag_t kCopy = 11;
+const std::u16string kClonePath = u"C:\\A\\\\PLATE_0107093005.prt";
+const std::u16string kNewPartPath = u"C:\\A\\\\Zu_P1_0107093005.prt";
+
+// expressions, then the two reserved lines and the seven tail fields
+std::vector<std::u16string> parameter_lines(std::vector<std::u16string> expressions) {
+  for (const char16_t* rest : {u"R1=0", u"R2=0", u"ISSET", u"TYPE", u"photo.jpg", u"Plate",
+                               u"Brand", u"1.2311", u"3 days"}) {
+    expressions.emplace_back(rest);
+  }
+  return expressions;
+}
+
+TEST(RewriteExpression, DoublesTheDBeforeEveryDoEquals) {
+  const struct {
+    std::u16string line, sent;
+  } cases[] = {
+      {u"do=5", u"ddo=5"},
+      {u"Hdo=5", u"Hddo=5"},
+      {u"ddo=5", u"dddo=5"},
+      {u"x=do=1", u"x=ddo=1"},
+      {u"do=do=2", u"ddo=ddo=2"},
+      {u"Do=5", u"Do=5"},
+      {u"DO=5", u"DO=5"},
+      {u"dodo=", u"doddo="},
+      {u"do", u"do"},
+      {u"", u""},
+      {u"L=40", u"L=40"},
+      {u"d=o=", u"d=o="},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rewrite_expression(c.line), c.sent) << to_utf8(c.line);
+  }
+}
+
+class ApplyParameters : public ::testing::Test {
+ protected:
+  AppliedPart apply(const std::vector<std::u16string>& lines,
+                    const std::u16string& clone_path = kClonePath) {
+    return apply_parameters(host, platform, kWorkPart, clone_path, kNewPartPath, lines);
+  }
+  void expect_open_and_rename() {
+    EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
+    EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(0));
+  }
+
+  StrictMock<MockHost> host;
+  ScriptedPlatform platform;
+};
+
+TEST_F(ApplyParameters, NineLinesEditNothingAndUpdateOnce) {
+  InSequence in_order;
+  expect_open_and_rename();
+  EXPECT_CALL(host, update_session()).WillOnce(Return(0));
+  const AppliedPart applied = apply(parameter_lines({}));
+  EXPECT_TRUE(applied.made);
+  EXPECT_EQ(applied.new_part, kCopy);
+}
+
+TEST_F(ApplyParameters, EditsTheLeadingLinesInOrderRewrittenAndRefusalsSkipped) {
+  InSequence in_order;
+  expect_open_and_rename();
+  EXPECT_CALL(host, edit_expression(std::u16string(u"D=6"))).WillOnce(Return(1));
+  EXPECT_CALL(host, edit_expression(std::u16string(u"Hddo=2"))).WillOnce(Return(0));
+  EXPECT_CALL(host, edit_expression(std::u16string())).WillOnce(Return(1));
+  EXPECT_CALL(host, update_session()).WillOnce(Return(0));
+  const std::vector<std::u16string> lines = parameter_lines({u"D=6", u"Hdo=2", u""});
+  ASSERT_EQ(lines.size(), 12u);
+  const AppliedPart applied = apply(lines);
+  EXPECT_TRUE(applied.made);
+  EXPECT_EQ(lines[1], u"Hdo=2");
+}
+
+TEST_F(ApplyParameters, AFailedUpdateIsReportedThenEverythingRecomputed) {
+  InSequence in_order;
+  expect_open_and_rename();
+  EXPECT_CALL(host, edit_expression(std::u16string(u"L=40"))).WillOnce(Return(0));
+  EXPECT_CALL(host, update_session()).WillOnce(Return(17));
+  EXPECT_CALL(host, message(Matcher<const char*>(StrEq("Wrong Paramaters!"))));
+  EXPECT_CALL(host, update_all_features()).WillOnce(Return(0));
+  const AppliedPart applied = apply(parameter_lines({u"L=40"}));
+  EXPECT_TRUE(applied.made);
+  EXPECT_EQ(applied.new_part, kCopy);
+}
+
+TEST_F(ApplyParameters, WithoutACloneNoPartIsTouched) {
+  EXPECT_CALL(host, message(Matcher<const std::u16string&>(
+                        u"The template could not be cloned, so no part was made.")));
+  EXPECT_FALSE(apply(parameter_lines({u"L=40"}), u"").made);
+}
+
+TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) {
+  const OpenedPart failed_opens[] = {{5, kCopy}, {0, NULL_TAG}, {5, NULL_TAG}};
+  for (const OpenedPart& opened : failed_opens) {
+    SCOPED_TRACE(::testing::Message() << "result " << opened.result << ", tag " << opened.part);
+    InSequence in_order;
+    EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(opened));
+    if (opened.part != NULL_TAG) EXPECT_CALL(host, part_close(opened.part, 0, 1));
+    EXPECT_CALL(host, set_display_part(kWorkPart));
+    EXPECT_CALL(host, message(Matcher<const std::u16string&>(
+                          u"The cloned part could not be opened: " + kClonePath)));
+    const AppliedPart applied = apply(parameter_lines({u"L=40"}));
+    EXPECT_FALSE(applied.made);
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+  EXPECT_TRUE(platform.deleted_files.empty());
+}
+
+TEST_F(ApplyParameters, AFailedRenameDiscardsTheCopyAndItsFile) {
+  platform.add_file(kClonePath, "clone");
+  InSequence in_order;
+  EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
+  EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(1));
+  EXPECT_CALL(host, part_close(kCopy, 0, 1));
+  EXPECT_CALL(host, set_display_part(kWorkPart));
+  EXPECT_CALL(host,
+              message(Matcher<const std::u16string&>(u"The new part could not be named " +
+                                                     kNewPartPath + u"; nothing was saved.")));
+  EXPECT_FALSE(apply(parameter_lines({u"L=40"})).made);
+  EXPECT_FALSE(platform.has_file(kClonePath));
+}
+
+TEST_F(ApplyParameters, AThrowingEditLeavesNoCopyOpen) {
+  InSequence in_order;
+  expect_open_and_rename();
+  EXPECT_CALL(host, edit_expression(_)).WillOnce(Throw(std::runtime_error("host gone")));
+  EXPECT_CALL(host, part_close(kCopy, 0, 1));
+  EXPECT_CALL(host, set_display_part(kWorkPart));
+  EXPECT_THROW(apply(parameter_lines({u"L=40"})), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace morvex

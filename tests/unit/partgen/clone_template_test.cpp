@@ -1,0 +1,151 @@
+#include "partgen/clone_template.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mock_host.h"
+#include "scripted_platform.h"
+
+namespace morvex {
+namespace {
+
+using morvex::testing::MockHost;
+using morvex::testing::ScriptedPlatform;
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::Invoke;
+using ::testing::Return;
+using ::testing::StrictMock;
+
+const std::u16string kTemplate = u"D:\\Dl\\Tpl\\PLATE.prt";
+const std::u16string kSuffix = u"_0107093005";
+const std::u16string kFolder = u"C:\\Dozo\\A01\\";
+const std::u16string kClonePath = u"C:\\Dozo\\A01\\\\PLATE_0107093005.prt";
+
+class CloneTemplate : public ::testing::Test {
+ protected:
+  // Scripts one clone operation in its exact order. The naming-failures
+  // record must reach every call as one and the same zeroed record.
+  void expect_clone(int rule_failures, int perform_failures,
+                    const std::u16string& folder = kFolder) {
+    InSequence in_order;
+    EXPECT_CALL(host, clone_initialise(0));
+    EXPECT_CALL(host, clone_add_assembly(kTemplate));
+    EXPECT_CALL(host, clone_set_def_action(0));
+    EXPECT_CALL(host, clone_set_def_naming(2));
+    EXPECT_CALL(host, clone_init_naming_failures(_))
+        .WillOnce(Invoke([this](UF_CLONE_naming_failures_t& failures) {
+          record = &failures;
+          EXPECT_EQ(failures.n_failures, 0);
+          EXPECT_EQ(failures.statuses, nullptr);
+          EXPECT_EQ(failures.input_names, nullptr);
+          EXPECT_EQ(failures.output_names, nullptr);
+        }));
+    EXPECT_CALL(host, clone_set_name_rule(1, std::u16string(), kSuffix, _))
+        .WillOnce(Invoke([this, rule_failures](int, const std::u16string&, const std::u16string&,
+                                               UF_CLONE_naming_failures_t& failures) {
+          EXPECT_EQ(&failures, record);
+          failures.n_failures = rule_failures;
+          return rule_failures;
+        }));
+    if (rule_failures > 0) {
+      EXPECT_CALL(host, clone_init_naming_failures(_))
+          .WillOnce(Invoke([this](UF_CLONE_naming_failures_t& failures) {
+            EXPECT_EQ(&failures, record);
+            failures.n_failures = 0;
+          }));
+    }
+    // The folder is settled before the host is told to write into it.
+    EXPECT_CALL(host, clone_set_def_directory(folder)).WillOnce(Invoke([this](auto&) {
+      folder_settled_before_directory =
+          platform.file_attributes(kFolder) != kInvalidFileAttributes ||
+          !platform.message_boxes.empty();
+    }));
+    EXPECT_CALL(host, clone_perform(_))
+        .WillOnce(Invoke([this, perform_failures](UF_CLONE_naming_failures_t& failures) {
+          EXPECT_EQ(&failures, record);
+          EXPECT_EQ(failures.n_failures, 0);
+          failures.n_failures = perform_failures;
+          return perform_failures;
+        }));
+    EXPECT_CALL(host, clone_terminate());
+  }
+  std::u16string clone(const std::u16string& folder = kFolder) {
+    return clone_template(host, platform, kTemplate, u"PLATE", kSuffix, folder);
+  }
+
+  StrictMock<MockHost> host;
+  ScriptedPlatform platform;
+  UF_CLONE_naming_failures_t* record = nullptr;
+  bool folder_settled_before_directory = false;
+};
+
+struct OutcomeCase {
+  int rule_failures;
+  int perform_failures;
+  bool succeeds;
+};
+
+TEST_F(CloneTemplate, OnlyThePerformCountDecidesTheOutcome) {
+  const OutcomeCase cases[] = {
+      {0, 0, true}, {2, 0, true}, {0, -1, true}, {0, 1, false}, {3, 2, false},
+  };
+  for (const OutcomeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "rule " << c.rule_failures << ", perform " << c.perform_failures);
+    platform.add_directory(kFolder);
+    expect_clone(c.rule_failures, c.perform_failures);
+    EXPECT_EQ(clone(), c.succeeds ? kClonePath : std::u16string());
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+  EXPECT_TRUE(platform.message_boxes.empty());
+  EXPECT_TRUE(platform.created_directories.empty());
+}
+
+TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
+  platform.add_directory(kFolder);
+  platform.extra_directory_attributes = 0x01 | 0x02 | 0x20 | 0x800;  // read-only, hidden, ...
+  expect_clone(0, 0);
+  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_TRUE(platform.created_directories.empty());
+  EXPECT_TRUE(platform.message_boxes.empty());
+}
+
+TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
+  platform.add_directory(u"C:\\Dozo");
+  expect_clone(0, 0);
+  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_EQ(platform.created_directories, std::vector<std::u16string>{kFolder});
+  EXPECT_TRUE(platform.message_boxes.empty());
+  EXPECT_TRUE(folder_settled_before_directory);
+}
+
+TEST_F(CloneTemplate, AFileInPlaceOfTheFolderIsNoFolder) {
+  platform.add_directory(u"C:\\Dozo");
+  platform.add_file(u"C:\\Dozo\\A01", "not a folder");
+  expect_clone(0, 1);
+  EXPECT_EQ(clone(), u"");
+  EXPECT_EQ(platform.message_boxes,
+            std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
+}
+
+TEST_F(CloneTemplate, AFolderThatCannotBeMadeIsReportedOnceAndTheCloneStillTried) {
+  expect_clone(0, 0);  // the parent C:\Dozo is missing too
+  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_EQ(platform.message_boxes,
+            std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
+  EXPECT_TRUE(folder_settled_before_directory);
+}
+
+TEST_F(CloneTemplate, TheComposedPathIsTrimmed) {
+  const std::u16string folder = u" \tC:\\Dozo\\A01\\";
+  platform.add_directory(folder);
+  expect_clone(0, 0, folder);
+  EXPECT_EQ(clone(folder), kClonePath);
+}
+
+}  // namespace
+}  // namespace morvex
