@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -37,17 +38,22 @@ class DownloadLineReader {
   void close();
 
  private:
+  // Reads the next block into block_; false at the end of the file (or of
+  // its text, at a 0x1A byte) and after a read error.
   bool fill();
+  // Converts one line's bytes and trims the result into line.
+  void deliver(std::string_view bytes, bool ended_by_feed, std::u16string& line);
 
   Platform& platform_;
   std::unique_ptr<SequentialFile> file_;
-  std::string buffer_;
-  std::size_t position_ = 0;
-  bool at_end_ = false;
+  std::string block_;  // the bytes of the current block
+  std::size_t block_length_ = 0;
+  std::size_t position_ = 0;  // the next unread byte of block_
+  std::string line_bytes_;    // a line that runs over the end of a block
+  bool source_done_ = false;  // no further read is to be made
   bool read_failed_ = false;
-  bool first_chunk_ = true;
+  bool first_block_ = true;
   bool utf8_ = false;
-  bool pending_cr_ = false;
 };
 
 }  // namespace morvex

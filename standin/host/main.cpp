@@ -1,1 +1,115 @@
-int main() { return 0; }
+// morvex-host: NX around a user function, on the stand-in host. It opens a
+// work part, loads the plug-in, calls ufusr, asks ufusr_ask_unload and
+// unloads the library when told to, as often as asked.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "host_options.h"
+#include "host_report.h"
+#include "plugin_loader.h"
+#include "standin_control.h"
+
+namespace {
+
+using namespace morvex::standin;
+
+using UserFunction = void (*)(char*, int*, int);
+using AskUnload = int (*)();
+
+// What ufusr_ask_unload answers to be unloaded at once.
+constexpr int kUnloadImmediately = 1;
+
+constexpr int kNotSaved = 1;
+constexpr int kCannotStart = 2;
+
+// One loaded plug-in: its library and its two entry points.
+struct LoadedPlugin {
+  std::unique_ptr<PluginLibrary> library;
+  UserFunction user_function = nullptr;
+  AskUnload ask_unload = nullptr;  // none: it stays loaded to the end
+};
+
+bool load(const std::string& path, LoadedPlugin& plugin) {
+  std::string error;
+  plugin.library = load_plugin(path, error);
+  if (!plugin.library) {
+    std::fprintf(stderr, "morvex-host: %s\n", error.c_str());
+    return false;
+  }
+  plugin.user_function = reinterpret_cast<UserFunction>(plugin.library->symbol("ufusr"));
+  plugin.ask_unload = reinterpret_cast<AskUnload>(plugin.library->symbol("ufusr_ask_unload"));
+  if (plugin.user_function == nullptr) {
+    std::fprintf(stderr, "morvex-host: %s exports no ufusr\n", path.c_str());
+    plugin.library.reset();
+    return false;
+  }
+  return true;
+}
+
+int run_session(const HostOptions& options) {
+  reset();
+  if (options.journal && !set_journal_file(*options.journal)) {
+    std::fprintf(stderr, "morvex-host: cannot write the journal %s\n", options.journal->c_str());
+    return kCannotStart;
+  }
+  for (const std::string& rule : options.fail_rules) {
+    if (!add_fail_rule(rule)) {
+      std::fprintf(stderr, "morvex-host: --fail %s names no host call (NAME or NAME#K)\n",
+                   rule.c_str());
+      return kCannotStart;
+    }
+  }
+  if (options.work_part) {
+    if (const std::optional<std::string> error = open_work_part(*options.work_part)) {
+      std::fprintf(stderr, "morvex-host: cannot open the work part %s\n", error->c_str());
+      return kCannotStart;
+    }
+  }
+
+  const std::string path = options.plugin ? *options.plugin : default_plugin_path();
+  LoadedPlugin plugin;
+  for (int run = 1; run <= options.runs; ++run) {
+    if (!plugin.library && !load(path, plugin)) return kCannotStart;
+    std::string parameter = options.parameter;
+    int return_code = 0;
+    plugin.user_function(parameter.data(), &return_code, static_cast<int>(parameter.size()));
+    if (plugin.ask_unload != nullptr && plugin.ask_unload() == kUnloadImmediately) {
+      plugin = LoadedPlugin{};
+    }
+  }
+  plugin = LoadedPlugin{};
+
+  int status = 0;
+  if (options.save_work) {
+    if (const std::optional<std::string> error = save_work_part()) {
+      std::fprintf(stderr, "morvex-host: the work part was not saved: %s\n", error->c_str());
+      status = kNotSaved;
+    }
+  }
+  print_host_report();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::string error;
+    const std::optional<HostOptions> options = parse_host_options(argc, argv, error);
+    if (!options) {
+      std::fprintf(stderr, "morvex-host: %s\n%s", error.c_str(), kHostUsage);
+      return kCannotStart;
+    }
+    if (options->help) {
+      std::fputs(kHostUsage, stdout);
+      return 0;
+    }
+    return run_session(*options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "morvex-host: %s\n", error.what());
+    return kCannotStart;
+  }
+}

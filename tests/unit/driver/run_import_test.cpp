@@ -13,13 +13,14 @@ namespace {
 
 using ::testing::_;
 using ::testing::AnyNumber;
-using ::testing::HasSubstr;
 using ::testing::NiceMock;
 using ::testing::Return;
 using ::testing::StrEq;
 using ::testing::StrictMock;
 using testing::MockHost;
 using testing::ScriptedPlatform;
+
+MATCHER_P(ContainsText, part, "") { return arg.find(part) != std::u16string::npos; }
 
 constexpr tag_t kWorkPart = 10;
 constexpr tag_t kNewPart = 20;
@@ -80,7 +81,7 @@ TEST_F(RunImport, AnUnreadableFileIsNamedToTheUser) {
   StrictMock<MockHost> host;
   platform.file_dialog_answers.push_back(kDownload);  // the file is gone
   EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
-                        HasSubstr(u"C:\\Cat\\item.dat"))));
+                        ContainsText(std::u16string(u"C:\\Cat\\item.dat")))));
   run_import(host, platform);
 }
 
@@ -89,7 +90,7 @@ TEST_F(RunImport, AReadErrorEndsTheImportBeforeAnythingIsMade) {
   pick(download_file(12));
   platform.failing_reads[kDownload] = 40;
   EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
-                        HasSubstr(u"C:\\Cat\\item.dat"))));
+                        ContainsText(std::u16string(u"C:\\Cat\\item.dat")))));
   run_import(host, platform);
   EXPECT_EQ(platform.open_files, 0);
 }
@@ -122,18 +123,20 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
   pick(download_file(12));
   platform.add_directory(u"C:\\Mould");
   ON_CALL(host, update_session()).WillByDefault(Return(1));
+  // Expectations set later take precedence: the ordered ones below.
+  EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
+      .Times(AnyNumber());
   {
     ::testing::InSequence order;
-    EXPECT_CALL(host, message(StrEq("Wrong Paramaters!")));
+    EXPECT_CALL(host, message(::testing::Matcher<const char*>(StrEq("Wrong Paramaters!"))));
     EXPECT_CALL(host, update_all_features());
-    EXPECT_CALL(host, assign_text_attribute(kNewPart, StrEq("Zu_Order"), u"EJ-6-150"));
+    EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
+                                              std::u16string(u"EJ-6-150")));
     EXPECT_CALL(host, part_save());
     EXPECT_CALL(host, part_close(kNewPart, 0, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, point_construct(_, _));
   }
-  EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
-      .Times(AnyNumber());
   run_import(host, platform);
 }
 

@@ -34,7 +34,7 @@ TEST(SessionFrame, NoWorkPartOnlyAsksToOpenOne) {
   InSequence order;
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(NULL_TAG));
-  EXPECT_CALL(host, message(StrEq("Please open prt file!")));
+  EXPECT_CALL(host, message(::testing::Matcher<const char*>(StrEq("Please open prt file!"))));
   EXPECT_CALL(host, terminate());
   run_session(host, platform);
   EXPECT_TRUE(platform.file_dialogs.empty());

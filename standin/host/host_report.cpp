@@ -1,0 +1,38 @@
+#include "host_report.h"
+
+#include <cstdio>
+
+#include "standin_control.h"
+
+namespace morvex::standin {
+
+void print_host_report() {
+  std::printf("== morvex-host report\n");
+  const std::vector<LoadedPart> parts = loaded_parts();
+  std::printf("loaded parts: %zu\n", parts.size());
+  for (const LoadedPart& part : parts) {
+    std::printf("  %s%s\n", part.name.c_str(), part.is_work_part ? "  (work part)" : "");
+  }
+  const std::vector<ComponentInfo> components = work_part_components();
+  std::printf("work part components: %zu\n", components.size());
+  for (const ComponentInfo& component : components) {
+    std::printf("  %s  %s  at %g %g %g\n", component.instance_name.c_str(), component.part.c_str(),
+                component.origin[0], component.origin[1], component.origin[2]);
+  }
+  const SessionCounts sessions = session_counts();
+  std::printf("sessions opened %d, closed %d\n", sessions.opened, sessions.closed);
+  const AllocationCounts memory = allocation_counts();
+  std::printf("host allocations not freed: %d\n", memory.unfreed);
+  if (memory.double_frees + memory.unknown_frees + memory.wrong_kind_frees +
+          memory.count_mismatches >
+      0) {
+    std::printf(
+        "host memory misuse: %d double frees, %d unknown pointers, %d of the wrong kind, %d "
+        "wrong counts\n",
+        memory.double_frees, memory.unknown_frees, memory.wrong_kind_frees,
+        memory.count_mismatches);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace morvex::standin

@@ -1,0 +1,75 @@
+// The point dialog at the console: it shows the cue and the current point,
+// takes one answer line, and shows the answer it took.
+#include <cstdio>
+
+#include "code_page.h"
+#include "host/nx_open.h"
+#include "host_call.h"
+#include "point_answer.h"
+
+using namespace morvex::standin;
+
+namespace {
+
+constexpr int kResponseOk = 1;
+constexpr int kResponseApply = 2;
+constexpr int kResponseDone = 3;
+
+void show_prompt(const char* cue, const double point[3]) {
+  std::printf("[NX] Point dialog: %s\n", cue != nullptr ? utf8_from_host(cue).c_str() : "");
+  std::printf(
+      "[NX]   current point %g %g %g; answer X Y Z, apply X Y Z, an empty line (this point) or "
+      "done\n",
+      point[0], point[1], point[2]);
+  std::fflush(stdout);
+}
+
+void show_answer(const std::optional<std::string>& line) {
+  std::printf("[NX]   answer: %s\n", line ? line->c_str() : "(end of input)");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+extern "C" {
+
+int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag, double base_point[3],
+                          int* response) {
+  return run_call<int>("UF_UI_point_construct", kNotInitialized, [&](HostCall& call) {
+    call.text_arg("cue", cue);
+    if (base_method == nullptr || point_tag == nullptr || base_point == nullptr ||
+        response == nullptr) {
+      return kBadArgument;
+    }
+    call.arg("point", std::vector<double>(base_point, base_point + 3));
+    if (call.injected()) return kInjectedFailure;
+    show_prompt(cue, base_point);
+    for (;;) {
+      const std::optional<std::string> line = call.session().line_source()();
+      show_answer(line);
+      const PointAnswer answer = parse_point_answer(line);
+      switch (answer.kind) {
+        case PointAnswerKind::not_understood:
+          std::printf("[NX]   not understood; answer X Y Z, apply X Y Z, an empty line or done\n");
+          std::fflush(stdout);
+          continue;
+        case PointAnswerKind::fail:
+          call.out("answer", "fail");
+          return kRefused;
+        case PointAnswerKind::done:
+          *response = kResponseDone;
+          call.out("response", *response);
+          return 0;
+        case PointAnswerKind::ok:
+        case PointAnswerKind::apply:
+          if (answer.point) std::copy(answer.point->begin(), answer.point->end(), base_point);
+          *response = answer.kind == PointAnswerKind::ok ? kResponseOk : kResponseApply;
+          call.out("response", *response);
+          call.out("point", std::vector<double>(base_point, base_point + 3));
+          return 0;
+      }
+    }
+  });
+}
+
+}  // extern "C"

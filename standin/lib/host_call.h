@@ -1,0 +1,82 @@
+// What every host call does around its own work: count it against the
+// fault rules, refuse it outside a session, keep exceptions from reaching
+// the plug-in, and write its journal line.
+#ifndef MORVEX_STANDIN_HOST_CALL_H
+#define MORVEX_STANDIN_HOST_CALL_H
+
+#include <cstdio>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "session.h"
+
+namespace morvex::standin {
+
+class HostCall {
+ public:
+  explicit HostCall(const char* name);
+  ~HostCall();
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
+
+  Session& session() { return session_; }
+  // Whether a fault rule makes this call fail.
+  bool injected() const { return injected_; }
+
+  template <class T>
+  void arg(const char* key, const T& value) {
+    args_[key] = value;
+  }
+  // A text from the plug-in, in the code page; null stays null.
+  void text_arg(const char* key, const char* host_text);
+  template <class T>
+  void out(const char* key, const T& value) {
+    outputs_[key] = value;
+  }
+  template <class T>
+  void result(const T& value) {
+    result_ = value;
+  }
+  void error(const std::string& why) { outputs_["error"] = why; }
+
+ private:
+  Session& session_;
+  std::string name_;
+  bool injected_ = false;
+  nlohmann::ordered_json args_ = nlohmann::ordered_json::object();
+  nlohmann::ordered_json result_;
+  nlohmann::ordered_json outputs_ = nlohmann::ordered_json::object();
+};
+
+// Runs one host call. `refused` is answered outside a session (when the
+// call needs one) and when the body throws.
+template <class R, class Body>
+R run_call(const char* name, R refused, Body body, bool needs_session = true) {
+  HostCall call(name);
+  try {
+    if (needs_session && call.session().open_sessions() == 0) {
+      call.error("no session: UF_initialize first");
+      call.result(refused);
+      return refused;
+    }
+    const R value = body(call);
+    call.result(value);
+    return value;
+  } catch (const std::exception& error) {
+    call.error(std::string("internal error: ") + error.what());
+  } catch (...) {
+    call.error("internal error");
+  }
+  std::fprintf(stderr, "[stand-in] %s failed inside the host\n", name);
+  call.result(refused);
+  return refused;
+}
+
+// Host text of a UTF-8 text, copied into a fixed output buffer with its
+// terminator. False (and an empty buffer) when it does not fit.
+bool copy_out(const std::string& utf8, char* buffer, std::size_t size);
+
+}  // namespace morvex::standin
+
+#endif

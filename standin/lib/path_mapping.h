@@ -1,0 +1,35 @@
+// Where the host's file names are on this system. The plug-in names files
+// in Windows form; on Linux they lie on a drive that maps to the root, as
+// under Wine. Every path here is UTF-8.
+#ifndef MORVEX_STANDIN_PATH_MAPPING_H
+#define MORVEX_STANDIN_PATH_MAPPING_H
+
+#include <optional>
+#include <string>
+
+namespace morvex::standin {
+
+// The absolute, normalised native path of a file name in Windows form (or
+// relative to the working folder). Nothing when it lies on a drive this
+// system has no folder for.
+std::optional<std::string> native_path_of(const std::string& windows_name);
+
+// A path as a person gives it on the command line: native or Windows form.
+std::optional<std::string> native_path_of_typed(const std::string& path);
+
+// The Windows form of a native path, as the host reports part names.
+std::string windows_name_of(const std::string& native_path);
+
+// The name to report for a file that may have no native path: the Windows
+// form of a native path; a name kept as given (on a drive this system has no
+// folder for) as it is.
+std::string reported_name_of(const std::string& native_or_given);
+
+// The native path of a file name written in a part file: relative to the
+// part's folder (with either separator), absolute in Windows form, or
+// absolute native.
+std::optional<std::string> native_path_in(const std::string& folder, const std::string& name);
+
+}  // namespace morvex::standin
+
+#endif

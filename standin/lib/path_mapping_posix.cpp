@@ -1,0 +1,54 @@
+#include <filesystem>
+
+#include "path_mapping.h"
+#include "platform/linux/wine_paths.h"
+
+namespace morvex::standin {
+namespace {
+
+std::string normalised(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::string text = std::filesystem::absolute(path, ignored).lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+bool is_windows_absolute(const std::string& name) {
+  if (!name.empty() && name[0] == '\\') return true;
+  return name.size() >= 2 && name[1] == ':';
+}
+
+}  // namespace
+
+std::optional<std::string> native_path_of(const std::string& windows_name) {
+  const std::optional<std::string> native = wine_paths::to_native(windows_name);
+  if (!native) return std::nullopt;
+  return normalised(*native);
+}
+
+std::optional<std::string> native_path_of_typed(const std::string& path) {
+  // A native path may hold a backslash in a file name; only the Windows
+  // form takes it as a separator.
+  if (!path.empty() && path[0] == '/') return normalised(path);
+  return native_path_of(path);
+}
+
+std::string windows_name_of(const std::string& native_path) {
+  return wine_paths::to_windows(native_path);
+}
+
+std::string reported_name_of(const std::string& native_or_given) {
+  if (!native_or_given.empty() && native_or_given[0] == '/')
+    return windows_name_of(native_or_given);
+  return native_or_given;
+}
+
+std::optional<std::string> native_path_in(const std::string& folder, const std::string& name) {
+  if (is_windows_absolute(name)) return native_path_of(name);
+  const std::optional<std::string> native = wine_paths::to_native(name);
+  if (!native) return std::nullopt;
+  if (!native->empty() && (*native)[0] == '/') return normalised(*native);
+  return normalised(std::filesystem::path(folder) / *native);
+}
+
+}  // namespace morvex::standin

@@ -1,1 +1,0 @@
-#include "host/nx_open.h"

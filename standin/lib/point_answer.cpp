@@ -1,0 +1,81 @@
+#include "point_answer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace morvex::standin {
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<double> number(const std::string& word) {
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+PointAnswer parse_point_answer(const std::optional<std::string>& line) {
+  PointAnswer answer;
+  if (!line) {
+    answer.kind = PointAnswerKind::done;
+    return answer;
+  }
+  std::vector<std::string> words = words_of(*line);
+  if (words.empty()) {
+    answer.kind = PointAnswerKind::ok;
+    return answer;
+  }
+  const std::string first = lower(words[0]);
+  if (words.size() == 1 && (first == "done" || first == "cancel")) {
+    answer.kind = PointAnswerKind::done;
+    return answer;
+  }
+  if (words.size() == 1 && first == "fail") {
+    answer.kind = PointAnswerKind::fail;
+    return answer;
+  }
+  PointAnswerKind kind = PointAnswerKind::ok;
+  if (first == "apply") {
+    kind = PointAnswerKind::apply;
+    words.erase(words.begin());
+    if (words.empty()) {
+      answer.kind = kind;
+      return answer;
+    }
+  }
+  if (words.size() != 3) return answer;
+  std::array<double, 3> point{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<double> value = number(words[i]);
+    if (!value) return answer;
+    point[i] = *value;
+  }
+  answer.kind = kind;
+  answer.point = point;
+  return answer;
+}
+
+}  // namespace morvex::standin

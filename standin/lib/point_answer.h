@@ -1,0 +1,29 @@
+// What a designer answers at the console point dialog.
+#ifndef MORVEX_STANDIN_POINT_ANSWER_H
+#define MORVEX_STANDIN_POINT_ANSWER_H
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace morvex::standin {
+
+enum class PointAnswerKind {
+  ok,     // "X Y Z", or an empty line: the point as it stands
+  apply,  // "apply X Y Z", or "apply" alone
+  done,   // "done", "cancel", or the end of input
+  fail,   // "fail": the dialog itself fails
+  not_understood
+};
+
+struct PointAnswer {
+  PointAnswerKind kind = PointAnswerKind::not_understood;
+  std::optional<std::array<double, 3>> point;  // none: keep the current one
+};
+
+// Numbers are separated by blanks or commas; words ignore letter case.
+PointAnswer parse_point_answer(const std::optional<std::string>& line);
+
+}  // namespace morvex::standin
+
+#endif

@@ -1,0 +1,90 @@
+// The host's one session: the parts it has loaded, the displayed and work
+// part, and what it keeps for the tests (journal, fault rules, counters).
+// The host is allowed global state; the plug-in is not.
+#ifndef MORVEX_STANDIN_SESSION_H
+#define MORVEX_STANDIN_SESSION_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clone_operation.h"
+#include "fault_rules.h"
+#include "host_memory.h"
+#include "journal.h"
+#include "part.h"
+#include "standin_control.h"
+
+namespace morvex::standin {
+
+// A file that could not be loaded, for a load-status record.
+struct LoadFailure {
+  std::string file;  // native, or the name as given when it has no place
+  int status = 0;
+};
+
+// Status codes in load-status and naming-failure records, and results.
+inline constexpr int kFileNotFound = 641001;
+inline constexpr int kFileUnreadable = 641002;
+inline constexpr int kNotInitialized = 1;
+inline constexpr int kBadArgument = 2;
+inline constexpr int kNoSuchObject = 3;
+inline constexpr int kRefused = 4;
+inline constexpr int kInjectedFailure = 9;
+inline constexpr int kInternalError = 99;
+
+class Session {
+ public:
+  static Session& instance();
+
+  void reset();
+
+  Tag new_tag() { return next_tag_++; }
+
+  Part* find_part(Tag tag);
+  Part* find_part_by_file(const std::string& native_file);
+  // Loads a part file and, recursively, the part files its components name
+  // (a component whose file is missing is noted and the load goes on).
+  // Answers the part (already loaded or new), or null when the file itself
+  // could not be loaded; failures collects what could not be loaded.
+  Part* load(const std::string& native_file, std::vector<LoadFailure>& failures);
+  void unload(Tag tag);
+  void make_current(Tag tag) { work_part_ = display_part_ = tag; }
+  Tag work_part() const { return work_part_; }
+  Tag display_part() const { return display_part_; }
+
+  // The component of that tag and the part that holds it, or nulls.
+  std::pair<Part*, Component*> find_component(Tag tag);
+  // The part whose root occurrence this is, or null.
+  Part* find_root_occurrence(Tag occurrence);
+
+  std::map<Tag, Part>& parts() { return parts_; }
+
+  HostMemory& memory() { return memory_; }
+  Journal& journal() { return journal_; }
+  FaultRules& faults() { return faults_; }
+  CloneOperation& clone() { return clone_; }
+  SessionCounts& counts() { return counts_; }
+  int& open_sessions() { return open_sessions_; }
+  LineSource& line_source() { return line_source_; }
+
+ private:
+  Session();
+
+  std::map<Tag, Part> parts_;
+  Tag next_tag_ = 1;
+  Tag work_part_ = 0;
+  Tag display_part_ = 0;
+  HostMemory memory_;
+  Journal journal_;
+  FaultRules faults_;
+  CloneOperation clone_;
+  SessionCounts counts_;
+  int open_sessions_ = 0;
+  LineSource line_source_;
+};
+
+}  // namespace morvex::standin
+
+#endif

@@ -1,0 +1,89 @@
+#include "standin_control.h"
+
+#include "line_source.h"
+#include "part_file.h"
+#include "part_update.h"
+#include "path_mapping.h"
+#include "session.h"
+
+namespace morvex::standin {
+
+void reset() { Session::instance().reset(); }
+
+std::optional<std::string> open_work_part(const std::string& path) {
+  try {
+    Session& session = Session::instance();
+    const std::optional<std::string> file = native_path_of_typed(path);
+    if (!file) return path + ": no such folder on this system";
+    std::vector<LoadFailure> failures;
+    const Part* part = session.load(*file, failures);
+    if (part == nullptr) {
+      return *file + (failures.front().status == kFileNotFound ? ": no such part file"
+                                                               : ": not a readable part file");
+    }
+    session.make_current(part->tag);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+std::optional<std::string> save_work_part() {
+  try {
+    Session& session = Session::instance();
+    Part* work = session.find_part(session.work_part());
+    if (work == nullptr) return std::string("no work part");
+    update_part(*work);
+    return write_part_file(work->file, work->content);
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  }
+}
+
+bool set_journal_file(const std::string& path) { return Session::instance().journal().open(path); }
+
+bool add_fail_rule(const std::string& rule) { return Session::instance().faults().add(rule); }
+
+void set_line_source(LineSource source) {
+  Session::instance().line_source() = source ? std::move(source) : LineSource(read_stdin_line);
+}
+
+AllocationCounts allocation_counts() { return Session::instance().memory().counts(); }
+
+SessionCounts session_counts() { return Session::instance().counts(); }
+
+std::vector<LoadedPart> loaded_parts() {
+  Session& session = Session::instance();
+  std::vector<LoadedPart> parts;
+  for (const auto& [tag, part] : session.parts()) {
+    LoadedPart loaded;
+    loaded.tag = tag;
+    loaded.name = windows_name_of(part.file);
+    loaded.file = part.file;
+    loaded.is_work_part = tag == session.work_part();
+    loaded.is_display_part = tag == session.display_part();
+    parts.push_back(loaded);
+  }
+  return parts;
+}
+
+std::vector<ComponentInfo> work_part_components() {
+  Session& session = Session::instance();
+  std::vector<ComponentInfo> components;
+  const Part* work = session.find_part(session.work_part());
+  if (work == nullptr) return components;
+  for (const Component& component : work->content.components) {
+    ComponentInfo info;
+    info.tag = component.tag;
+    info.instance_name = component.instance_name;
+    info.part = component_reference(component, work->file);
+    info.origin = component.origin;
+    info.orientation = component.orientation;
+    info.layer = component.layer;
+    info.reference_set = component.reference_set;
+    components.push_back(info);
+  }
+  return components;
+}
+
+}  // namespace morvex::standin

@@ -1,0 +1,92 @@
+// Control of the stand-in host from outside the plug-in: morvex-host and the
+// tests set the session up, inject faults and look at what the plug-in left.
+// The plug-in itself never sees this header; it only makes the host calls.
+//
+// Paths here are UTF-8, native or in Windows form ("Z:\home\me\top.prt").
+#ifndef MORVEX_STANDIN_CONTROL_H
+#define MORVEX_STANDIN_CONTROL_H
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32) && defined(MORVEX_BUILDING_STANDIN)
+#define MORVEX_STANDIN_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define MORVEX_STANDIN_API __declspec(dllimport)
+#else
+#define MORVEX_STANDIN_API __attribute__((visibility("default")))
+#endif
+
+namespace morvex::standin {
+
+// Forgets everything: parts, counters, fail rules, the journal, a clone
+// operation, the answer source; reads MORVEX_CODEPAGE again. Host memory
+// still held by nobody is released.
+MORVEX_STANDIN_API void reset();
+
+// Opens a part file (and the parts its components name) and makes it the
+// displayed and work part. Answers an error text, or nothing on success.
+MORVEX_STANDIN_API std::optional<std::string> open_work_part(const std::string& path);
+
+// Saves the work part to its file. Answers an error text, or nothing.
+MORVEX_STANDIN_API std::optional<std::string> save_work_part();
+
+// Every host call from now on is written to this file as one JSON object a
+// line; an empty path stops the journal. False when it cannot be opened.
+MORVEX_STANDIN_API bool set_journal_file(const std::string& path);
+
+// "NAME" fails every call of that name, "NAME#K" only its K-th call
+// (counted from 1 since the last reset). False for a malformed rule or a
+// name that is not a host call.
+MORVEX_STANDIN_API bool add_fail_rule(const std::string& rule);
+
+// Where the point dialog reads its answers: one line a call, without its
+// line break; nothing at the end of input. The default reads stdin with C
+// stdio, line by line, as the plug-in's console dialogs do.
+using LineSource = std::function<std::optional<std::string>()>;
+MORVEX_STANDIN_API void set_line_source(LineSource source);
+
+struct AllocationCounts {
+  int allocations = 0;       // arrays handed out in load-status and failure records
+  int frees = 0;             // of those, released
+  int unknown_frees = 0;     // UF_free or UF_free_string_array of a pointer never handed out
+  int double_frees = 0;      // of a pointer already released
+  int wrong_kind_frees = 0;  // a string array given to UF_free, or the other way round
+  int count_mismatches = 0;  // UF_free_string_array with another count than handed out
+  int unfreed = 0;           // handed out and still held
+};
+MORVEX_STANDIN_API AllocationCounts allocation_counts();
+
+struct SessionCounts {
+  int opened = 0;  // successful UF_initialize
+  int closed = 0;  // successful UF_terminate
+  int display_refreshes = 0;
+};
+MORVEX_STANDIN_API SessionCounts session_counts();
+
+struct LoadedPart {
+  unsigned tag = 0;
+  std::string name;  // Windows form, as the host reports it
+  std::string file;  // native path
+  bool is_work_part = false;
+  bool is_display_part = false;
+};
+MORVEX_STANDIN_API std::vector<LoadedPart> loaded_parts();
+
+struct ComponentInfo {
+  unsigned tag = 0;
+  std::string instance_name;
+  std::string part;  // the part file as the assembly names it
+  std::array<double, 3> origin{};
+  std::array<double, 9> orientation{};
+  int layer = 0;
+  std::optional<std::string> reference_set;
+};
+MORVEX_STANDIN_API std::vector<ComponentInfo> work_part_components();
+
+}  // namespace morvex::standin
+
+#endif

@@ -1,0 +1,203 @@
+// Whole invocations: morvex-host loads the plug-in and calls it as NX does;
+// the designer's answers come from a script.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_run.h"
+
+namespace morvex::integration {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const char kTopPart[] = R"({"expressions": [], "attributes": [], "components": []})";
+const char kPinPart[] = R"({
+  "expressions": [
+    {"name": "D", "formula": "4"},
+    {"name": "L", "formula": "100"},
+    {"name": "HD", "formula": "D+4"},
+    {"name": "ddo", "formula": "1"}
+  ],
+  "attributes": [], "components": []})";
+
+std::string download_file(const std::string& version, int expression_lines,
+                          const std::string& extra_expression = "") {
+  std::string text = "Version_Start\n" + version + "\nhttps://vendor.example/morvex\nVersion_End\n";
+  text += "QuorinVozi_Start\nEJP\nEJP-6-150\nPIN\n";
+  const char* expressions[] = {"D=6", "L=150", "do=2"};
+  for (int k = 0; k < expression_lines; ++k) text += std::string(expressions[k % 3]) + "\n";
+  if (!extra_expression.empty()) text += extra_expression + "\n";
+  text += "reserved 1\nreserved 2\n1\nEjector pin\nhttp://vendor.example/p.png\nPin 6x150\n";
+  text += "Vozi\n1.2210\n3 days\nQuorinVozi_End\n";
+  return text;
+}
+
+class Invocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch.write("mould/top.prt", kTopPart);
+    scratch.write("catalogue/PIN.prt", kPinPart);
+  }
+  std::string put_download(const std::string& text) {
+    return windows_path(scratch.write("catalogue/item.dat", text));
+  }
+  HostRun run(const std::string& answers, std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments = {"--work", "mould/top.prt"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return scratch.run(arguments, answers);
+  }
+  Scratch scratch;
+};
+
+TEST(InvocationFrame, WithoutAWorkPartOnlyAsksForOne) {
+  Scratch scratch;
+  const HostRun run = scratch.run({}, "");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.printed("Please open prt file!")) << run.output;
+  EXPECT_FALSE(run.printed("Please Select Download dat file")) << run.output;
+  EXPECT_EQ(run.count("UF_initialize"), 1);
+  EXPECT_EQ(run.count("UF_terminate"), 1);
+  EXPECT_EQ(run.count("uc1601"), 1);
+}
+
+TEST(InvocationFrame, ARefusedSessionShowsNothingAndIsNotClosed) {
+  Scratch scratch;
+  scratch.write("top.prt", kTopPart);
+  const HostRun run = scratch.run({"--work", "top.prt", "--fail", "UF_initialize"}, "");
+  EXPECT_EQ(run.count("UF_initialize"), 1);
+  EXPECT_EQ(run.count("UF_terminate"), 0);
+  EXPECT_EQ(run.count("uc1601"), 0);
+  EXPECT_FALSE(run.printed("Please Select Download dat file")) << run.output;
+}
+
+TEST_F(Invocation, CancelledDialogEndsQuietly) {
+  for (const std::string answers : {"cancel\n", ""}) {
+    const HostRun run = this->run(answers);
+    EXPECT_TRUE(run.printed("Please Select Download dat file")) << run.output;
+    EXPECT_EQ(run.count("uc1601"), 0) << run.output;
+    EXPECT_EQ(run.count("UF_CLONE_initialise"), 0);
+    EXPECT_EQ(run.count("UF_terminate"), 1);
+  }
+}
+
+TEST_F(Invocation, UpdateEndsTheImportLaterGoesOn) {
+  const std::string path = put_download(download_file("2.00.0001", 3));
+  HostRun update = run(path + "\nupdate\n");
+  EXPECT_TRUE(update.printed("Update to the lastest version:")) << update.output;
+  EXPECT_TRUE(update.printed("https://vendor.example/morvex")) << update.output;
+  EXPECT_EQ(update.count("UF_CLONE_initialise"), 0);
+  EXPECT_EQ(update.count("uc1601"), 0);
+
+  HostRun later = run(path + "\nlater\ndone\n");
+  EXPECT_EQ(later.count("UF_CLONE_perform_clone"), 1) << later.output;
+  EXPECT_EQ(later.count("UF_PART_save"), 1);
+}
+
+TEST_F(Invocation, QuietEndsMakeNothing) {
+  const std::string cases[] = {
+      "Version_Start\n2.00.0000\nx\nVersion_End\n",                   // no product block
+      "QuorinVozi_Start\nEJP\nEJP-1\nPIN\n1\n2\n3\n4\n5\n6\n7\n8\n",  // eight parameter lines
+  };
+  for (const std::string& text : cases) {
+    const std::string path = put_download(text);
+    const HostRun run = this->run(path + "\n");
+    EXPECT_EQ(run.count("uc1601"), 0) << run.output;
+    EXPECT_EQ(run.count("UF_ASSEM_ask_work_part"), 1) << "only the frame's";
+    EXPECT_EQ(run.count("UF_terminate"), 1);
+  }
+}
+
+TEST_F(Invocation, AWholeImportMakesSavesAndPlacesThePart) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run = this->run(path + "\n10 20 30\n\napply 40 50 60\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+
+  // One new part beside the assembly; the clone's file is gone.
+  std::vector<std::string> made;
+  for (const std::string& name : scratch.files_in("mould")) {
+    if (name.rfind("Zu_EJP-6-150_", 0) == 0) made.push_back(name);
+  }
+  ASSERT_EQ(made.size(), 1u) << run.output;
+  EXPECT_THAT(scratch.files_in("mould"), Not(Contains(HasSubstr("PIN_"))));
+
+  const nlohmann::json part = scratch.read_json("mould/" + made[0]);
+  std::vector<std::string> titles;
+  for (const auto& attribute : part["attributes"]) titles.push_back(attribute["title"]);
+  EXPECT_THAT(titles, ElementsAre("Zu_Order", "Zu_ParaList_1", "Zu_ParaListNum", "Zu_Photo",
+                                  "Zu_PartName", "Zu_Brand", "Zu_Material", "Zu_Delivery",
+                                  "Zu_ISSET", "ZU_TYPE", "Zu_BOMTYPE", "Zu_isAssem"));
+  EXPECT_EQ(part["attributes"][1]["value"], "%Type=EJP;D=6;L=150;do=2;AddinType=0%");
+  EXPECT_EQ(part["attributes"][2]["value"], 1);
+  EXPECT_EQ(part["attributes"][2]["type"], "integer");
+  for (const auto& expression : part["expressions"]) {
+    if (expression["name"] == "D") {
+      EXPECT_EQ(expression["formula"], "6");
+    } else if (expression["name"] == "HD") {
+      EXPECT_DOUBLE_EQ(expression["value"].get<double>(), 10.0);
+    } else if (expression["name"] == "ddo") {
+      EXPECT_EQ(expression["formula"], "2");
+    }
+  }
+
+  // Three instances in the work assembly, one name, each at its own point.
+  const nlohmann::json top = scratch.read_json("mould/top.prt");
+  ASSERT_EQ(top["components"].size(), 3u) << run.output;
+  const std::string instance = made[0].substr(0, made[0].size() - 4);
+  EXPECT_EQ(top["components"][0]["instance_name"], instance);
+  EXPECT_EQ(top["components"][2]["instance_name"], instance);
+  EXPECT_EQ(top["components"][0]["origin"], nlohmann::json({10.0, 20.0, 30.0}));
+  EXPECT_EQ(top["components"][1]["origin"], nlohmann::json({10.0, 20.0, 30.0}));
+  EXPECT_EQ(top["components"][2]["origin"], nlohmann::json({40.0, 50.0, 60.0}));
+  EXPECT_EQ(run.count("UF_PART_save"), 1) << "the plug-in never saves the assembly";
+}
+
+TEST_F(Invocation, AFailingPointDialogKeepsWhatWasPlaced) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run = this->run(path + "\n1 2 3\n4 5 6\nfail\n", {"--save-work"});
+  EXPECT_TRUE(run.printed("UF_PART_point() is wrong!")) << run.output;
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
+  EXPECT_EQ(run.count("UF_terminate"), 1);
+}
+
+TEST_F(Invocation, WrongParametersAreReportedAndTheImportGoesOn) {
+  const std::string path = put_download(download_file("2.00.0000", 2, "L=D*NOPE"));
+  const HostRun run = this->run(path + "\n0 0 0\ndone\n");
+  EXPECT_TRUE(run.printed("Wrong Paramaters!")) << run.output;
+  EXPECT_EQ(run.count("UF_MODL_update_all_features"), 1);
+  EXPECT_EQ(run.count("UF_PART_save"), 1);
+  EXPECT_EQ(run.count("UF_ASSEM_add_part_to_assembly"), 1);
+}
+
+TEST_F(Invocation, TwoInvocationsInARowBehaveAlike) {
+  const std::string path = put_download(download_file("2.00.0001", 0));
+  const HostRun run = this->run(path + "\nupdate\n" + path + "\nupdate\n", {"--runs", "2"});
+  EXPECT_EQ(run.count("UF_initialize"), 2);
+  EXPECT_EQ(run.count("UF_terminate"), 2);
+  std::size_t prompts = 0;
+  for (std::size_t at = run.output.find("Update to the lastest version:"); at != std::string::npos;
+       at = run.output.find("Update to the lastest version:", at + 1)) {
+    ++prompts;
+  }
+  EXPECT_EQ(prompts, 2u) << run.output;
+}
+
+TEST_F(Invocation, ASecondImportInTheSameSecondDoesNotOverwriteTheFirst) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run =
+      this->run(path + "\n1 1 1\ndone\n" + path + "\n2 2 2\ndone\n", {"--runs", "2", "--save-work"});
+  int made = 0;
+  for (const std::string& name : scratch.files_in("mould")) {
+    made += name.rfind("Zu_EJP-6-150_", 0) == 0 ? 1 : 0;
+  }
+  // Two imports make two parts, whether or not they fell into the same second.
+  EXPECT_EQ(made, 2) << run.output;
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace morvex::integration

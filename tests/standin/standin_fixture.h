@@ -1,0 +1,99 @@
+// A fresh stand-in session in a scratch folder for each test.
+#ifndef MORVEX_TESTS_STANDIN_STANDIN_FIXTURE_H
+#define MORVEX_TESTS_STANDIN_STANDIN_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/nx_open.h"
+#include "standin_control.h"
+
+namespace morvex::standin::testing {
+
+namespace fs = std::filesystem;
+
+// Releases a load-status record's arrays as the plug-in does.
+inline void release(UF_PART_load_status_t& status) {
+  UF_free_string_array(status.n_parts, status.file_names);
+  UF_free(status.statuses);
+  status = UF_PART_load_status_t{};
+}
+
+inline void release(UF_CLONE_naming_failures_t& failures) {
+  UF_free_string_array(failures.n_failures, failures.input_names);
+  UF_free_string_array(failures.n_failures, failures.output_names);
+  UF_free(failures.statuses);
+  failures = UF_CLONE_naming_failures_t{};
+}
+
+class StandinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset();
+    std::random_device random;
+    root = fs::temp_directory_path() / ("morvex-standin-" + std::to_string(random()));
+    ASSERT_TRUE(fs::create_directories(root));
+    ASSERT_EQ(UF_initialize(), 0);
+  }
+  void TearDown() override {
+    UF_terminate();
+    EXPECT_EQ(allocation_counts().unfreed, 0) << "a test leaves host memory behind";
+    reset();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  fs::path write(const std::string& relative, const std::string& text) const {
+    const fs::path path = root / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string text_of(const std::string& relative) const {
+    std::ifstream in(root / relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  nlohmann::json json_of(const std::string& relative) const {
+    return nlohmann::json::parse(text_of(relative));
+  }
+  // The Windows form in which the plug-in names a file here.
+  std::string windows(const std::string& relative) const {
+#ifdef _WIN32
+    return (root / relative).string();
+#else
+    std::string out = "Z:";
+    for (char c : (root / relative).string()) out.push_back(c == '/' ? '\\' : c);
+    return out;
+#endif
+  }
+  // Opens a part as the plug-in does; 0 when it failed.
+  tag_t open(const std::string& relative) {
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status{};
+    UF_PART_open(windows(relative).c_str(), &part, &status);
+    release(status);
+    return part;
+  }
+
+  fs::path root;
+};
+
+// Part file texts.
+inline std::string part_with_expressions(const std::string& expressions) {
+  return R"({"expressions": [)" + expressions + R"(], "attributes": [], "components": []})";
+}
+
+}  // namespace morvex::standin::testing
+
+#endif

@@ -1,0 +1,218 @@
+#include "download/download_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scripted_platform.h"
+
+namespace morvex {
+namespace {
+
+using testing::ScriptedPlatform;
+
+const std::u16string kPath = u"C:\\Cat\\item.dat";
+constexpr std::size_t kWholeReads = std::numeric_limits<std::size_t>::max();
+
+// Hands out at most `limit` bytes per read, so that every line end, CR LF
+// pair and byte-order mark can be made to fall across two reads.
+class TrickleFile : public SequentialFile {
+ public:
+  TrickleFile(std::unique_ptr<SequentialFile> file, std::size_t limit)
+      : file_(std::move(file)), limit_(limit) {}
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    return file_->read(buffer, std::min(size, limit_));
+  }
+
+ private:
+  std::unique_ptr<SequentialFile> file_;
+  std::size_t limit_;
+};
+
+class ReaderPlatform : public ScriptedPlatform {
+ public:
+  std::size_t read_limit = kWholeReads;
+  bool conversion_fails = false;
+
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
+    std::unique_ptr<SequentialFile> file = ScriptedPlatform::open_for_reading(narrow_path);
+    if (!file || read_limit == kWholeReads) return file;
+    return std::make_unique<TrickleFile>(std::move(file), read_limit);
+  }
+  std::optional<std::string> to_ansi(std::u16string_view text) override {
+    if (conversion_fails) return std::nullopt;
+    return ScriptedPlatform::to_ansi(text);
+  }
+};
+
+struct Reading {
+  bool opened = false;
+  std::vector<std::u16string> lines;
+  bool read_failed = false;
+};
+
+Reading read_all(ReaderPlatform& platform) {
+  Reading reading;
+  DownloadLineReader reader(platform);
+  reading.opened = reader.open(kPath);
+  std::u16string line;
+  while (reader.next_line(line)) reading.lines.push_back(line);
+  reading.read_failed = reader.read_failed();
+  return reading;
+}
+
+Reading read_bytes(const std::string& bytes, std::size_t read_limit = kWholeReads) {
+  ReaderPlatform platform;
+  platform.read_limit = read_limit;
+  platform.add_file(kPath, bytes);
+  return read_all(platform);
+}
+
+using Lines = std::vector<std::u16string>;
+
+TEST(DownloadLineReader, DeliversTextModeLinesConvertedAndTrimmed) {
+  const std::string long_line(100000, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"LF ends", "Version_Start\n2.00.0000\n", {u"Version_Start", u"2.00.0000"}},
+      {"CR LF ends", "Version_Start\r\n2.00.0000\r\n", {u"Version_Start", u"2.00.0000"}},
+      {"empty CR LF lines", "\r\n\r\nx\r\n", {u"", u"", u"x"}},
+      {"lone CR stays", "a\rb\nc\r\rd\r\n", {u"a\rb", u"c\r\rd"}},
+      {"0x1A ends the file",
+       "a\nb\x1A"
+       "c\nd\n",
+       {u"a", u"b"}},
+      {"0x1A first",
+       "\x1A"
+       "a\n",
+       {}},
+      {"lone CR before 0x1A", "a\r\x1A\n", {u"a"}},
+      {"empty file", "", {}},
+      {"only a line feed", "\n", {u""}},
+      {"final line feed adds nothing", "a\nb\n", {u"a", u"b"}},
+      {"last line without line feed", "a\nb", {u"a", u"b"}},
+      {"empty last line kept", "a\n\n", {u"a", u""}},
+      {"blank lines", " \t \n\t\n", {u"", u""}},
+      {"outer white space", "  Version_Start\t\n", {u"Version_Start"}},
+      {"inner white space kept", " a \t b \n", {u"a \t b"}},
+      {"no-break space", "\xA0value\xA0\n", {u"value"}},
+      {"code page without mark", "Gr\xFC\xDF\n\xC3\xBC\n", {u"Gr\u00FC\u00DF", u"\u00C3\u00BC"}},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBFVersion_Start\nGr\xC3\xBC\xC3\x9F\n",
+       {u"Version_Start", u"Gr\u00FC\u00DF"}},
+      {"UTF-8 spaces trimmed", "\xEF\xBB\xBF\xE3\x80\x80x\xE2\x80\xA8\n", {u"x"}},
+      {"mark alone", "\xEF\xBB\xBF", {}},
+      {"mark cut short", "\xEF\xBBx\n", {u"\u00EF\u00BBx"}},
+      {"mark later in the file", "a\n\xEF\xBB\xBFz\n", {u"a", u"\u00EF\u00BB\u00BFz"}},
+      {"300-byte line", std::string(300, 'y') + "\nz\n", {std::u16string(300, u'y'), u"z"}},
+      {"100 000-byte line", long_line + "\r\n", {std::u16string(100000, u'x')}},
+  };
+  // Whole reads, and reads so short that every CR LF, line and mark is split.
+  for (std::size_t read_limit : {kWholeReads, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", read limit " + std::to_string(read_limit));
+      const Reading reading = read_bytes(c.bytes, read_limit);
+      EXPECT_TRUE(reading.opened);
+      EXPECT_EQ(reading.lines, c.lines);
+      EXPECT_FALSE(reading.read_failed);
+    }
+  }
+}
+
+TEST(DownloadLineReader, JoinsCarriageReturnAndLineFeedAcrossBlocks) {
+  // Whatever the block size, one of these puts the CR at the end of a block
+  // and its LF at the start of the next.
+  for (std::size_t length = 1023; length < 300000; length = length * 2 + 1) {
+    SCOPED_TRACE(length);
+    const Reading reading = read_bytes(std::string(length, 'x') + "\r\nnext\r\n");
+    ASSERT_EQ(reading.lines.size(), 2u);
+    EXPECT_EQ(reading.lines[0].size(), length);
+    EXPECT_EQ(reading.lines[0].back(), u'x');
+    EXPECT_EQ(reading.lines[1], u"next");
+  }
+}
+
+TEST(DownloadLineReader, AReadErrorEndsTheReading) {
+  // The error strikes inside a line that runs over the first block.
+  const std::string bytes = "first\n" + std::string(200000, 'x') + "\nlast\n";
+  for (std::size_t read_limit : {kWholeReads, std::size_t{4096}}) {
+    ReaderPlatform platform;
+    platform.read_limit = read_limit;
+    platform.add_file(kPath, bytes);
+    platform.failing_reads[kPath] = 150000;
+    const Reading reading = read_all(platform);
+    EXPECT_TRUE(reading.opened);
+    EXPECT_EQ(reading.lines, Lines{u"first"});
+    EXPECT_TRUE(reading.read_failed);
+    EXPECT_EQ(platform.open_files, 0);
+  }
+}
+
+TEST(DownloadLineReader, AFileThatCannotBeOpenedDeliversNothing) {
+  const struct {
+    const char* name;
+    std::u16string existing;
+    bool conversion_fails;
+  } cases[] = {
+      {"missing", u"C:\\Cat\\other.dat", false},
+      {"conversion failed", kPath, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderPlatform platform;
+    platform.add_file(c.existing, "Version_Start\n");
+    platform.conversion_fails = c.conversion_fails;
+    const Reading reading = read_all(platform);
+    EXPECT_FALSE(reading.opened);
+    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_FALSE(reading.read_failed);
+  }
+}
+
+TEST(DownloadLineReader, APathThatWouldNameAnotherFileIsNotOpened) {
+  const struct {
+    const char* name;
+    std::u16string chosen;
+    std::u16string other;
+  } cases[] = {
+      // "ā" becomes "?" in the code page.
+      {"not in the code page", u"C:\\Cat\\\u0101.dat", u"C:\\Cat\\?.dat"},
+      // The narrow path would end at the zero.
+      {"embedded zero", std::u16string(u"C:\\Cat\\a.dat\0.txt", 17), u"C:\\Cat\\a.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderPlatform platform;
+    platform.add_file(c.other, "QuorinVozi_Start\n");
+    DownloadLineReader reader(platform);
+    EXPECT_FALSE(reader.open(c.chosen));
+    EXPECT_EQ(platform.open_files, 0);
+  }
+}
+
+TEST(DownloadLineReader, CloseIsIdempotentAndTheDestructorCloses) {
+  ReaderPlatform platform;
+  platform.add_file(kPath, "a\nb\n");
+  {
+    DownloadLineReader reader(platform);
+    ASSERT_TRUE(reader.open(kPath));
+    EXPECT_EQ(platform.open_files, 1);
+    std::u16string line;
+    ASSERT_TRUE(reader.next_line(line));
+    reader.close();
+    reader.close();
+    EXPECT_EQ(platform.open_files, 0);
+    EXPECT_FALSE(reader.next_line(line));
+    ASSERT_TRUE(reader.open(kPath));
+  }
+  EXPECT_EQ(platform.open_files, 0);
+}
+
+}  // namespace
+}  // namespace morvex
