@@ -59,7 +59,7 @@ TEST(CodePage, WhatTheCodePageCannotHoldBecomesTheDefaultCharacter) {
   const ToAnsiCase cases[] = {
       {1252, u"\u4E2D", "?"},
       {1252, u"a\u4E2D\u00E9\u0416b", "a?\xE9?b"},
-      {1252, u"a\U0001F600b", "a?b"},  // one character, one "?"
+      {1252, u"a\U0001F600b", "a??b"},  // as Windows: one "?" for each UTF-16 unit
       {1252, std::u16string(u"a") + char16_t(0xD800) + u"b", "a?b"},
       {1252, std::u16string(u"a") + char16_t(0xDC00), "a?"},
       {1252, std::u16string(1, char16_t(0xD800)), "?"},
@@ -79,10 +79,10 @@ struct FromAnsiCase {
 
 TEST(CodePage, BadBytesStillBecomeCharacters) {
   const FromAnsiCase cases[] = {
-      {936, "\x81 x", u"? x"},  // lead byte without a trail byte
-      {936, "a\xD6", u"a?"},    // cut off at the end
-      {936, "\xFF\xD6\xD0", u"?\u4E2D"},
-      {936, "\xD6\xD0\xFF\xFF", u"\u4E2D??"},
+      {936, "\x81 x", u"?x"},  // a lead byte takes the next byte along, as on Windows
+      {936, "a\xD6", u"a?"},   // cut off at the end
+      {936, "\xFF\xD6\xD0", u"\uF8F5\u4E2D"},  // Windows reads 0xFF as U+F8F5
+      {936, "\xD6\xD0\xFF\xFF", u"\u4E2D\uF8F5\uF8F5"},
       {65001,
        "a\xFF"
        "b",

@@ -70,7 +70,7 @@ class StandinTest : public ::testing::Test {
   // The Windows form in which the plug-in names a file here.
   std::string windows(const std::string& relative) const {
 #ifdef _WIN32
-    return (root / relative).string();
+    return (root / relative).make_preferred().string();
 #else
     std::string out = "Z:";
     for (char c : (root / relative).string()) out.push_back(c == '/' ? '\\' : c);

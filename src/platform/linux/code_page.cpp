@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/linux/best_fit.h"
 #include "platform/linux/utf8_decoder.h"
+#include "platform/linux/windows_936.h"
 
 namespace morvex {
 namespace {
@@ -72,9 +74,29 @@ CodePage::CodePage(int number) : number_(number) {
   decoder_ = IconvHandle(kUtf16, name.c_str());
 }
 
-char16_t CodePage::character_for_bad_byte(unsigned char byte) const {
-  if (number_ == kDefaultCodePage && is_undefined_in_1252(byte)) return byte;
-  return u'?';
+CodePage::BadBytes CodePage::character_for_bad_bytes(std::string_view rest) const {
+  const auto byte = static_cast<unsigned char>(rest[0]);
+  if (number_ == kDefaultCodePage && is_undefined_in_1252(byte)) return {byte, 1};
+  if (number_ == windows_936::kCodePage) {
+    if (byte == windows_936::kUndefinedByte) return {windows_936::kUndefinedByteCharacter, 1};
+    // A lead byte takes the byte after it along, whatever it is, except the
+    // end of the text and a zero byte.
+    if (windows_936::is_lead_byte(byte) && rest.size() > 1 && rest[1] != '\0') {
+      const auto trail = static_cast<unsigned char>(rest[1]);
+      const char16_t user_defined = windows_936::user_defined_character(byte, trail);
+      return {user_defined != 0 ? user_defined : u'?', 2};
+    }
+  }
+  return {u'?', 1};
+}
+
+std::optional<std::uint16_t> CodePage::windows_bytes_for(char16_t unit) const {
+  if (number_ == kDefaultCodePage && is_undefined_in_1252(unit)) return unit;
+  if (number_ == windows_936::kCodePage) {
+    if (unit == windows_936::kUndefinedByteCharacter) return windows_936::kUndefinedByte;
+    if (const std::uint16_t bytes = windows_936::user_defined_bytes(unit)) return bytes;
+  }
+  return best_fit(number_, unit);
 }
 
 std::optional<std::string> CodePage::to_ansi(std::u16string_view text) {
@@ -96,17 +118,18 @@ std::optional<std::string> CodePage::to_ansi(std::u16string_view text) {
     out.resize(start + step.produced);
     i += step.consumed / 2;
     if (step.error == 0 || (step.error == E2BIG && step.consumed > 0)) continue;
-    // The character at i cannot be converted.
-    const char16_t unit = text[i];
-    if (number_ == kDefaultCodePage && is_undefined_in_1252(unit)) {
-      out.push_back(static_cast<char>(unit));
-      ++i;
-    } else if (is_high_surrogate(unit) && i + 1 < n && is_low_surrogate(text[i + 1])) {
+    // The unit at i cannot be converted. A surrogate, paired or not, is one
+    // default character of its own, as Windows converts unit by unit.
+    const char16_t unit = text[i++];
+    const std::optional<std::uint16_t> bytes =
+        is_high_surrogate(unit) || is_low_surrogate(unit) ? std::nullopt : windows_bytes_for(unit);
+    if (!bytes) {
       out.push_back(kDefaultCharacter);
-      i += 2;
+    } else if (*bytes > 0xFF) {
+      out.push_back(static_cast<char>(*bytes >> 8));
+      out.push_back(static_cast<char>(*bytes & 0xFF));
     } else {
-      out.push_back(kDefaultCharacter);
-      ++i;
+      out.push_back(static_cast<char>(*bytes));
     }
   }
   return out;
@@ -138,10 +161,11 @@ std::u16string CodePage::from_ansi(std::string_view bytes) {
     out.resize(start + step.produced / 2);
     i += step.consumed;
     if (step.error == 0 || (step.error == E2BIG && step.consumed > 0)) continue;
-    // Undefined, invalid or truncated at i: one character for the bad byte,
-    // then go on with the next byte.
-    out.push_back(character_for_bad_byte(static_cast<unsigned char>(bytes[i])));
-    ++i;
+    // Undefined, invalid or truncated at i: one character for the bad
+    // byte (with its trail byte, where Windows takes that too), then go on.
+    const BadBytes bad = character_for_bad_bytes(bytes.substr(i));
+    out.push_back(bad.character);
+    i += bad.length;
   }
   return out;
 }

@@ -1,13 +1,17 @@
 // The thread's ANSI code page of the Linux flavour, converted with iconv.
 // Conversions follow Windows: to the code page, a character it cannot hold
-// (and a lone surrogate) becomes the default character "?"; from the code
-// page, nothing fails: in 1252 the five undefined bytes 0x81, 0x8D, 0x8F,
-// 0x90 and 0x9D become U+0081, U+008D, U+008F, U+0090 and U+009D, any
-// other byte that is not a character or part of one becomes "?", and code
-// page 65001 is decoded as UTF-8 with U+FFFD for invalid sequences.
+// becomes its best fit where Windows has one (1252, 936), else the default
+// character "?", one for each UTF-16 unit (a lone surrogate, and each half
+// of a pair); from the code page, nothing fails: in 1252 the five undefined
+// bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D become U+0081, U+008D, U+008F,
+// U+0090 and U+009D, in 936 see windows_936.h, any other byte that is not a
+// character or part of one becomes "?", and code page 65001 is decoded as
+// UTF-8 with U+FFFD for invalid sequences.
 #ifndef MORVEX_PLATFORM_LINUX_CODE_PAGE_H
 #define MORVEX_PLATFORM_LINUX_CODE_PAGE_H
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +43,16 @@ class CodePage {
   std::u16string from_ansi(std::string_view bytes);
 
  private:
-  char16_t character_for_bad_byte(unsigned char byte) const;
+  // What Windows makes of the bytes at which iconv stopped: the character,
+  // and how many bytes it takes.
+  struct BadBytes {
+    char16_t character;
+    std::size_t length;
+  };
+  BadBytes character_for_bad_bytes(std::string_view rest) const;
+  // What Windows writes for a unit iconv cannot convert, or nothing when it
+  // writes the default character.
+  std::optional<std::uint16_t> windows_bytes_for(char16_t unit) const;
 
   int number_;
   IconvHandle encoder_;  // UTF-16 to the code page

@@ -1,0 +1,66 @@
+// Files and folders: attributes, creation, existence, deletion, reading.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_platform.h"
+
+namespace morvex {
+namespace {
+
+class HandleFile final : public SequentialFile {
+ public:
+  explicit HandleFile(HANDLE handle) : handle_(handle) {}
+  ~HandleFile() override { CloseHandle(handle_); }
+  HandleFile(const HandleFile&) = delete;
+  HandleFile& operator=(const HandleFile&) = delete;
+
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(handle_, buffer, wanted, &got, nullptr)) return std::nullopt;
+    return got;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool is_directory(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::uint32_t Win32Platform::file_attributes(const std::u16string& path) {
+  return GetFileAttributesW(win32::wide(path));
+}
+
+bool Win32Platform::create_directory(const char* narrow_path) {
+  return narrow_path && CreateDirectoryA(narrow_path, nullptr) != 0;
+}
+
+bool Win32Platform::exists(const char* narrow_path) {
+  return narrow_path && GetFileAttributesA(narrow_path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Win32Platform::delete_file(const std::u16string& path) {
+  return DeleteFileW(win32::wide(path)) != 0;
+}
+
+std::unique_ptr<SequentialFile> Win32Platform::open_for_reading(const char* narrow_path) {
+  if (!narrow_path) return nullptr;
+  // Others may go on reading and writing the file meanwhile, as with the C
+  // library's fopen.
+  const HANDLE handle = CreateFileA(narrow_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  auto file = std::make_unique<HandleFile>(handle);
+  if (is_directory(handle)) return nullptr;
+  return file;
+}
+
+}  // namespace morvex

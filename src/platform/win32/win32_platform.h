@@ -1,0 +1,29 @@
+// The Windows facilities themselves, for the Windows flavour.
+#ifndef MORVEX_PLATFORM_WIN32_WIN32_PLATFORM_H
+#define MORVEX_PLATFORM_WIN32_WIN32_PLATFORM_H
+
+#include "platform/platform.h"
+
+namespace morvex {
+
+class Win32Platform final : public Platform {
+ public:
+  std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) override;
+  int show_update_prompt(const UpdatePrompt& prompt) override;
+  void open_address(const std::u16string& address) override;
+  void show_message_box(const std::u16string& text) override;
+  LocalTime local_time() override;
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  bool create_directory(const char* narrow_path) override;
+  bool exists(const char* narrow_path) override;
+  bool delete_file(const std::u16string& path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::optional<std::string> to_ansi(std::u16string_view text) override;
+  std::u16string from_ansi(std::string_view bytes) override;
+  std::u16string from_utf8(std::string_view bytes) override;
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,116 @@
+// The file and folder facilities on the real file system.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/make_platform.h"
+#include "scratch_folder.h"
+
+namespace morvex {
+namespace {
+
+using testing::ScratchFolder;
+
+class Win32Files : public ::testing::Test {
+ protected:
+  // The narrow form of a path inside the scratch folder.
+  std::string narrow(const std::u16string& name) {
+    return platform_->to_ansi(folder_.windows_path(name)).value_or("");
+  }
+  const wchar_t* wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+  }
+
+  ScratchFolder folder_;
+  std::unique_ptr<Platform> platform_ = make_platform();
+};
+
+TEST_F(Win32Files, AFolderIsAFolderWhateverElseItsAttributesSay) {
+  const std::u16string marked = folder_.windows_path(u"marked");
+  ASSERT_TRUE(CreateDirectoryW(wide(marked), nullptr));
+  ASSERT_TRUE(SetFileAttributesW(wide(marked), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(platform_->file_attributes(marked) & kFileAttributeDirectory, kFileAttributeDirectory);
+
+  folder_.write(u"plain.prt", "part");
+  EXPECT_EQ(
+      platform_->file_attributes(folder_.windows_path(u"plain.prt")) & kFileAttributeDirectory, 0u);
+  EXPECT_EQ(platform_->file_attributes(folder_.windows_path(u"missing")), kInvalidFileAttributes);
+}
+
+TEST_F(Win32Files, CreatesAFolderOnlyWhereItsParentExists) {
+  const std::string fresh = narrow(u"fresh");
+  EXPECT_TRUE(platform_->create_directory(fresh.c_str()));
+  EXPECT_TRUE(platform_->exists(fresh.c_str()));
+  EXPECT_FALSE(platform_->create_directory(fresh.c_str())) << "it exists already";
+  EXPECT_FALSE(platform_->create_directory(narrow(u"missing\\child").c_str()));
+  EXPECT_FALSE(platform_->create_directory(nullptr));
+}
+
+TEST_F(Win32Files, ExistenceIsTestedOnTheNarrowPath) {
+  folder_.write(u"item.prt", "part");
+  ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub")), nullptr));
+  // A name that Windows-1252 cannot hold reaches the test as "?".
+  folder_.write(u"\u4E2D.prt", "part");
+
+  struct Case {
+    const char* what;
+    std::u16string name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a file", u"item.prt", true},
+      {"a folder", u"sub", true},
+      {"nothing", u"missing.prt", false},
+      {"a file whose name the code page cannot hold", u"\u4E2D.prt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform_->exists(narrow(c.name).c_str()), c.exists);
+  }
+  EXPECT_FALSE(platform_->exists(nullptr));
+}
+
+TEST_F(Win32Files, DeletesFilesOnly) {
+  folder_.write(u"clone.prt", "part");
+  ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub")), nullptr));
+  EXPECT_TRUE(platform_->delete_file(folder_.windows_path(u"clone.prt")));
+  EXPECT_EQ(platform_->file_attributes(folder_.windows_path(u"clone.prt")), kInvalidFileAttributes);
+  EXPECT_FALSE(platform_->delete_file(folder_.windows_path(u"clone.prt")));
+  EXPECT_FALSE(platform_->delete_file(folder_.windows_path(u"sub")));
+}
+
+TEST_F(Win32Files, ReadsTheBytesAsTheyAreWhileOthersWriteTheFile) {
+  const std::string bytes = std::string("Version_Start\r\n2.00.0000\r\n\x1A tail", 32);
+  folder_.write(u"item.dat", bytes);
+  // A browser still holding the download open for writing does not stop us.
+  const HANDLE writer =
+      CreateFileW(wide(folder_.windows_path(u"item.dat")), GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+
+  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(u"item.dat").c_str());
+  ASSERT_TRUE(file);
+  std::string read;
+  char piece[5];
+  for (;;) {
+    const std::optional<std::size_t> got = file->read(piece, sizeof piece);
+    ASSERT_TRUE(got);
+    if (*got == 0) break;
+    read.append(piece, *got);
+  }
+  CloseHandle(writer);
+  EXPECT_EQ(read, bytes) << "line ends and 0x1A are the reader's business";
+}
+
+TEST_F(Win32Files, OpensNothingThatIsNotAReadableFile) {
+  ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub.dat")), nullptr));
+  EXPECT_FALSE(platform_->open_for_reading(narrow(u"sub.dat").c_str()));
+  EXPECT_FALSE(platform_->open_for_reading(narrow(u"missing.dat").c_str()));
+  EXPECT_FALSE(platform_->open_for_reading(nullptr));
+}
+
+}  // namespace
+}  // namespace morvex

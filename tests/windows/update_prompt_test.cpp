@@ -1,0 +1,174 @@
+// The real update prompt: a message box relabelled by the CBT hook.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "download/version_check.h"
+#include "mock_host.h"
+#include "platform/make_platform.h"
+#include "window_probe.h"
+
+namespace morvex {
+namespace {
+
+using testing::DialogHelper;
+
+// What the helper saw of a message box.
+struct BoxView {
+  std::string caption;
+  std::string text;
+  std::vector<std::string> button_labels;
+  HICON icon = nullptr;
+};
+
+BoxView view_of(HWND box) {
+  BoxView view;
+  view.caption = to_utf8(testing::text_of(box));
+  view.text = to_utf8(testing::text_of(GetDlgItem(box, 0xFFFF)));  // the box's text control
+  for (HWND button : testing::children_of_class(box, u"Button")) {
+    view.button_labels.push_back(to_utf8(testing::text_of(button)));
+  }
+  view.icon = testing::shown_icon(box);
+  return view;
+}
+
+// Shows a box on this thread (show) while answer works it from another.
+template <typename Show>
+auto show_box(const std::u16string& caption, Show show, std::function<void(HWND box)> answer,
+              BoxView* seen = nullptr) {
+  bool answered = false;
+  DialogHelper helper([&](DWORD main_thread) {
+    const HWND box = testing::wait_for_window(main_thread, caption);
+    if (!box) return false;
+    if (seen) *seen = view_of(box);
+    answer(box);
+    answered = testing::wait_until_gone(box);
+    return answered;
+  });
+  auto result = show();
+  helper.join();
+  EXPECT_TRUE(answered) << "the box did not take the helper's answer";
+  return result;
+}
+
+// The real prompt, and a record of the addresses that would have gone to
+// the shell (a browser has no place in a test).
+class RealPromptPlatform final : public Platform {
+ public:
+  std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings& s) override {
+    return real_->choose_file_to_open(s);
+  }
+  int show_update_prompt(const UpdatePrompt& prompt) override {
+    return real_->show_update_prompt(prompt);
+  }
+  void open_address(const std::u16string& address) override { opened.push_back(address); }
+  void show_message_box(const std::u16string& text) override { real_->show_message_box(text); }
+  LocalTime local_time() override { return real_->local_time(); }
+  std::uint32_t file_attributes(const std::u16string& path) override {
+    return real_->file_attributes(path);
+  }
+  bool create_directory(const char* path) override { return real_->create_directory(path); }
+  bool exists(const char* path) override { return real_->exists(path); }
+  bool delete_file(const std::u16string& path) override { return real_->delete_file(path); }
+  std::unique_ptr<SequentialFile> open_for_reading(const char* path) override {
+    return real_->open_for_reading(path);
+  }
+  std::optional<std::string> to_ansi(std::u16string_view text) override {
+    return real_->to_ansi(text);
+  }
+  std::u16string from_ansi(std::string_view bytes) override { return real_->from_ansi(bytes); }
+  std::u16string from_utf8(std::string_view bytes) override { return real_->from_utf8(bytes); }
+
+  std::vector<std::u16string> opened;
+
+ private:
+  std::unique_ptr<Platform> real_ = make_platform();
+};
+
+const std::u16string kPromptCaption = update_prompt().caption;
+
+TEST(Win32UpdatePrompt, ShowsItsTextsTheWarningIconAndTheRelabelledButtons) {
+  std::unique_ptr<Platform> platform = make_platform();
+  BoxView view;
+  const int answer = show_box(
+      kPromptCaption, [&] { return platform->show_update_prompt(update_prompt()); },
+      [](HWND box) { testing::press(GetDlgItem(box, IDCANCEL)); }, &view);
+  EXPECT_EQ(answer, kIdCancel);
+  EXPECT_EQ(view.caption, "Update to the lastest version:");
+  EXPECT_EQ(view.text,
+            "The new version is available. Click \"Update\" to download or \"Later\" to contiue.\n"
+            "Caution: Using old version may cause error during import model.");
+  EXPECT_THAT(view.button_labels, ::testing::ElementsAre("&Update", "&Later"));
+  EXPECT_EQ(view.icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32515)))  // IDI_WARNING
+      << "the exclamation icon";
+}
+
+struct Answer {
+  const char* name;
+  void (*give)(HWND box);
+  ReadVerdict verdict;
+  bool address_opened;
+};
+
+const Answer kAnswers[] = {
+    {"Update button", [](HWND box) { testing::press(GetDlgItem(box, IDOK)); },
+     ReadVerdict::end_import, true},
+    {"Enter key, on the default button", [](HWND box) { testing::press_key(box, VK_RETURN); },
+     ReadVerdict::end_import, true},
+    {"Later button", [](HWND box) { testing::press(GetDlgItem(box, IDCANCEL)); },
+     ReadVerdict::continue_reading, false},
+    {"Esc key", [](HWND box) { testing::press_key(box, VK_ESCAPE); }, ReadVerdict::continue_reading,
+     false},
+    {"title bar's close button", [](HWND box) { testing::close_by_title_bar(box); },
+     ReadVerdict::continue_reading, false},
+};
+
+// Every answer has its effect on the import, and the hook is gone after it:
+// the next box of the thread keeps its own labels.
+TEST(Win32UpdatePrompt, EachAnswerHasItsEffectAndLeavesNoHook) {
+  const std::u16string address = u"https://example.com/morvex/update";
+  for (const Answer& answer : kAnswers) {
+    SCOPED_TRACE(answer.name);
+    RealPromptPlatform platform;
+    ::testing::StrictMock<testing::MockHost> host;  // nothing is to be said
+    const ReadVerdict verdict = show_box(
+        kPromptCaption, [&] { return check_version(platform, host, u"1.00.0000", address); },
+        answer.give);
+    EXPECT_EQ(verdict, answer.verdict);
+    EXPECT_EQ(platform.opened.size(), answer.address_opened ? 1u : 0u);
+    if (answer.address_opened && !platform.opened.empty()) {
+      EXPECT_EQ(to_utf8(platform.opened.front()), to_utf8(address));
+    }
+
+    BoxView later;
+    show_box(
+        u"A later box",
+        [] { return MessageBoxW(nullptr, L"Its own labels", L"A later box", MB_OKCANCEL); },
+        [](HWND box) { testing::press(GetDlgItem(box, IDCANCEL)); }, &later);
+    EXPECT_THAT(later.button_labels, ::testing::ElementsAre("OK", "Cancel"));
+  }
+}
+
+TEST(Win32FolderMessage, HasOneOkButtonAndTheModulesNameAsCaption) {
+  std::unique_ptr<Platform> platform = make_platform();
+  // The platform is linked into this test program, so the module is its .exe.
+  const std::u16string caption = u"morvex_windows_tests";
+  BoxView view;
+  show_box(
+      caption,
+      [&] {
+        platform->show_message_box(u"Cannot create:C:\\Missing\\New\\directory.");
+        return 0;
+      },
+      [](HWND box) { testing::press(GetDlgItem(box, IDOK)); }, &view);
+  EXPECT_EQ(view.caption, "morvex_windows_tests");
+  EXPECT_EQ(view.text, "Cannot create:C:\\Missing\\New\\directory.");
+  EXPECT_THAT(view.button_labels, ::testing::ElementsAre("OK"));
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,176 @@
+// Whole imports under Wine: the Windows build of the stand-in host loads
+// morvex.dll as NX does, the real open-file dialog and update prompt appear
+// (answered from here, across processes), and the part is made and placed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "common/text.h"
+#include "download/select_download_file.h"
+#include "download/version_check.h"
+#include "scratch_folder.h"
+#include "window_probe.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildProcess;
+using testing::ScratchFolder;
+
+constexpr DWORD kImportLimitMilliseconds = 120000;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The calls of the session's journal, in order.
+std::vector<std::string> journal_calls(const fs::path& journal) {
+  std::vector<std::string> calls;
+  std::ifstream file(journal);
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty()) calls.push_back(nlohmann::json::parse(line).at("call"));
+  }
+  return calls;
+}
+
+int count(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+std::vector<std::string> files_starting(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().u8string();
+    if (entry.is_regular_file() && name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// The instance names of the work part's components, as saved.
+std::vector<std::string> component_instances(const fs::path& part) {
+  std::vector<std::string> names;
+  const nlohmann::json saved = nlohmann::json::parse(read_file(part));
+  for (const nlohmann::json& component : saved.value("components", nlohmann::json::array())) {
+    names.push_back(component.value("instance_name", ""));
+  }
+  return names;
+}
+
+void type_into_file_dialog(HWND dialog, const std::u16string& name) {
+  const std::vector<HWND> edits = testing::children_of_class(dialog, u"Edit");
+  if (edits.empty()) return;
+  SetWindowTextW(edits.front(), reinterpret_cast<const wchar_t*>(name.c_str()));
+  testing::press(GetDlgItem(dialog, IDOK));
+}
+
+class WholeImportUnderWine : public ::testing::Test {
+ protected:
+  WholeImportUnderWine() {
+    const fs::path samples = fs::u8path(MORVEX_SAMPLES_DIR);
+    for (const fs::directory_entry& entry : fs::directory_iterator(samples / "work")) {
+      fs::copy(entry.path(), work() / entry.path().filename());
+    }
+    fs::copy(samples / "catalogue", work() / "catalogue", fs::copy_options::recursive);
+  }
+
+  const fs::path& work() const { return folder_.path(); }
+  std::u16string catalogue_file(const std::u16string& name) const {
+    return folder_.windows_path(u"catalogue\\" + name);
+  }
+
+  // Runs morvex-host on top.prt with the point answers; drive answers the
+  // plug-in's windows in the host's process. Answers the exit code.
+  std::optional<DWORD> run_host(const std::string& point_answers,
+                                const std::function<bool(DWORD process)>& drive) {
+    ChildProcess host(testing::build_programs_folder() / "morvex-host.exe",
+                      L"--work top.prt --save-work --journal journal.jsonl", work(), point_answers,
+                      work() / "output.txt");
+    EXPECT_TRUE(host.started());
+    EXPECT_TRUE(drive(host.id())) << "the plug-in's windows were not answered";
+    const std::optional<DWORD> exit_code = host.wait(kImportLimitMilliseconds);
+    output_ = read_file(work() / "output.txt");
+    calls_ = journal_calls(work() / "journal.jsonl");
+    return exit_code;
+  }
+
+  ScratchFolder folder_;
+  std::string output_;  // the host's console
+  std::vector<std::string> calls_;
+};
+
+TEST_F(WholeImportUnderWine, FromTheFileDialogToPlacedInstances) {
+  const std::optional<DWORD> exit_code =
+      run_host("10 20 30\napply 40 20 30\ndone\n", [&](DWORD process) {
+        const HWND dialog =
+            testing::wait_for_process_window(process, download_file_dialog_settings().title);
+        if (!dialog) return false;
+        // Typed without its extension: the dialog adds ".dat".
+        type_into_file_dialog(dialog, catalogue_file(u"ejector_pin_D6_L150"));
+        return testing::wait_until_gone(dialog);
+      });
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+
+  EXPECT_EQ(count(calls_, "UF_initialize"), 1) << output_;
+  EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 2) << output_;
+  EXPECT_EQ(count(calls_, "UF_terminate"), 1);
+  const std::vector<std::string> made = files_starting(work(), "Zu_EJP-D6-L150_");
+  ASSERT_EQ(made.size(), 1u) << output_;
+  EXPECT_TRUE(files_starting(work(), "ejector_pin_").empty()) << "the clone's file was removed";
+
+  const std::string instance = made.front().substr(0, made.front().size() - 4);  // no ".prt"
+  EXPECT_THAT(component_instances(work() / "top.prt"),
+              ::testing::UnorderedElementsAre("BASE_PLATE", "CAVITY_PLATE", instance, instance));
+}
+
+TEST_F(WholeImportUnderWine, CancellingTheFileDialogEndsTheImportWithoutAWord) {
+  const std::optional<DWORD> exit_code = run_host("", [&](DWORD process) {
+    const HWND dialog =
+        testing::wait_for_process_window(process, download_file_dialog_settings().title);
+    if (!dialog) return false;
+    testing::press(GetDlgItem(dialog, IDCANCEL));
+    return testing::wait_until_gone(dialog);
+  });
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_THAT(calls_,
+              ::testing::ElementsAre("UF_initialize", "UF_ASSEM_ask_work_part", "UF_terminate"))
+      << output_;
+  EXPECT_TRUE(files_starting(work(), "Zu_").empty());
+}
+
+TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn) {
+  std::vector<std::string> labels;
+  std::string caption;
+  const std::optional<DWORD> exit_code = run_host("0 0 0\ndone\n", [&](DWORD process) {
+    const HWND dialog =
+        testing::wait_for_process_window(process, download_file_dialog_settings().title);
+    if (!dialog) return false;
+    type_into_file_dialog(dialog, catalogue_file(u"support_pillar_newer.dat"));
+    const HWND prompt = testing::wait_for_process_window(process, update_prompt().caption);
+    if (!prompt) return false;
+    caption = to_utf8(testing::text_of(prompt));
+    for (HWND button : testing::children_of_class(prompt, u"Button")) {
+      labels.push_back(to_utf8(testing::text_of(button)));
+    }
+    testing::press(GetDlgItem(prompt, IDCANCEL));  // "&Later"
+    return testing::wait_until_gone(prompt);
+  });
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(caption, "Update to the lastest version:");
+  EXPECT_THAT(labels, ::testing::ElementsAre("&Update", "&Later"));
+  EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
+  EXPECT_EQ(component_instances(work() / "top.prt").size(), 3u) << output_;
+}
+
+}  // namespace
+}  // namespace morvex
