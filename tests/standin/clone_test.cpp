@@ -1,5 +1,7 @@
 // Cloning: the template and the parts it references, named by the rule,
 // into one folder; never over a file that is there.
+#include <filesystem>
+
 #include "standin_fixture.h"
 
 namespace morvex::standin::testing {
@@ -88,7 +90,8 @@ TEST_F(Clone, TheReferencedPartsAreCopiedAndTheReferencesRewritten) {
   // The copy opens with its own components, not the catalogue's.
   ASSERT_NE(open("mould/sprue_0107093005.prt"), NULL_TAG);
   for (const LoadedPart& part : loaded_parts()) {
-    EXPECT_NE(part.file.find("/mould/"), std::string::npos) << part.file;
+    const std::string folder = std::filesystem::path("/mould/").make_preferred().string();
+    EXPECT_NE(part.file.find(folder), std::string::npos) << part.file;
   }
 }
 

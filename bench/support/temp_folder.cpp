@@ -1,0 +1,39 @@
+#include "temp_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "platform/linux/wine_paths.h"
+
+namespace morvex::bench {
+
+TempFolder::TempFolder(std::string_view prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+  path_ = buffer.data();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::u16string windows_path(const std::filesystem::path& native) {
+  // Temporary folders have ASCII names here, so the UTF-8 form widens unit
+  // for unit.
+  const std::string windows = wine_paths::to_windows(native.string());
+  return std::u16string(windows.begin(), windows.end());
+}
+
+}  // namespace morvex::bench

@@ -1,0 +1,228 @@
+// Figure 3: a whole import in this process on the stand-in host (the real
+// stages through NxOpenHost over nxstandin, the console platform with its
+// file dialog answered, the point dialog ending at once), against the
+// stand-in's own clone, open and save of the same template called
+// directly. The difference is what the plug-in adds; the time inside host
+// calls is measured during the import as well.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "answering_platform.h"
+#include "entry/session_frame.h"
+#include "figure_reporter.h"
+#include "host/nx_open.h"
+#include "host/nx_open_host.h"
+#include "platform/make_platform.h"
+#include "standin_control.h"
+#include "stdout_silencer.h"
+#include "temp_folder.h"
+#include "timing_host.h"
+
+namespace morvex::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTemplatePart = R"({
+  "expressions": [
+    {"name": "D", "formula": "6"},
+    {"name": "L", "formula": "100"},
+    {"name": "HeadD", "formula": "D+4"},
+    {"name": "HeadH", "formula": "4"},
+    {"name": "Chamfer", "formula": "0.5"},
+    {"name": "Fit", "formula": "0.01"},
+    {"name": "ddo", "formula": "3"},
+    {"name": "Shank", "formula": "L-HeadH"}
+  ],
+  "attributes": [{"title": "Zu_Source", "type": "text", "value": "catalogue template"}]
+})";
+
+constexpr const char* kWorkPart = R"({"expressions": [], "attributes": [], "components": []})";
+
+constexpr const char* kDownloadFile =
+    "Version_Start\r\n2.00.0000\r\nhttps://catalogue.example-vendor.com/update\r\n"
+    "Version_End\r\nQuorinVozi_Start\r\nEJP\r\nEJP-D6-L120-N\r\nejector_pin\r\n"
+    "D=6\r\nL=120\r\nHeadD=D+4\r\nHeadH=4\r\nChamfer=0.5\r\nFit=0.01\r\ndo=3\r\n"
+    "0\r\n0\r\n1\r\nEJP\r\n"
+    "https://catalogue.example-vendor.com/media/photos/ejp-din1530-a_d6_l120.jpg\r\n"
+    "Ejector pin DIN 1530 A\r\nVendor Normalien\r\n1.2344 hardened\r\n3 days\r\n"
+    "QuorinVozi_End\r\n";
+
+// The work assembly in one folder, the catalogue with its template and its
+// download file in another.
+class Catalogue {
+ public:
+  Catalogue() {
+    fs::create_directories(assembly_dir());
+    fs::create_directories(catalogue_dir());
+    write_file(work_part(), kWorkPart);
+    write_file(template_part(), kTemplatePart);
+    write_file(download_file(), kDownloadFile);
+  }
+
+  fs::path assembly_dir() const { return folder_.path() / "assembly"; }
+  fs::path catalogue_dir() const { return folder_.path() / "catalogue"; }
+  fs::path work_part() const { return assembly_dir() / "top.prt"; }
+  fs::path template_part() const { return catalogue_dir() / "ejector_pin.prt"; }
+  fs::path download_file() const { return catalogue_dir() / "ejp.dat"; }
+
+  // Removes what a run left beside the work assembly; answers how many.
+  int clear_assembly_dir() const {
+    int removed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(assembly_dir())) {
+      if (entry.path() != work_part()) removed += fs::remove_all(entry.path()) > 0;
+    }
+    return removed;
+  }
+
+  // A new session with the work assembly open and the point dialog ending.
+  std::optional<std::string> fresh_session() const {
+    standin::reset();
+    standin::set_line_source([] { return std::optional<std::string>("done"); });
+    return standin::open_work_part(work_part().string());
+  }
+
+ private:
+  TempFolder folder_{"morvex-bench-import"};
+};
+
+void whole_import(benchmark::State& state) {
+  Catalogue catalogue;
+  AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()));
+  NxOpenHost nx_open_host(platform);
+  TimingHost host(nx_open_host);
+  int files_made = 0;
+  {
+    StdoutSilencer silencer;
+    for (auto _ : state) {
+      state.PauseTiming();
+      const std::optional<std::string> problem = catalogue.fresh_session();
+      state.ResumeTiming();
+      if (problem) {
+        state.SkipWithError(problem->c_str());
+        break;
+      }
+      run_session(host, platform);
+      state.PauseTiming();
+      files_made += catalogue.clear_assembly_dir();
+      state.ResumeTiming();
+    }
+  }
+  if (files_made != state.iterations()) {
+    state.SkipWithError("an import did not leave exactly one new part");
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["host_call_ms"] =
+      std::chrono::duration<double, std::milli>(host.time_in_calls()).count() / iterations;
+  state.counters["host_calls"] = static_cast<double>(host.calls()) / iterations;
+}
+
+// Cloning, opening and saving the template with the host's own calls, as a
+// user function that only copies the part would make them.
+bool clone_open_save(const Catalogue& catalogue) {
+  const std::string template_part = catalogue.template_part().string();
+  const std::string target = catalogue.assembly_dir().string();
+  UF_PART_load_status_t status{};
+  UF_CLONE_initialise(0);
+  UF_CLONE_add_assembly(template_part.c_str(), &status);
+  UF_free_string_array(status.n_parts, status.file_names);
+  UF_free(status.statuses);
+  UF_CLONE_set_def_action(0);
+  UF_CLONE_set_def_naming(2);
+  UF_CLONE_naming_failures_t failures{};
+  UF_CLONE_init_naming_failures(&failures);
+  char base[] = "";
+  char suffix[] = "_copy";
+  UF_CLONE_name_rule_def_t rule{1, base, suffix};
+  UF_CLONE_set_name_rule(&rule, &failures);
+  UF_CLONE_set_def_directory(target.c_str());
+  UF_CLONE_perform_clone(&failures);
+  const bool cloned = failures.n_failures <= 0;
+  UF_CLONE_terminate();
+  if (!cloned) return false;
+  const std::string copy = (catalogue.assembly_dir() / "ejector_pin_copy.prt").string();
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t open_status{};
+  UF_PART_open(copy.c_str(), &part, &open_status);
+  UF_free_string_array(open_status.n_parts, open_status.file_names);
+  UF_free(open_status.statuses);
+  if (part == NULL_TAG) return false;
+  const bool saved = UF_PART_save() == 0;
+  UF_PART_close(part, 0, 1);
+  return saved;
+}
+
+void stand_in_clone_open_save(benchmark::State& state) {
+  Catalogue catalogue;
+  {
+    StdoutSilencer silencer;
+    for (auto _ : state) {
+      state.PauseTiming();
+      const std::optional<std::string> problem = catalogue.fresh_session();
+      state.ResumeTiming();
+      if (problem) {
+        state.SkipWithError(problem->c_str());
+        break;
+      }
+      UF_initialize();
+      const bool done = clone_open_save(catalogue);
+      UF_terminate();
+      state.PauseTiming();
+      const int files_made = catalogue.clear_assembly_dir();
+      state.ResumeTiming();
+      if (!done || files_made != 1) {
+        state.SkipWithError("the stand-in did not clone, open and save the template");
+        break;
+      }
+    }
+  }
+}
+
+void summarise(const FigureReporter& report, std::ostream& out) {
+  const auto subject = report.seconds("whole_import");
+  const auto reference = report.seconds("stand_in_clone_open_save");
+  const auto host_ms = report.counter("whole_import", "host_call_ms");
+  out << "Figure 3: a whole import on the stand-in host against the stand-in's clone, open and "
+         "save\n";
+  char row[200];
+  std::snprintf(row, sizeof row, "  whole import              %12s\n",
+                subject ? format_seconds(*subject).c_str() : "n/a");
+  out << row;
+  std::snprintf(row, sizeof row, "  clone + open + save alone %12s   ratio %s\n",
+                reference ? format_seconds(*reference).c_str() : "n/a",
+                format_ratio(subject, reference).c_str());
+  out << row;
+  if (subject && reference) {
+    std::snprintf(row, sizeof row, "  plug-in's share (import less reference): %.1f %%\n",
+                  100.0 * (*subject - *reference) / *subject);
+    out << row;
+  }
+  if (subject && host_ms) {
+    std::snprintf(row, sizeof row,
+                  "  inside host calls during the import: %s (%.1f %%); outside them: %s "
+                  "(%.1f %%)\n",
+                  format_seconds(*host_ms / 1e3).c_str(), 100.0 * *host_ms / 1e3 / *subject,
+                  format_seconds(*subject - *host_ms / 1e3).c_str(),
+                  100.0 * (1.0 - *host_ms / 1e3 / *subject));
+    out << row;
+  }
+}
+
+}  // namespace
+}  // namespace morvex::bench
+
+int main(int argc, char** argv) {
+  morvex::bench::with_minimum(benchmark::RegisterBenchmark("stand_in_clone_open_save",
+                                                           morvex::bench::stand_in_clone_open_save)
+                                  ->Unit(benchmark::kMicrosecond)
+                                  ->UseRealTime());
+  morvex::bench::with_minimum(
+      benchmark::RegisterBenchmark("whole_import", morvex::bench::whole_import)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime());
+  return morvex::bench::run_benchmarks(argc, argv, morvex::bench::summarise);
+}

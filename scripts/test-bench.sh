@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build/bench) and runs each program once,
+# briefly and on its small sizes, so that none of them rots. Asserts nothing
+# about speed; fails when a program fails or reports an error.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/bench
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B "$build" -DMORVEX_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$jobs" --target morvex_bench_read morvex_bench_parameter_list \
+  morvex_bench_import morvex_bench_load morvex_bench_memory morvex_read_probe
+
+bin="$build/bin"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+run() {
+  local program=$1
+  shift
+  echo "-- $program $*"
+  if ! "$bin/$program" --benchmark_min_time=0.01 "$@" >"$log" 2>&1; then
+    cat "$log"
+    echo "FAILED: $program" >&2
+    exit 1
+  fi
+  # The figure at the end shows the programs' output made sense.
+  sed -n '/^Figure/,$p' "$log"
+  if grep -q "ERROR OCCURRED" "$log"; then
+    cat "$log"
+    echo "FAILED: $program reported an error" >&2
+    exit 1
+  fi
+}
+
+run morvex_bench_read --benchmark_filter='/1MB'
+run morvex_bench_parameter_list --benchmark_filter='/(1000|10000|100000)(/|$)'
+run morvex_bench_import
+run morvex_bench_load
+run morvex_bench_memory --benchmark_filter='/1MB'
+echo "== benchmarks ran"
