@@ -26,7 +26,7 @@ class OpenedCopy {
   void discard() {
     if (!open_) return;
     open_ = false;
-    if (copy_ != NULL_TAG) host_.part_close(copy_, 0, 1);
+    if (copy_ != NULL_TAG) host_.part_close(copy_, 1, 1);
     host_.set_display_part(work_part_);
   }
   tag_t hand_on() {
@@ -79,6 +79,7 @@ AppliedPart apply_parameters(Host& host, Platform& platform, tag_t work_part,
   OpenedCopy copy(host, opened.part, work_part);
   if (opened.result != 0 || opened.part == NULL_TAG) {
     copy.discard();
+    platform.delete_file(clone_path);
     host.message(u"The cloned part could not be opened: " + clone_path);
     return applied;
   }

@@ -45,6 +45,9 @@ std::u16string clone_template(Host& host, Platform& platform, const std::u16stri
                               const std::u16string& template_base,
                               const std::u16string& clone_suffix,
                               const std::u16string& assembly_dir) {
+  // Composed before the clone writes anything, so that nothing can fail
+  // between the copy being written and the caller holding its path.
+  std::u16string copy_path = trim(assembly_dir + u"\\" + template_base + clone_suffix + u".prt");
   bool cloned = false;
   {
     CloneOperation operation(host);
@@ -65,7 +68,7 @@ std::u16string clone_template(Host& host, Platform& platform, const std::u16stri
     cloned = host.clone_perform(failures) <= 0;
   }
   if (!cloned) return std::u16string();
-  return trim(assembly_dir + u"\\" + template_base + clone_suffix + u".prt");
+  return copy_path;
 }
 
 }  // namespace morvex

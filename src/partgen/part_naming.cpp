@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -86,6 +87,15 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   naming.time_stamp = two_digits(now.hour) + two_digits(now.minute) + two_digits(now.second);
 
   naming.order_stem = order_stem_of(order_code);
+  // The host gets the name in the code page, where a look-alike (a
+  // full-width solidus, say) may become the very character replaced above,
+  // and a character the code page lacks becomes "?": judge each unit as the
+  // host will see it.
+  for (char16_t& unit : naming.order_stem) {
+    const std::u16string_view one(&unit, 1);
+    const std::optional<std::string> narrow = platform.to_ansi(one);
+    if (narrow && platform.from_ansi(*narrow) != one) unit = u'_';
+  }
   const std::u16string separator = order_code.size() > kOrderStemLength ? u"..." : u"_";
   const std::u16string stamped_name =
       u"Zu_" + naming.order_stem + separator + naming.date_stamp + naming.time_stamp;

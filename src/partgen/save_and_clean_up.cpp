@@ -8,7 +8,7 @@ namespace morvex {
 void save_and_clean_up(Host& host, Platform& platform, tag_t new_part, tag_t work_part,
                        const std::u16string& clone_path, const std::u16string& new_part_path) {
   host.part_save();
-  host.part_close(new_part, 0, 1);
+  host.part_close(new_part, 1, 1);
   host.set_display_part(work_part);
 
   // Windows file names ignore letter case: a clone path that differs from

@@ -133,11 +133,26 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
     EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
                                               std::u16string(u"EJ-6-150")));
     EXPECT_CALL(host, part_save());
-    EXPECT_CALL(host, part_close(kNewPart, 0, 1));
+    EXPECT_CALL(host, part_close(kNewPart, 1, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, point_construct(_, _));
   }
   run_import(host, platform);
+}
+
+TEST_F(RunImport, AWorkPartWithoutAFolderEndsBeforeTheClone) {
+  for (const std::u16string name : {u"top.prt", u""}) {
+    NiceMock<MockHost> host;
+    make_cooperative(host);
+    ScriptedPlatform fresh;
+    fresh.add_file(kDownload, download_file(12));
+    fresh.file_dialog_answers.push_back(kDownload);
+    ON_CALL(host, ask_part_name(kWorkPart)).WillByDefault(Return(name));
+    EXPECT_CALL(host, clone_initialise(_)).Times(0);
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
+    run_import(host, fresh);
+    EXPECT_TRUE(fresh.created_directories.empty());
+  }
 }
 
 TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {

@@ -120,17 +120,19 @@ TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) 
   const OpenedPart failed_opens[] = {{5, kCopy}, {0, NULL_TAG}, {5, NULL_TAG}};
   for (const OpenedPart& opened : failed_opens) {
     SCOPED_TRACE(::testing::Message() << "result " << opened.result << ", tag " << opened.part);
+    platform.add_file(kClonePath, "{}");
     InSequence in_order;
     EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(opened));
-    if (opened.part != NULL_TAG) EXPECT_CALL(host, part_close(opened.part, 0, 1));
+    if (opened.part != NULL_TAG) EXPECT_CALL(host, part_close(opened.part, 1, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                           u"The cloned part could not be opened: " + kClonePath)));
     const AppliedPart applied = apply(parameter_lines({u"L=40"}));
     EXPECT_FALSE(applied.made);
+    // Nothing else uses the copy: it goes with the import.
+    EXPECT_FALSE(platform.has_file(kClonePath));
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
-  EXPECT_TRUE(platform.deleted_files.empty());
 }
 
 TEST_F(ApplyParameters, AFailedRenameDiscardsTheCopyAndItsFile) {
@@ -138,7 +140,7 @@ TEST_F(ApplyParameters, AFailedRenameDiscardsTheCopyAndItsFile) {
   InSequence in_order;
   EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
   EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(1));
-  EXPECT_CALL(host, part_close(kCopy, 0, 1));
+  EXPECT_CALL(host, part_close(kCopy, 1, 1));
   EXPECT_CALL(host, set_display_part(kWorkPart));
   EXPECT_CALL(host,
               message(Matcher<const std::u16string&>(u"The new part could not be named " +
@@ -151,7 +153,7 @@ TEST_F(ApplyParameters, AThrowingEditLeavesNoCopyOpen) {
   InSequence in_order;
   expect_open_and_rename();
   EXPECT_CALL(host, edit_expression(_)).WillOnce(Throw(std::runtime_error("host gone")));
-  EXPECT_CALL(host, part_close(kCopy, 0, 1));
+  EXPECT_CALL(host, part_close(kCopy, 1, 1));
   EXPECT_CALL(host, set_display_part(kWorkPart));
   EXPECT_THROW(apply(parameter_lines({u"L=40"})), std::runtime_error);
 }

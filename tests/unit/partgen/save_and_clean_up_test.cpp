@@ -48,7 +48,7 @@ TEST(SaveAndCleanUp, SavesClosesAndRemovesOnlyTheClonesOwnFile) {
     {
       InSequence in_order;
       EXPECT_CALL(host, part_save()).WillOnce(Return(0));
-      EXPECT_CALL(host, part_close(kNewPart, 0, 1)).WillOnce(Return(0));
+      EXPECT_CALL(host, part_close(kNewPart, 1, 1)).WillOnce(Return(0));
       EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
     }
 

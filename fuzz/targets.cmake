@@ -1,0 +1,29 @@
+# The fuzz targets, shared by the libFuzzer build (fuzz/CMakeLists.txt) and
+# the replay of their corpora in the ordinary test suite
+# (tests/hardening.cmake).
+set(MORVEX_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(MORVEX_FUZZ_TARGETS
+  line_reader
+  line_classifier
+  version_check
+  parameter_list
+  attribute_chunks
+  part_naming)
+
+# What every target shares: input helpers, the recording host, the platform
+# with a file in memory. The Linux flavour's code pages and UTF-8 decoder
+# come from morvex_platform.
+add_library(morvex_fuzz_support STATIC
+  ${MORVEX_FUZZ_DIR}/support/fuzz_input.cpp
+  ${MORVEX_FUZZ_DIR}/support/fuzz_platform.cpp
+  ${MORVEX_FUZZ_DIR}/support/recording_host.cpp
+  ${MORVEX_FUZZ_DIR}/support/reference_text.cpp)
+target_include_directories(morvex_fuzz_support PUBLIC ${MORVEX_FUZZ_DIR}/support)
+target_link_libraries(morvex_fuzz_support PUBLIC morvex_download morvex_partgen morvex_platform
+  morvex_common)
+
+# Adds the executable `name` for one target; extra arguments are more sources.
+function(morvex_add_fuzz_executable name target)
+  add_executable(${name} ${MORVEX_FUZZ_DIR}/targets/${target}_fuzzer.cpp ${ARGN})
+  target_link_libraries(${name} PRIVATE morvex_fuzz_support)
+endfunction()

@@ -1,0 +1,110 @@
+// The bytes of a download file through the line reader, in one of three
+// code pages (1252, 936, 65001) and in differently sized reads. Checks the lines against the
+// reading rules (UTF-8 mark, 0x1A, CR LF, no phantom line, trimming), that the size of the reads
+// changes nothing, that a long line in front changes no other line, and that a failing read stops
+// the reading and is reported.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "download/download_line_reader.h"
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "fuzz_platform.h"
+#include "reference_text.h"
+
+namespace morvex::fuzz {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+Lines read_all(FuzzPlatform& platform, bool* read_failed = nullptr) {
+  Lines lines;
+  {
+    DownloadLineReader reader(platform);
+    FUZZ_CHECK(reader.open(u"Z:\\catalogue\\item.dat"));
+    std::u16string line;
+    while (reader.next_line(line)) lines.push_back(line);
+    if (read_failed != nullptr) *read_failed = reader.read_failed();
+    reader.close();
+  }
+  FUZZ_CHECK(platform.open_files == 0);
+  return lines;
+}
+
+// The lines a text-mode reading delivers, converted line by line.
+Lines expected_lines(std::string_view bytes, Platform& platform) {
+  const std::string_view utf8_mark = "\xEF\xBB\xBF";
+  const bool utf8 = bytes.substr(0, 3) == utf8_mark;
+  if (utf8) bytes.remove_prefix(3);
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  Lines lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view raw = bytes.substr(0, end);
+    if (end != std::string_view::npos && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    lines.push_back(trimmed(utf8 ? platform.from_utf8(raw) : platform.from_ansi(raw)));
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  }
+  return lines;
+}
+
+void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) {
+  FuzzPlatform platform(code_page);
+  platform.file_bytes = std::string(bytes);
+
+  const Lines whole = read_all(platform);
+  FUZZ_CHECK(whole == expected_lines(bytes, platform));
+  for (const std::u16string& line : whole) {
+    FUZZ_CHECK(line.find(u'\n') == std::u16string::npos);
+    FUZZ_CHECK(line == trimmed(line));
+  }
+
+  // Reads of one byte, and of sizes that put the boundaries elsewhere.
+  platform.read_sizes = {1};
+  FUZZ_CHECK(read_all(platform) == whole);
+  platform.read_sizes = {1 + seed % 7, 2, 255, 3, 4096, 1};
+  FUZZ_CHECK(read_all(platform) == whole);
+  platform.read_sizes.clear();
+
+  // A long line in front is delivered whole and moves nothing else.
+  if (bytes.substr(0, 3) != "\xEF\xBB\xBF") {
+    // Around the sizes a reader might keep in a buffer; the largest seldom,
+    // as they are slow to check.
+    static constexpr std::size_t kLengths[] = {253,  254,  255,  256,   1023,  1024, 1025,
+                                               4095, 4096, 4097, 65535, 65536, 65537};
+    const std::size_t count = sizeof kLengths / sizeof kLengths[0];
+    const std::size_t length = kLengths[seed % (seed % 16 == 0 ? count : count - 3)];
+    platform.file_bytes = std::string(length, 'L') + "\n" + std::string(bytes);
+    Lines longer = read_all(platform);
+    FUZZ_CHECK(!longer.empty() && longer.front() == std::u16string(length, u'L'));
+    longer.erase(longer.begin());
+    FUZZ_CHECK(longer == whole);
+    platform.file_bytes = std::string(bytes);
+  }
+
+  // A read that fails ends the reading and is reported (unless a 0x1A ended
+  // the file before it); what came before it was delivered as it stands in
+  // the whole reading.
+  platform.fail_at = seed % (bytes.size() + 1);
+  platform.read_sizes = {1 + (seed >> 8) % 300};
+  bool read_failed = false;
+  const Lines cut = read_all(platform, &read_failed);
+  FUZZ_CHECK(read_failed || bytes.find('\x1A') != std::string_view::npos);
+  FUZZ_CHECK(cut.size() <= whole.size() + 1);
+  for (std::size_t i = 0; i + 1 < cut.size(); ++i) FUZZ_CHECK(cut[i] == whole[i]);
+}
+
+}  // namespace
+}  // namespace morvex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace morvex::fuzz;
+  const std::string_view bytes = as_text(data, size);
+  const std::uint32_t seed = digest(bytes);
+  static constexpr int kCodePages[] = {1252, 936, 65001};
+  check_code_page(bytes, kCodePages[seed % 3], seed / 3);
+  return 0;
+}

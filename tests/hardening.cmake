@@ -1,0 +1,65 @@
+# Hardening, in the ordinary test suite of both presets: the fuzz targets
+# replayed over their seed corpora and the inputs they once found, the
+# fault-injection sweep over every host call and allocation of whole
+# imports, and the bad-input corpus. Included from tests/CMakeLists.txt;
+# the fuzzing itself is fuzz/ (scripts/test-fuzz.sh).
+if(WIN32 OR NOT MORVEX_BUILD_STANDIN)
+  return()
+endif()
+
+get_filename_component(morvex_hardening_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(morvex_hardening_figures ${CMAKE_BINARY_DIR}/hardening)
+find_package(GTest REQUIRED)
+find_package(nlohmann_json REQUIRED)
+include(GoogleTest)
+
+# The fuzz targets without libFuzzer: every file of their corpora, once.
+include(${morvex_hardening_root}/fuzz/targets.cmake)
+foreach(target ${MORVEX_FUZZ_TARGETS})
+  morvex_add_fuzz_executable(morvex_fuzz_replay_${target} ${target}
+    ${MORVEX_FUZZ_DIR}/support/replay_main.cpp)
+  add_test(NAME fuzz_replay.${target}
+    COMMAND morvex_fuzz_replay_${target} ${MORVEX_FUZZ_DIR}/corpus/${target}
+      ${MORVEX_FUZZ_DIR}/regressions/${target})
+  set_tests_properties(fuzz_replay.${target} PROPERTIES LABELS hardening)
+endforeach()
+
+# The harness: whole imports on the stand-in in child processes, each raw
+# host call passing through a wrapper of ours (--wrap), and a global
+# operator new that can run out on purpose.
+set(morvex_hardening_wrapped_calls
+  UF_initialize UF_terminate UF_free UF_free_string_array uc1601
+  UF_ASSEM_ask_work_part UF_ASSEM_ask_root_part_occ UF_ASSEM_ask_component_data
+  UF_ASSEM_add_part_to_assembly UF_PART_ask_part_name UF_PART_ask_part_tag UF_PART_open
+  UF_PART_rename UF_PART_save UF_PART_close UF_PART_set_display_part
+  UF_CLONE_initialise UF_CLONE_add_assembly UF_CLONE_set_def_action UF_CLONE_set_def_naming
+  UF_CLONE_init_naming_failures UF_CLONE_set_name_rule UF_CLONE_set_def_directory
+  UF_CLONE_perform_clone UF_CLONE_terminate UF_MODL_edit_exp UF_WAVE_update_session
+  UF_MODL_update_all_features UF_MODL_update UF_DISP_refresh UF_ATTR_assign
+  UF_UI_point_construct)
+file(GLOB morvex_hardening_harness_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/*.cpp)
+add_library(morvex_hardening_harness OBJECT ${morvex_hardening_harness_sources})
+target_include_directories(morvex_hardening_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sweep/harness
+  ${morvex_hardening_root}/src ${morvex_hardening_root}/standin/lib)
+target_link_libraries(morvex_hardening_harness PUBLIC morvex_platform morvex_core nxstandin
+  GTest::gtest nlohmann_json::nlohmann_json)
+target_compile_definitions(morvex_hardening_harness PRIVATE
+  MORVEX_FIGURES_DIR="${morvex_hardening_figures}")
+
+function(morvex_add_hardening_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE morvex_hardening_harness GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    MORVEX_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus/fixtures")
+  foreach(call ${morvex_hardening_wrapped_calls})
+    target_link_options(${name} PRIVATE "LINKER:--wrap=${call}")
+  endforeach()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS hardening)
+endfunction()
+
+morvex_add_hardening_test(morvex_fault_sweep ${CMAKE_CURRENT_LIST_DIR}/sweep/fault_sweep_test.cpp)
+file(GLOB morvex_corpus_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/corpus/*.cpp)
+if(morvex_corpus_test_sources)
+  morvex_add_hardening_test(morvex_bad_input_corpus ${morvex_corpus_test_sources})
+endif()

@@ -1,0 +1,146 @@
+// The fault-injection sweep. Each scenario's full import is run once to
+// record every host call it makes; then once more for each of those calls
+// failing in each way it can, and once for each of Morvex's allocations
+// with memory running out. After every run the invariants of run_checks
+// must hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "import_run.h"
+#include "scenario.h"
+
+namespace morvex::hardening {
+namespace {
+
+// Keeps the totals and reports the first few broken runs in full.
+class Tally {
+ public:
+  void add(const std::string& what, const RunReport& report) {
+    ++runs_;
+    if (report.fault_fired) ++faults_;
+    checks_ += report.checks;
+    checks_passed_ += report.checks - static_cast<int>(report.broken.size());
+    if (!report.clean()) {
+      ++broken_runs_;
+      if (broken_runs_ <= 5) {
+        ADD_FAILURE() << what << "\n" << report.describe();
+      } else {
+        ADD_FAILURE() << what << ": "
+                      << (report.failure.empty() ? report.broken.front() : report.failure);
+      }
+    }
+  }
+  int runs() const { return runs_; }
+  std::string line() const {
+    return std::to_string(runs_) + " runs, " + std::to_string(faults_) + " faults injected, " +
+           std::to_string(checks_passed_) + " of " + std::to_string(checks_) + " checks passed, " +
+           std::to_string(broken_runs_) + " runs broken";
+  }
+
+ private:
+  int runs_ = 0;
+  int faults_ = 0;
+  int checks_ = 0;
+  int checks_passed_ = 0;
+  int broken_runs_ = 0;
+};
+
+// Calls that have no way to fail: the host always releases memory.
+bool can_fail(const std::string& call) {
+  return call != "UF_free" && call != "UF_free_string_array";
+}
+
+std::vector<HostFault> faults_of(const std::vector<std::string>& calls) {
+  std::vector<HostFault> faults;
+  std::map<std::string, int> seen;
+  for (const std::string& call : calls) {
+    const int occurrence = ++seen[call];
+    if (!can_fail(call)) continue;
+    faults.push_back({HostFault::Way::standin, call, occurrence});
+    if (call == "UF_PART_open") {
+      faults.push_back({HostFault::Way::open_without_part, call, occurrence});
+      faults.push_back({HostFault::Way::open_warns_with_part, call, occurrence});
+    }
+  }
+  return faults;
+}
+
+RunReport clean_run(const Scenario& scenario) {
+  const RunReport report = run_import(scenario, RunFaults{});
+  EXPECT_TRUE(report.clean()) << scenario.name << "\n" << report.describe();
+  return report;
+}
+
+TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
+  const std::vector<Scenario> scenarios = sweep_scenarios();
+  const RunReport pin = clean_run(scenarios[0]);
+  EXPECT_EQ(pin.prompts, 1);
+  EXPECT_EQ(pin.saved_files.size(), 1u);
+  EXPECT_EQ(pin.instances_added, 2);
+
+  const RunReport set = clean_run(scenarios[1]);
+  EXPECT_EQ(set.saved_files.size(), 1u);
+  EXPECT_EQ(set.instances_added, 1);
+  EXPECT_EQ(set.messages, std::vector<std::string>{"Wrong Paramaters!"});
+
+  const RunReport update = clean_run(scenarios[2]);
+  EXPECT_TRUE(update.saved_files.empty());
+  EXPECT_TRUE(update.opened_addresses.empty());
+  EXPECT_EQ(update.messages.size(), 1u);
+}
+
+TEST(FaultSweep, EveryHostCallFailingInEveryWay) {
+  Tally tally;
+  for (const Scenario& scenario : sweep_scenarios()) {
+    const RunReport recorded = clean_run(scenario);
+    tally.add(scenario.name + ", no fault", recorded);
+    for (const HostFault& fault : faults_of(recorded.calls)) {
+      RunFaults faults;
+      faults.host = fault;
+      tally.add(scenario.name + ", " + fault.describe(), run_import(scenario, faults));
+    }
+  }
+  record_figures("sweep-host-calls", tally.line());
+}
+
+// MORVEX_SWEEP_MEMORY_STRIDE=N tries every N-th allocation only (default:
+// every one), for quick runs by hand.
+long memory_stride() {
+  const char* setting = std::getenv("MORVEX_SWEEP_MEMORY_STRIDE");
+  const long stride = setting == nullptr ? 1 : std::atol(setting);
+  return stride < 1 ? 1 : stride;
+}
+
+TEST(FaultSweep, MemoryRunningOutAtEveryAllocation) {
+  Tally tally;
+  long allocations_total = 0;
+  for (const Scenario& scenario : sweep_scenarios()) {
+    const RunReport recorded = clean_run(scenario);
+    ASSERT_GT(recorded.allocations, 0) << scenario.name;
+    allocations_total += recorded.allocations;
+    for (long k = 1; k <= recorded.allocations; k += memory_stride()) {
+      RunFaults once;
+      once.failing_allocation = k;
+      tally.add(scenario.name + ", allocation " + std::to_string(k) + " fails",
+                run_import(scenario, once));
+    }
+    // Memory that, once out, stays out: from eight points spread over the import.
+    for (long k = 1; k <= recorded.allocations; k += 1 + recorded.allocations / 8) {
+      RunFaults stays;
+      stays.failing_allocation = k;
+      stays.memory_stays_out = true;
+      tally.add(scenario.name + ", allocations from " + std::to_string(k) + " on fail",
+                run_import(scenario, stays));
+    }
+  }
+  record_figures("sweep-memory", tally.line() + " (" + std::to_string(allocations_total) +
+                                     " allocations in the full imports)");
+}
+
+}  // namespace
+}  // namespace morvex::hardening

@@ -1,0 +1,240 @@
+#include "import_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "allocation_faults.h"
+#include "common/text.h"
+#include "entry/session_frame.h"
+#include "host/nx_open_host.h"
+#include "observed_platform.h"
+#include "run_checks.h"
+#include "scratch_folder.h"
+#include "standin_control.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVEX_HARNESS_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVEX_HARNESS_LEAK_CHECK 1
+#endif
+#endif
+#ifdef MORVEX_HARNESS_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace morvex::hardening {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The stand-in set up as the scenario starts: its work part open, its point
+// dialog answered from the script, the fault armed.
+void set_up_host(const Scenario& scenario, const RunFaults& faults, const ScratchFolder& scratch) {
+  auto point_answers = std::make_shared<std::deque<std::string>>(scenario.point_answers.begin(),
+                                                                 scenario.point_answers.end());
+  standin::set_line_source([point_answers]() -> std::optional<std::string> {
+    if (point_answers->empty()) return std::nullopt;
+    std::string answer = point_answers->front();
+    point_answers->pop_front();
+    return answer;
+  });
+  HostCallLog& log = host_call_log();
+  log.fault = faults.host;
+  if (faults.host.way == HostFault::Way::standin ||
+      faults.host.way == HostFault::Way::open_without_part) {
+    standin::add_fail_rule(faults.host.call + "#" + std::to_string(faults.host.occurrence));
+  }
+  log.watched_root = scratch.root().string();
+  log.code_page = scenario.code_page;
+  log.memory_stays_out = faults.memory_stays_out && faults.failing_allocation > 0;
+}
+
+// Puts the scratch folder in the state the scenario starts from, once the
+// work part is open.
+void disturb_before_import(const Scenario& scenario, const ScratchFolder& scratch) {
+  const fs::path work_folder = scratch.path(scenario.work_part).parent_path();
+  if (scenario.disturbance == Disturbance::work_folder_missing) fs::remove_all(work_folder);
+  if (scenario.disturbance == Disturbance::work_folder_parent_missing) {
+    fs::remove_all(work_folder.parent_path());
+  }
+}
+
+// What happens to the download file once the dialog has chosen it.
+void disturb_download(const Scenario& scenario, const std::string& download,
+                      ObservedPlatform& platform) {
+  switch (scenario.disturbance) {
+    case Disturbance::remove_after_dialog:
+      platform.after_file_dialog = [download] { fs::remove(download); };
+      break;
+    case Disturbance::folder_after_dialog:
+      platform.after_file_dialog = [download] {
+        fs::remove(download);
+        fs::create_directory(download);
+      };
+      break;
+    case Disturbance::unreadable:
+      // Without read permission; root reads it all the same, so for root
+      // the platform refuses it as the file system would.
+      platform.after_file_dialog = [download] {
+        fs::permissions(download, fs::perms::none, fs::perm_options::replace);
+      };
+      platform.refuse_reading = geteuid() == 0;
+      break;
+    case Disturbance::failing_read:
+      platform.fail_reads_after = 16;
+      break;
+    default:
+      break;
+  }
+}
+
+void write_outcome(std::ostream& report, const ScratchFolder& scratch, const HostCallLog& log,
+                   const ObservedPlatform& platform) {
+  for (const std::string& call : log.calls) write_field(report, "call", call);
+  for (const std::string& text : log.messages) write_field(report, "message", text);
+  for (const std::u16string& text : platform.message_boxes) {
+    write_field(report, "box", to_utf8(text));
+  }
+  for (const std::u16string& text : platform.opened_addresses) {
+    write_field(report, "address", to_utf8(text));
+  }
+  for (const std::string& file : log.saved_files) {
+    write_field(report, "saved", fs::path(file).lexically_relative(scratch.root()).string());
+  }
+  if (!log.saved_files.empty()) {
+    std::ifstream saved(log.saved_files.front());
+    const nlohmann::json part = nlohmann::json::parse(saved, nullptr, false);
+    if (part.is_object() && part.contains("attributes") && part["attributes"].is_array()) {
+      for (const nlohmann::json& attribute : part["attributes"]) {
+        if (attribute.value("type", "") != "text") continue;
+        write_field(report, "attribute",
+                    attribute.value("title", "") + "\t" + attribute.value("value", ""));
+      }
+    }
+  }
+  write_field(report, "prompts", std::to_string(platform.prompts_shown));
+  write_field(report, "instances", std::to_string(log.instances_added));
+}
+
+// Runs the session as ufusr does, then checks.
+void run_and_check(const Scenario& scenario, const RunFaults& faults, const ScratchFolder& scratch,
+                   std::FILE* transcript, std::ostream& report) {
+  set_up_host(scenario, faults, scratch);
+  disturb_before_import(scenario, scratch);
+  const Baseline baseline = take_baseline(scratch.root());
+  HostCallLog& log = host_call_log();
+  log.work_tag = baseline.work_tag;
+
+  const std::string download = scratch.path(scenario.download_file).string();
+  std::deque<std::string> answers = {download};
+  answers.insert(answers.end(), scenario.prompt_answers.begin(), scenario.prompt_answers.end());
+  ObservedPlatform platform(answers, transcript, scenario.code_page);
+  disturb_download(scenario, download, platform);
+  {
+    NxOpenHost host(platform);
+    arm_allocation_faults(faults.failing_allocation, faults.memory_stays_out);
+    run_session(host, platform);
+    write_field(report, "allocations", std::to_string(disarm_allocation_faults()));
+  }
+  write_field(report, "fired", log.fault_fired || allocation_fault_fired() ? "1" : "0");
+
+  CheckList checks = check_after_run(scenario, scratch.root(), baseline, log, platform);
+#ifdef MORVEX_HARNESS_LEAK_CHECK
+  checks.expect(__lsan_do_recoverable_leak_check() == 0, "no memory leaked",
+                "LeakSanitizer found a leak (see the transcript)");
+#endif
+  write_field(report, "checks", std::to_string(checks.count));
+  for (const std::string& broken : checks.broken) write_field(report, "broken", broken);
+  write_outcome(report, scratch, log, platform);
+}
+
+// The child's whole life: set the host up, run, report, and leave without
+// running anything of the parent's.
+[[noreturn]] void run_child(const Scenario& scenario, const RunFaults& faults,
+                            const ScratchFolder& scratch, int report_fd) {
+  std::FILE* transcript = std::freopen((scratch.root() / "transcript.txt").c_str(), "w", stdout);
+  dup2(fileno(stdout), STDERR_FILENO);
+  setenv("MORVEX_NO_OPEN", "1", 1);
+  setenv("MORVEX_CODEPAGE", std::to_string(scenario.code_page).c_str(), 1);
+
+  standin::reset();
+  reset_host_call_log();
+  std::ostringstream report;
+  if (const auto error = standin::open_work_part(scratch.path(scenario.work_part).string())) {
+    write_field(report, "failure", "cannot open the work part: " + *error);
+  } else {
+    run_and_check(scenario, faults, scratch, transcript, report);
+  }
+  std::fflush(stdout);
+  const std::string text = report.str();
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(report_fd, text.data() + written, text.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  close(report_fd);
+  _exit(0);
+}
+
+}  // namespace
+
+RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
+  RunReport report;
+  ScratchFolder scratch(scenario.files);
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) {
+    report.failure = "no pipe";
+    return report;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    report.failure = "cannot fork";
+    return report;
+  }
+  if (child == 0) {
+    close(pipe_fds[0]);
+    run_child(scenario, faults, scratch, pipe_fds[1]);
+  }
+  close(pipe_fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  read_fields(text, report);
+  report.transcript = read_file(scratch.root() / "transcript.txt");
+  if (WIFSIGNALED(status)) {
+    report.failure = "the import died of signal " + std::to_string(WTERMSIG(status)) +
+                     (WTERMSIG(status) == SIGABRT ? " (an exception reached the host?)" : "");
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    report.failure = "the import exited with " + std::to_string(WEXITSTATUS(status));
+  } else if (report.checks == 0 && report.failure.empty()) {
+    report.failure = "the run reported nothing";
+  }
+  return report;
+}
+
+}  // namespace morvex::hardening

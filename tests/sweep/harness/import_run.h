@@ -1,0 +1,27 @@
+// Runs one whole import on the stand-in host, in a child process of its own
+// and a scratch folder of its own, and checks afterwards everything the
+// designer's assembly relies on. A crash, an exception that reaches the
+// host or a leak makes the run fail like any broken check.
+#ifndef MORVEX_TESTS_SWEEP_HARNESS_IMPORT_RUN_H
+#define MORVEX_TESTS_SWEEP_HARNESS_IMPORT_RUN_H
+
+#include <string>
+#include <vector>
+
+#include "host_call_log.h"
+#include "run_report.h"
+#include "scenario.h"
+
+namespace morvex::hardening {
+
+struct RunFaults {
+  HostFault host;
+  long failing_allocation = 0;    // from 1; 0: memory does not run out
+  bool memory_stays_out = false;  // every later allocation fails too
+};
+
+RunReport run_import(const Scenario& scenario, const RunFaults& faults);
+
+}  // namespace morvex::hardening
+
+#endif

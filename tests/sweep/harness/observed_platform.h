@@ -1,0 +1,64 @@
+// The Linux flavour's platform as the harness runs it: the real console
+// platform with scripted answers, watched for files left open, and able to
+// disturb the import between the file dialog and the reading.
+#ifndef MORVEX_TESTS_SWEEP_HARNESS_OBSERVED_PLATFORM_H
+#define MORVEX_TESTS_SWEEP_HARNESS_OBSERVED_PLATFORM_H
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace morvex::hardening {
+
+class ObservedPlatform final : public Platform {
+ public:
+  // answers: one per dialog, as typed at the console (a path for the file
+  // dialog, "later" or "update" for the prompt). The console's text goes to
+  // transcript.
+  ObservedPlatform(std::deque<std::string> answers, std::FILE* transcript, int code_page);
+  ~ObservedPlatform() override;
+
+  // Runs right after the file dialog was answered.
+  std::function<void()> after_file_dialog;
+  // Every file opened for reading fails to open.
+  bool refuse_reading = false;
+  // Reads fail once this many bytes were read; negative: never.
+  long fail_reads_after = -1;
+
+  int open_files = 0;
+  int prompts_shown = 0;
+  std::vector<std::u16string> opened_addresses;
+  std::vector<std::u16string> message_boxes;
+
+  std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) override;
+  int show_update_prompt(const UpdatePrompt& prompt) override;
+  void open_address(const std::u16string& address) override;
+  void show_message_box(const std::u16string& text) override;
+  LocalTime local_time() override { return inner_->local_time(); }
+  std::uint32_t file_attributes(const std::u16string& path) override {
+    return inner_->file_attributes(path);
+  }
+  // Both refuse anything outside the scratch folder, and note it.
+  bool create_directory(const char* narrow_path) override;
+  bool exists(const char* narrow_path) override { return inner_->exists(narrow_path); }
+  bool delete_file(const std::u16string& path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::optional<std::string> to_ansi(std::u16string_view text) override {
+    return inner_->to_ansi(text);
+  }
+  std::u16string from_ansi(std::string_view bytes) override { return inner_->from_ansi(bytes); }
+  std::u16string from_utf8(std::string_view bytes) override { return inner_->from_utf8(bytes); }
+
+ private:
+  std::unique_ptr<Platform> inner_;
+};
+
+}  // namespace morvex::hardening
+
+#endif

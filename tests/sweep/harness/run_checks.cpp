@@ -1,0 +1,266 @@
+#include "run_checks.h"
+
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace morvex::hardening {
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a over the file's bytes, with its size: enough to see a change.
+std::size_t digest_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  std::uint64_t hash = 14695981039346656037ull;
+  std::uint64_t size = 0;
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i) {
+      hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+    }
+    size += got;
+  }
+  return static_cast<std::size_t>(hash ^ size);
+}
+
+struct Listing {
+  std::map<std::string, std::size_t> files;
+  std::set<std::string> folders;
+};
+
+// Everything under the scratch folder but the harness's own transcript.
+Listing list(const fs::path& root) {
+  Listing listing;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path() == root / "transcript.txt") continue;
+    if (it->is_directory()) {
+      listing.folders.insert(it->path().string());
+    } else {
+      listing.files[it->path().string()] = digest_of(it->path());
+    }
+  }
+  return listing;
+}
+
+std::optional<standin::LoadedPart> loaded(unsigned tag) {
+  for (const standin::LoadedPart& part : standin::loaded_parts()) {
+    if (part.tag == tag) return part;
+  }
+  return std::nullopt;
+}
+
+// The native file a component of the work assembly names.
+std::string component_file(const standin::ComponentInfo& component, const std::string& work_file) {
+  const fs::path part(component.part);
+  if (part.is_absolute()) return part.lexically_normal().string();
+  return (fs::path(work_file).parent_path() / part).lexically_normal().string();
+}
+
+// The part files an assembly's components name, and theirs, as the files
+// on disk say: what loading the assembly loads.
+void add_component_tree(const std::string& file, std::set<std::string>& files) {
+  if (!files.insert(file).second) return;
+  std::ifstream in(file);
+  const nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+  if (!part.is_object() || !part.contains("components") || !part["components"].is_array()) return;
+  for (const nlohmann::json& component : part["components"]) {
+    if (!component.is_object() || !component.contains("part") || !component["part"].is_string()) {
+      continue;
+    }
+    const fs::path named(component["part"].get<std::string>());
+    add_component_tree(
+        (named.is_absolute() ? named : fs::path(file).parent_path() / named).lexically_normal(),
+        files);
+  }
+}
+
+bool same_component(const standin::ComponentInfo& a, const standin::ComponentInfo& b) {
+  return a.tag == b.tag && a.instance_name == b.instance_name && a.part == b.part &&
+         a.origin == b.origin && a.orientation == b.orientation && a.layer == b.layer;
+}
+
+bool injected(const HostCallLog& log, const char* call) {
+  return log.fault.way == HostFault::Way::standin && log.fault.call == call && log.fault_fired;
+}
+
+}  // namespace
+
+void CheckList::expect(bool holds, const std::string& invariant, const std::string& detail) {
+  ++count;
+  if (!holds) broken.push_back(invariant + ": " + detail);
+}
+
+Baseline take_baseline(const fs::path& root) {
+  Baseline baseline;
+  for (const standin::LoadedPart& part : standin::loaded_parts()) {
+    baseline.loaded_tags.insert(part.tag);
+    if (part.is_work_part) {
+      baseline.work_tag = part.tag;
+      baseline.work_file = part.file;
+    }
+  }
+  baseline.components = standin::work_part_components();
+  Listing listing = list(root);
+  baseline.files = std::move(listing.files);
+  baseline.folders = std::move(listing.folders);
+  return baseline;
+}
+
+CheckList check_after_run(const Scenario& scenario, const fs::path& root, const Baseline& baseline,
+                          const HostCallLog& log, const ObservedPlatform& platform) {
+  CheckList checks;
+  const std::set<std::string> saved(log.saved_files.begin(), log.saved_files.end());
+  // When the host refused to make the work part current again, it is made
+  // so here, so that its components can be looked at.
+  if (injected(log, "UF_PART_set_display_part")) make_current_for_inspection(baseline.work_tag);
+
+  // Nothing escaped (else the child would have died) and the session was
+  // closed exactly once when it was opened.
+  if (!log.initialize_result) {
+    checks.expect(false, "the session was opened", "UF_initialize was never called");
+  } else if (*log.initialize_result == 0) {
+    checks.expect(log.terminate_calls == 1, "the session was closed exactly once",
+                  std::to_string(log.terminate_calls) + " calls of UF_terminate");
+  } else {
+    checks.expect(log.terminate_calls == 0 && log.calls.size() == 1,
+                  "nothing was called after a refused UF_initialize",
+                  std::to_string(log.calls.size()) + " calls");
+  }
+
+  // No part open but the work assembly and what its components load (their
+  // components included). A close that the host itself refused leaves its
+  // part open.
+  if (!injected(log, "UF_PART_close")) {
+    std::set<std::string> component_files;
+    for (const standin::ComponentInfo& component : standin::work_part_components()) {
+      add_component_tree(component_file(component, baseline.work_file), component_files);
+    }
+    std::string left_open;
+    for (const standin::LoadedPart& part : standin::loaded_parts()) {
+      if (baseline.loaded_tags.count(part.tag) == 0 && component_files.count(part.file) == 0) {
+        left_open += " " + part.file;
+      }
+    }
+    checks.expect(left_open.empty(), "no part is left open but the work assembly", left_open);
+  }
+
+  // The work part is current again, unless the host refused to make it so.
+  if (!injected(log, "UF_PART_set_display_part")) {
+    const std::optional<standin::LoadedPart> work = loaded(baseline.work_tag);
+    checks.expect(work && work->is_work_part && work->is_display_part,
+                  "the work part is current again",
+                  work ? "another part is current" : "the work assembly is no longer loaded");
+  }
+
+  // Neither saved nor changed, but for the instances placement added.
+  std::string touched;
+  for (const std::string& violation : log.violations) touched += " " + violation + ";";
+  const Listing now = list(root);
+  const auto& work_now = now.files;
+  const auto before = baseline.files.find(baseline.work_file);
+  const auto after = work_now.find(baseline.work_file);
+  const bool work_file_same = (before == baseline.files.end()) == (after == work_now.end()) &&
+                              (before == baseline.files.end() || before->second == after->second);
+  if (!work_file_same) touched += " its file changed;";
+  checks.expect(touched.empty(), "the work assembly is neither saved nor changed", touched);
+
+  const std::vector<standin::ComponentInfo> components = standin::work_part_components();
+  std::string foreign;
+  if (components.size() < baseline.components.size()) {
+    foreign = " components were removed";
+  } else {
+    for (std::size_t i = 0; i < baseline.components.size(); ++i) {
+      if (!same_component(components[i], baseline.components[i])) foreign += " component changed";
+    }
+    for (std::size_t i = baseline.components.size(); i < components.size(); ++i) {
+      const std::string file = component_file(components[i], baseline.work_file);
+      if (saved.count(file) == 0) foreign += " an instance of " + file + ", which was not saved;";
+    }
+    if (components.size() - baseline.components.size() !=
+        static_cast<std::size_t>(log.instances_added)) {
+      foreign += " instances appeared that no add reported";
+    }
+  }
+  checks.expect(foreign.empty(), "only placed instances of the saved part were added", foreign);
+
+  // A part that was saved still exists; the clone's file is gone unless it
+  // is the saved part; nothing else appeared or vanished.
+  std::string lost;
+  for (const std::string& file : saved) {
+    if (!fs::exists(file)) lost += " " + file;
+  }
+  checks.expect(lost.empty(), "every saved part still exists", "deleted:" + lost);
+
+  if (!log.memory_stays_out) {
+    std::string clone_left;
+    const std::string copy_prefix = scenario.template_base + "_";
+    for (const std::string& file : log.clone_written) {
+      const std::string name = fs::path(file).filename().string();
+      const bool template_copy = name.rfind(copy_prefix, 0) == 0;
+      if (template_copy && fs::exists(file) && saved.count(file) == 0) clone_left += " " + file;
+    }
+    checks.expect(clone_left.empty(), "the clone's file is gone or is the saved part",
+                  "left:" + clone_left);
+  }
+
+  const std::string download = (root / scenario.download_file).string();
+  const bool download_replaced = scenario.disturbance == Disturbance::remove_after_dialog ||
+                                 scenario.disturbance == Disturbance::unreadable ||
+                                 scenario.disturbance == Disturbance::folder_after_dialog;
+  std::string strays;
+  for (const auto& [file, digest] : baseline.files) {
+    if (download_replaced && file == download) continue;
+    const auto found = now.files.find(file);
+    if (found == now.files.end()) {
+      strays += " vanished " + file + ";";
+    } else if (found->second != digest) {
+      strays += " changed " + file + ";";
+    }
+  }
+  std::set<std::string> allowed_folders = {fs::path(baseline.work_file).parent_path().string()};
+  for (const auto& [file, digest] : now.files) {
+    if (baseline.files.count(file) || saved.count(file) || log.clone_written.count(file)) {
+      allowed_folders.insert(fs::path(file).parent_path().string());
+      continue;
+    }
+    strays += " appeared " + file + ";";
+  }
+  if (download_replaced) allowed_folders.insert(download);
+  for (const std::string& folder : now.folders) {
+    if (baseline.folders.count(folder) == 0 && allowed_folders.count(folder) == 0) {
+      strays += " appeared folder " + folder + ";";
+    }
+  }
+  for (const std::string& folder : baseline.folders) {
+    if (now.folders.count(folder) == 0) strays += " vanished folder " + folder + ";";
+  }
+  checks.expect(strays.empty(), "no other file appeared or vanished", strays);
+
+  std::string outside;
+  for (const std::string& write : log.outside_writes) outside += " " + write + ";";
+  checks.expect(outside.empty(), "nothing was written outside the folders involved", outside);
+
+  const standin::AllocationCounts memory = standin::allocation_counts();
+  checks.expect(memory.frees == memory.allocations && memory.unfreed == 0 &&
+                    memory.unknown_frees == 0 && memory.double_frees == 0 &&
+                    memory.wrong_kind_frees == 0 && memory.count_mismatches == 0,
+                "every host array was freed exactly once",
+                std::to_string(memory.allocations) + " handed out, " +
+                    std::to_string(memory.frees) + " freed, " + std::to_string(memory.unfreed) +
+                    " held, " + std::to_string(memory.unknown_frees) + " unknown, " +
+                    std::to_string(memory.double_frees) + " twice, " +
+                    std::to_string(memory.wrong_kind_frees) + " of the wrong kind, " +
+                    std::to_string(memory.count_mismatches) + " with a wrong count");
+
+  checks.expect(platform.open_files == 0, "the download file is closed",
+                std::to_string(platform.open_files) + " still open");
+  return checks;
+}
+
+}  // namespace morvex::hardening

@@ -1,0 +1,44 @@
+// The invariants checked after every run: what must hold for the designer's
+// assembly, the files around it and the host, whatever failed on the way.
+#ifndef MORVEX_TESTS_SWEEP_HARNESS_RUN_CHECKS_H
+#define MORVEX_TESTS_SWEEP_HARNESS_RUN_CHECKS_H
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_call_log.h"
+#include "observed_platform.h"
+#include "scenario.h"
+#include "standin_control.h"
+
+namespace morvex::hardening {
+
+// The state before the import.
+struct Baseline {
+  unsigned work_tag = 0;
+  std::string work_file;  // native
+  std::set<unsigned> loaded_tags;
+  std::vector<standin::ComponentInfo> components;
+  std::map<std::string, std::size_t> files;  // native path: digest of its bytes
+  std::set<std::string> folders;
+};
+
+Baseline take_baseline(const std::filesystem::path& root);
+
+struct CheckList {
+  int count = 0;
+  std::vector<std::string> broken;
+  void expect(bool holds, const std::string& invariant, const std::string& detail);
+};
+
+CheckList check_after_run(const Scenario& scenario, const std::filesystem::path& root,
+                          const Baseline& baseline, const HostCallLog& log,
+                          const ObservedPlatform& platform);
+
+}  // namespace morvex::hardening
+
+#endif

@@ -1,0 +1,85 @@
+#include "scenario.h"
+
+namespace morvex::hardening {
+
+std::vector<ScratchFile> sample_parts() {
+  return {
+      {"mould/top.prt",
+       R"({"expressions": [{"name": "W", "formula": "246"}], "attributes": [
+            {"title": "Project", "type": "text", "value": "A01"}],
+          "components": [{"part": "plate.prt", "instance_name": "PLATE", "origin": [0, 0, 0]}]})"},
+      {"mould/plate.prt",
+       R"({"expressions": [{"name": "T", "formula": "26"}], "attributes": [], "components": []})"},
+      {"mould/single.prt", R"({"expressions": [], "attributes": [], "components": []})"},
+      {"catalogue/PIN.prt", R"({"expressions": [
+            {"name": "D", "formula": "4"}, {"name": "L", "formula": "100"},
+            {"name": "HD", "formula": "D+4"}, {"name": "ddo", "formula": "1"}],
+          "attributes": [], "components": []})"},
+      {"catalogue/SET.prt", R"({"expressions": [{"name": "N", "formula": "2"}],
+          "attributes": [], "components": [
+            {"part": "parts/BUSH.prt", "instance_name": "BUSH"},
+            {"part": "parts/RING.prt", "instance_name": "RING"}]})"},
+      {"catalogue/parts/BUSH.prt",
+       R"({"expressions": [{"name": "B", "formula": "12"}], "attributes": [], "components": []})"},
+      {"catalogue/parts/RING.prt",
+       R"({"expressions": [{"name": "R", "formula": "3"}], "attributes": [], "components": []})"},
+  };
+}
+
+std::string download_file(const std::string& version, const std::string& update_url,
+                          const std::string& type_code, const std::string& order_code,
+                          const std::string& template_name,
+                          const std::vector<std::string>& parameter_lines) {
+  std::string text = "Version_Start\n" + version + "\n" + update_url + "\nVersion_End\n";
+  text += "QuorinVozi_Start\n" + type_code + "\n" + order_code + "\n" + template_name + "\n";
+  for (const std::string& line : parameter_lines) text += line + "\n";
+  return text + "QuorinVozi_End\n";
+}
+
+std::vector<std::string> pin_parameters(const std::vector<std::string>& expression_lines) {
+  std::vector<std::string> lines = expression_lines;
+  for (const char* tail :
+       {"reserved 1", "reserved 2", "1", "Ejector pin", "http://vendor.example/p.png", "Pin 6x150",
+        "Vozi", "1.2210", "3 days"}) {
+    lines.push_back(tail);
+  }
+  return lines;
+}
+
+std::vector<Scenario> sweep_scenarios() {
+  std::vector<Scenario> scenarios;
+
+  Scenario pin;
+  pin.name = "pin into an assembly";
+  pin.files = sample_parts();
+  pin.files.push_back(
+      {"catalogue/item.dat",
+       download_file("1.00.0000", "https://vendor.example/morvex", "EJP", "EJP-6-150", "PIN",
+                     pin_parameters({"D=6", "L=150", "do=2"}))});
+  pin.prompt_answers = {"later"};
+  pin.point_answers = {"10 20 0", "apply 30 20 0", "done"};
+  scenarios.push_back(pin);
+
+  Scenario set;
+  set.name = "assembly template into a part, failed update";
+  set.files = sample_parts();
+  set.work_part = "mould/single.prt";
+  set.template_base = "SET";
+  set.files.push_back(
+      {"catalogue/item.dat", download_file("2.00.0000", "https://vendor.example/morvex", "SET",
+                                           "SET\\42/7", "SET", pin_parameters({"N=Q+1"}))});
+  set.point_answers = {"", "done"};
+  scenarios.push_back(set);
+
+  Scenario update;
+  update.name = "update with a program's path";
+  update.files = sample_parts();
+  update.files.push_back(
+      {"catalogue/item.dat", download_file("2.00.0001", "C:\\Windows\\System32\\calc.exe", "EJP",
+                                           "EJP-6-150", "PIN", pin_parameters({}))});
+  update.prompt_answers = {"update"};
+  scenarios.push_back(update);
+  return scenarios;
+}
+
+}  // namespace morvex::hardening
