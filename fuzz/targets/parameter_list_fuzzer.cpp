@@ -63,11 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DownloadRecord record;
   record.product_block_seen = true;
   if (!fields.empty()) record.type_code = utf8(fields[0]);
-  for (std::size_t i = 1; i < fields.size(); ++i) record.parameter_lines.push_back(utf8(fields[i]));
+  std::vector<std::u16string> lines;
+  for (std::size_t i = 1; i < fields.size(); ++i) lines.push_back(utf8(fields[i]));
+  record.parameter_lines = lines;
   record.order_code = record.type_code + u"-" + utf8(std::to_string(fields.size()));
 
   const std::optional<std::u16string> list = compose_parameter_list(record);
-  const std::vector<std::u16string>& lines = record.parameter_lines;
   const std::size_t n = lines.size();
   if (n < kMinimumParameterLines) {
     FUZZ_CHECK(!list);

@@ -3,7 +3,8 @@
 #define MORVEX_DOWNLOAD_DOWNLOAD_RECORD_H
 
 #include <string>
-#include <vector>
+
+#include "download/line_list.h"
 
 namespace morvex {
 
@@ -15,7 +16,7 @@ struct DownloadRecord {
   std::u16string type_code;
   std::u16string order_code;
   std::u16string template_name;
-  std::vector<std::u16string> parameter_lines;
+  LineList parameter_lines;
   bool product_block_seen = false;
 };
 

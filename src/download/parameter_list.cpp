@@ -3,7 +3,7 @@
 namespace morvex {
 
 std::optional<std::u16string> compose_parameter_list(const DownloadRecord& record) {
-  const std::vector<std::u16string>& lines = record.parameter_lines;
+  const LineList& lines = record.parameter_lines;
   if (lines.size() < kMinimumParameterLines) return std::nullopt;
 
   // The expression lines are all but the last nine (two reserved lines and
@@ -25,17 +25,17 @@ std::optional<std::u16string> compose_parameter_list(const DownloadRecord& recor
 }
 
 TailFields copy_tail_fields(const DownloadRecord& record) {
-  const std::vector<std::u16string>& lines = record.parameter_lines;
+  const LineList& lines = record.parameter_lines;
   const std::size_t n = lines.size();
   TailFields tail;
   if (n < 7) return tail;
-  tail.isset = lines[n - 7];
-  tail.type_attr = lines[n - 6];
-  tail.photo = lines[n - 5];
-  tail.part_name = lines[n - 4];
-  tail.brand = lines[n - 3];
-  tail.material = lines[n - 2];
-  tail.delivery = lines[n - 1];
+  tail.isset = std::u16string(lines[n - 7]);
+  tail.type_attr = std::u16string(lines[n - 6]);
+  tail.photo = std::u16string(lines[n - 5]);
+  tail.part_name = std::u16string(lines[n - 4]);
+  tail.brand = std::u16string(lines[n - 3]);
+  tail.material = std::u16string(lines[n - 2]);
+  tail.delivery = std::u16string(lines[n - 1]);
   return tail;
 }
 

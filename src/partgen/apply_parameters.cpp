@@ -41,7 +41,7 @@ class OpenedCopy {
   bool open_ = true;
 };
 
-void edit_expressions(Host& host, const std::vector<std::u16string>& parameter_lines) {
+void edit_expressions(Host& host, const LineList& parameter_lines) {
   if (parameter_lines.size() <= kLinesAfterExpressions) return;
   const std::size_t expression_count = parameter_lines.size() - kLinesAfterExpressions;
   for (std::size_t k = 0; k < expression_count; ++k) {
@@ -51,7 +51,7 @@ void edit_expressions(Host& host, const std::vector<std::u16string>& parameter_l
 
 }  // namespace
 
-std::u16string rewrite_expression(const std::u16string& line) {
+std::u16string rewrite_expression(std::u16string_view line) {
   static constexpr std::u16string_view kFound = u"do=";
   std::u16string rewritten;
   rewritten.reserve(line.size());
@@ -68,7 +68,7 @@ std::u16string rewrite_expression(const std::u16string& line) {
 
 AppliedPart apply_parameters(Host& host, Platform& platform, tag_t work_part,
                              const std::u16string& clone_path, const std::u16string& new_part_path,
-                             const std::vector<std::u16string>& parameter_lines) {
+                             const LineList& parameter_lines) {
   AppliedPart applied;
   if (clone_path.empty()) {
     host.message(u"The template could not be cloned, so no part was made.");

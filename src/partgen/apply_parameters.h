@@ -2,8 +2,9 @@
 #define MORVEX_PARTGEN_APPLY_PARAMETERS_H
 
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "download/line_list.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -18,15 +19,14 @@ struct AppliedPart {
 };
 
 // "do=" becomes "ddo=", left to right, never searching inserted text.
-std::u16string rewrite_expression(const std::u16string& line);
+std::u16string rewrite_expression(std::u16string_view line);
 
 // Opens the clone, renames it to new_part_path, edits the expression lines
 // (entries 0 to N-10) and updates the model; a failed update shows
 // "Wrong Paramaters!" and goes on.
 AppliedPart apply_parameters(Host& host, Platform& platform, tag_t work_part,
-                             const std::u16string& clone_path,
-                             const std::u16string& new_part_path,
-                             const std::vector<std::u16string>& parameter_lines);
+                             const std::u16string& clone_path, const std::u16string& new_part_path,
+                             const LineList& parameter_lines);
 
 }  // namespace morvex
 

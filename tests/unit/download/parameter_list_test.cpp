@@ -18,8 +18,8 @@ DownloadRecord record_with(std::u16string type_code, Lines expression_lines) {
   DownloadRecord record;
   record.product_block_seen = true;
   record.type_code = std::move(type_code);
-  record.parameter_lines = std::move(expression_lines);
-  record.parameter_lines.insert(record.parameter_lines.end(), kLastNine.begin(), kLastNine.end());
+  expression_lines.insert(expression_lines.end(), kLastNine.begin(), kLastNine.end());
+  record.parameter_lines = expression_lines;
   return record;
 }
 
@@ -51,7 +51,7 @@ TEST(ComposeParameterList, FewerThanNineLinesEndTheImport) {
     DownloadRecord record;
     record.product_block_seen = true;
     record.type_code = u"EJ";
-    record.parameter_lines.assign(n, u"x");
+    record.parameter_lines = Lines(n, u"x");
     EXPECT_FALSE(compose_parameter_list(record).has_value()) << n;
   }
 }
