@@ -48,6 +48,7 @@ build_windows_flavour() {
 run_tests_on_display() {
   trap 'timeout 30 "$wineserver" -k >/dev/null 2>&1 || true' EXIT
   timeout 30 "$wineserver" -k >/dev/null 2>&1 || true  # one left from an earlier display
+  mkdir -p "$WINEPREFIX"  # the server needs the folder; wineboot fills it
   timeout 30 "$wineserver" -p
   say "preparing the Wine prefix $WINEPREFIX"
   timeout 300 "$wine" wineboot -i >/dev/null 2>&1
