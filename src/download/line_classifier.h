@@ -11,8 +11,8 @@ namespace morvex {
 
 // Runs when the version block's second content line has been stored; gets
 // version and update_url and answers continue_reading or end_import.
-using VersionCheck = std::function<ReadVerdict(const std::u16string& version,
-                                               const std::u16string& update_url)>;
+using VersionCheck =
+    std::function<ReadVerdict(const std::u16string& version, const std::u16string& update_url)>;
 
 class LineClassifier {
  public:

@@ -74,10 +74,9 @@ enum class Reading { complete, update_chosen, unreadable };
 // Steps 3 to 5: reads the file into the record; the file is closed on return.
 Reading read_download_file(Host& host, Platform& platform, const std::u16string& download_path,
                            DownloadRecord& record) {
-  LineClassifier classifier(record,
-                            [&](const std::u16string& version, const std::u16string& url) {
-                              return check_version(platform, host, version, url);
-                            });
+  LineClassifier classifier(record, [&](const std::u16string& version, const std::u16string& url) {
+    return check_version(platform, host, version, url);
+  });
   DownloadLineReader reader(platform);
   if (!reader.open(download_path)) return Reading::unreadable;
   std::u16string line;
@@ -135,9 +134,8 @@ void run_import(Host& host, Platform& platform) {
                                      naming.clone_suffix, naming.assembly_dir);
   CloneFileGuard clone_file(platform, naming.clone_path, naming.new_part_path);
 
-  const AppliedPart applied =
-      apply_parameters(host, platform, named.work_part, naming.clone_path, naming.new_part_path,
-                       record.parameter_lines);
+  const AppliedPart applied = apply_parameters(host, platform, named.work_part, naming.clone_path,
+                                               naming.new_part_path, record.parameter_lines);
   if (!applied.made) return;  // nothing is open; the user has been told
 
   OpenPartGuard open_part(host, applied.new_part, named.work_part);

@@ -83,14 +83,13 @@ MORVEX_HOST_API int UF_ASSEM_ask_component_data(tag_t part_occurrence,
 MORVEX_HOST_API int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name,
                                                   const char* refset_name,
                                                   const char* instance_name, double origin[3],
-                                                  double csys_matrix[6], int layer,
-                                                  tag_t* instance, UF_PART_load_status_t* status);
+                                                  double csys_matrix[6], int layer, tag_t* instance,
+                                                  UF_PART_load_status_t* status);
 
 /* Parts */
 MORVEX_HOST_API int UF_PART_ask_part_name(tag_t part, char part_fspec[MAX_FSPEC_BUFSIZE]);
 MORVEX_HOST_API tag_t UF_PART_ask_part_tag(const char* part_name);
-MORVEX_HOST_API int UF_PART_open(const char* part_name, tag_t* part,
-                                 UF_PART_load_status_t* status);
+MORVEX_HOST_API int UF_PART_open(const char* part_name, tag_t* part, UF_PART_load_status_t* status);
 MORVEX_HOST_API int UF_PART_rename(tag_t part, const char* new_name);
 MORVEX_HOST_API int UF_PART_save(void);
 MORVEX_HOST_API int UF_PART_close(tag_t part, int scope, int mode);

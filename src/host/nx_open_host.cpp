@@ -181,8 +181,7 @@ void NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int v
 }
 
 int NxOpenHost::point_construct(char* cue, PointDialogState& state) {
-  return UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point,
-                               &state.response);
+  return UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point, &state.response);
 }
 
 int NxOpenHost::add_part_to_assembly(tag_t parent, const std::u16string& part_path,

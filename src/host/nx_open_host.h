@@ -42,8 +42,7 @@ class NxOpenHost final : public Host {
   int update_all_features() override;
   int update_model() override;
   void refresh_display() override;
-  void assign_text_attribute(tag_t object, const char* title,
-                             const std::u16string& value) override;
+  void assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
   void assign_text_attribute(tag_t object, const std::u16string& title,
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t object, const char* title, int value) override;

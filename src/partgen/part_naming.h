@@ -10,11 +10,11 @@
 namespace morvex {
 
 struct PartNaming {
-  std::u16string download_dir;   // ends with a backslash
+  std::u16string download_dir;  // ends with a backslash
   std::u16string template_path;
-  std::u16string assembly_dir;   // ends with a backslash
-  std::u16string date_stamp;     // MMDD
-  std::u16string time_stamp;     // hhmmss
+  std::u16string assembly_dir;  // ends with a backslash
+  std::u16string date_stamp;    // MMDD
+  std::u16string time_stamp;    // hhmmss
   std::u16string order_stem;
   std::u16string new_part_path;  // assembly_dir + "\Zu_" ...: two backslashes in a row
   std::u16string instance_name;
@@ -41,8 +41,7 @@ std::u16string order_stem_of(const std::u16string& order_code);
 // the naming. When a file exists under new_part_path or a part of that name
 // is loaded, the next free name is taken with "_2", "_3", ... before ".prt",
 // and the same suffix on instance_name.
-NamingResult derive_part_naming(Host& host, Platform& platform,
-                                const std::u16string& download_path,
+NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16string& download_path,
                                 const std::u16string& template_name,
                                 const std::u16string& order_code);
 

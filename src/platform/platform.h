@@ -38,7 +38,7 @@ struct FileFilter {
 
 struct OpenFileDialogSettings {
   std::u16string title;
-  std::vector<FileFilter> filters;  // the first one is selected at the start
+  std::vector<FileFilter> filters;   // the first one is selected at the start
   std::u16string default_extension;  // without the dot; added to a name without one
   std::u16string initial_name;
   std::uint32_t flags = 0;  // OFN_* bits

@@ -3,9 +3,8 @@
 #ifndef MORVEX_TESTS_INTEGRATION_HOST_RUN_H
 #define MORVEX_TESTS_INTEGRATION_HOST_RUN_H
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

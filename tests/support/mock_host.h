@@ -45,15 +45,13 @@ class MockHost : public Host {
   MOCK_METHOD(void, assign_text_attribute,
               (tag_t object, const char* title, const std::u16string& value), (override));
   MOCK_METHOD(void, assign_text_attribute,
-              (tag_t object, const std::u16string& title, const std::u16string& value),
-              (override));
+              (tag_t object, const std::u16string& title, const std::u16string& value), (override));
   MOCK_METHOD(void, assign_integer_attribute, (tag_t object, const char* title, int value),
               (override));
   MOCK_METHOD(int, point_construct, (char* cue, PointDialogState& state), (override));
   MOCK_METHOD(int, add_part_to_assembly,
-              (tag_t parent, const std::u16string& part_path,
-               const std::u16string& instance_name, double origin[3], double orientation[6],
-               int layer),
+              (tag_t parent, const std::u16string& part_path, const std::u16string& instance_name,
+               double origin[3], double orientation[6], int layer),
               (override));
 };
 

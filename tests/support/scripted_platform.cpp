@@ -46,9 +46,7 @@ void ScriptedPlatform::add_file(const std::u16string& path, std::string bytes) {
   files_[key(path)] = std::move(bytes);
 }
 
-void ScriptedPlatform::add_directory(const std::u16string& path) {
-  directories_.insert(key(path));
-}
+void ScriptedPlatform::add_directory(const std::u16string& path) { directories_.insert(key(path)); }
 
 bool ScriptedPlatform::has_file(const std::u16string& path) const {
   return files_.count(key(path)) != 0;
@@ -90,8 +88,7 @@ bool ScriptedPlatform::create_directory(const char* narrow_path) {
   if (narrow_path == nullptr) return false;
   const std::u16string path = from_ansi(narrow_path);
   const std::u16string k = key(path);
-  if (uncreatable.count(path) || uncreatable.count(k) || directories_.count(k) ||
-      files_.count(k)) {
+  if (uncreatable.count(path) || uncreatable.count(k) || directories_.count(k) || files_.count(k)) {
     return false;
   }
   // The parent must exist, as for CreateDirectory.
@@ -150,8 +147,11 @@ std::u16string ScriptedPlatform::from_utf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    const int extra =
-        b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    const int extra = b < 0x80         ? 0
+                      : (b >> 5) == 6  ? 1
+                      : (b >> 4) == 14 ? 2
+                      : (b >> 3) == 30 ? 3
+                                       : -1;
     if (extra < 0 || i + extra >= bytes.size() + (extra == 0 ? 1 : 0)) {
       out.push_back(0xFFFD);
       ++i;

@@ -13,12 +13,12 @@ namespace {
 
 using ::testing::_;
 using ::testing::AnyNumber;
+using testing::MockHost;
 using ::testing::NiceMock;
 using ::testing::Return;
+using testing::ScriptedPlatform;
 using ::testing::StrEq;
 using ::testing::StrictMock;
-using testing::MockHost;
-using testing::ScriptedPlatform;
 
 MATCHER_P(ContainsText, part, "") { return arg.find(part) != std::u16string::npos; }
 
@@ -30,7 +30,8 @@ std::string download_file(int parameter_lines, const std::string& version = "2.0
                           const std::string& template_name = "PIN") {
   std::string text = "Version_Start\n" + version + "\nhttps://vendor.example/update\nVersion_End\n";
   text += "QuorinVozi_Start\nEJ\nEJ-6-150\n" + template_name + "\n";
-  for (int k = 0; k < parameter_lines; ++k) text += "P" + std::to_string(k) + "=" + std::to_string(k) + "\n";
+  for (int k = 0; k < parameter_lines; ++k)
+    text += "P" + std::to_string(k) + "=" + std::to_string(k) + "\n";
   text += "QuorinVozi_End\n";
   return text;
 }
@@ -96,7 +97,8 @@ TEST_F(RunImport, AReadErrorEndsTheImportBeforeAnythingIsMade) {
 }
 
 TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
-  for (const std::string name : {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "\\PIN", "a/../../PIN"}) {
+  for (const std::string name :
+       {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "\\PIN", "a/../../PIN"}) {
     StrictMock<MockHost> host;
     ScriptedPlatform fresh;
     fresh.add_file(kDownload, download_file(9, "2.00.0000", name));
@@ -130,8 +132,9 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
     ::testing::InSequence order;
     EXPECT_CALL(host, message(::testing::Matcher<const char*>(StrEq("Wrong Paramaters!"))));
     EXPECT_CALL(host, update_all_features());
-    EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
-                                              std::u16string(u"EJ-6-150")));
+    EXPECT_CALL(host,
+                assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
+                                      std::u16string(u"EJ-6-150")));
     EXPECT_CALL(host, part_save());
     EXPECT_CALL(host, part_close(kNewPart, 1, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));

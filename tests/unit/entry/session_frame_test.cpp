@@ -14,11 +14,11 @@ namespace {
 
 using ::testing::_;
 using ::testing::InSequence;
+using testing::MockHost;
 using ::testing::Return;
+using testing::ScriptedPlatform;
 using ::testing::StrEq;
 using ::testing::StrictMock;
-using testing::MockHost;
-using testing::ScriptedPlatform;
 
 TEST(SessionFrame, RefusedSessionShowsNothingAndIsNotClosed) {
   StrictMock<MockHost> host;
