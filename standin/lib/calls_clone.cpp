@@ -12,10 +12,13 @@ namespace {
 
 constexpr int kNoOperation = 5;
 
-// A naming-failure record as a failing call leaves it: one failure with
-// its arrays allocated, as fault injection asks.
-void fill_one_failure(UF_CLONE_naming_failures_t* failures, const std::string& why) {
+// A naming-failure record as an injected failure leaves it: one failure
+// with its arrays allocated, as a failing host call would.
+int inject_naming_failure(HostCall& call, UF_CLONE_naming_failures_t* failures) {
+  const std::string why = "injected failure";
   fill_naming_failures(failures, {{kInjectedFailure, why, why}});
+  call.out("n_failures", failures->n_failures);
+  return kInjectedFailure;
 }
 
 }  // namespace
@@ -102,11 +105,7 @@ int UF_CLONE_set_name_rule(UF_CLONE_name_rule_def_p_t rule, UF_CLONE_naming_fail
     }
     if (failures == nullptr) return kBadArgument;
     fill_naming_failures(failures, {});
-    if (call.injected()) {
-      fill_one_failure(failures, "injected failure");
-      call.out("n_failures", failures->n_failures);
-      return kInjectedFailure;
-    }
+    if (call.injected()) return inject_naming_failure(call, failures);
     CloneOperation& clone = call.session().clone();
     if (!clone.is_open()) return kNoOperation;
     if (rule == nullptr || rule->new_string == nullptr) return kBadArgument;
@@ -137,11 +136,7 @@ int UF_CLONE_perform_clone(UF_CLONE_naming_failures_p_t failures) {
   return run_call<int>("UF_CLONE_perform_clone", kNotInitialized, [&](HostCall& call) {
     if (failures == nullptr) return kBadArgument;
     fill_naming_failures(failures, {});
-    if (call.injected()) {
-      fill_one_failure(failures, "injected failure");
-      call.out("n_failures", failures->n_failures);
-      return kInjectedFailure;
-    }
+    if (call.injected()) return inject_naming_failure(call, failures);
     CloneOperation& clone = call.session().clone();
     if (!clone.is_open()) return kNoOperation;
     if (clone.performed()) {
