@@ -136,7 +136,12 @@ void run_import(Host& host, Platform& platform) {
 
   const AppliedPart applied = apply_parameters(host, platform, named.work_part, naming.clone_path,
                                                naming.new_part_path, record.parameter_lines);
-  if (!applied.made) return;  // nothing is open; the user has been told
+  if (!applied.made) {
+    // Nothing is open, the clone's file is already gone and the user has
+    // been told.
+    clone_file.release();
+    return;
+  }
 
   OpenPartGuard open_part(host, applied.new_part, named.work_part);
   write_catalogue_attributes(host, applied.new_part, record.order_code, *parameter_list, tail);
