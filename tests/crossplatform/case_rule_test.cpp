@@ -24,7 +24,7 @@ TEST(CaseRule, LettersThatDifferOnlyInCaseAreAlike) {
       {"Latin Extended-A", u"\u0142\u00F3d\u017A", u"\u0141\u00D3D\u0179"},
       {"Cyrillic", u"\u0428\u0442\u0438\u0444\u0442", u"\u0448\u0422\u0418\u0424\u0422"},
       {"Cyrillic beyond Russian", u"\u0457\u0491\u045E", u"\u0407\u0490\u040E"},
-      {"Greek", u"\u03A0\u03B5\u03C1\u03BD\u03BF\u03C2", u"\u03C0\u0395\u03A1\u039D\u039F\u03A3"},
+      {"Greek", u"\u03A3\u03B9\u03B4\u03B7\u03C1\u03BF", u"\u03C3\u0399\u0394\u0397\u03A1\u039F"},
       {"Greek with accents", u"\u03AC\u03AD\u03AE", u"\u0386\u0388\u0389"},
       {"full-width Latin", u"\uFF21\uFF22\uFF43", u"\uFF41\uFF42\uFF23"},
       {"empty", u"", u""},

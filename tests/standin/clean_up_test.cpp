@@ -16,8 +16,8 @@
 namespace morvex::standin::testing {
 namespace {
 
-const LineList kNineLines = {u"r1", u"r2", u"1", u"TYPE", u"photo", u"Pin", u"Vozi", u"1.2210",
-                             u"3 days"};
+const LineList kNineLines = {u"r1",  u"r2",   u"1",      u"TYPE",  u"photo",
+                             u"Pin", u"Vozi", u"1.2210", u"3 days"};
 
 class CleanUpOnTheStandin : public StandinTest {
  protected:
@@ -36,8 +36,8 @@ class CleanUpOnTheStandin : public StandinTest {
     std::optional<OpenCopy> copy =
         apply_parameters(host, work_part, clone_path, new_part_path, kNineLines);
     if (!copy) return false;
-    return save_and_clean_up(host, std::move(*copy), CloneFile(*platform, clone_path, new_part_path),
-                             new_part_path);
+    return save_and_clean_up(host, std::move(*copy),
+                             CloneFile(*platform, clone_path, new_part_path), new_part_path);
   }
 
   std::unique_ptr<Platform> platform = make_platform();

@@ -133,7 +133,7 @@ TEST_F(Win32Files, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
   } cases[] = {
       {"the same spelling", saved, true},
       {"letters of another case", folder_.windows_path(u"zU_\u0436\u03C3.PRT"), true},
-      {"a doubled separator", folder_.windows_path(u"\\Zu_\u0416\u03A3.prt"), true},
+      {"a doubled separator", folder_.windows_path() + u"\\\\Zu_\u0416\u03A3.prt", true},
       {"a dot segment", folder_.windows_path(u"sub\\..\\.\\Zu_\u0416\u03A3.prt"), true},
       {"slashes", slashed, true},
       {"another file with the same bytes", folder_.windows_path(u"other.prt"), false},
