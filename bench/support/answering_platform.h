@@ -31,6 +31,9 @@ class AnsweringPlatform final : public Platform {
   }
   bool exists(const char* narrow_path) override { return inner_->exists(narrow_path); }
   bool delete_file(const std::u16string& path) override { return inner_->delete_file(path); }
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
+    return inner_->is_same_file(a, b);
+  }
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
     return inner_->open_for_reading(narrow_path);
   }

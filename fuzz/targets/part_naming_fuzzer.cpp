@@ -38,13 +38,10 @@ std::u16string two_digits(int value) {
 
 bool is_separator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
-// Absolute, on a drive, or climbing out with a ".." segment.
+// On a drive or in a stream (any colon), or climbing out with a ".."
+// segment; behind the download folder a leading separator stays inside.
 bool leaves_its_folder(const std::u16string& name) {
-  if (!name.empty() && is_separator(name[0])) return true;
-  if (name.size() >= 2 && name[1] == u':' &&
-      ((name[0] >= u'a' && name[0] <= u'z') || (name[0] >= u'A' && name[0] <= u'Z'))) {
-    return true;
-  }
+  if (name.find(u':') != std::u16string::npos) return true;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && !is_separator(name[i])) continue;
@@ -148,21 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> narrow_path = platform.to_ansi(naming.new_part_path);
   FUZZ_CHECK(!narrow_path || refused_files.count(*narrow_path) == 0);
   FUZZ_CHECK(naming.clone_suffix == u"_" + naming.date_stamp + naming.time_stamp);
-  const std::size_t last = template_name.rfind(u'\\');
+  const std::size_t last = template_name.find_last_of(u"\\/");
   FUZZ_CHECK(naming.template_base ==
              (last == std::u16string::npos ? template_name : template_name.substr(last + 1)));
 
   // The clone's path, composed from the same pieces, also lies in the
   // assembly's folder.
-  const std::u16string clone_path =
-      clone_template(host, platform, naming.template_path, naming.template_base,
-                     naming.clone_suffix, naming.assembly_dir);
+  const std::u16string clone_path = clone_template(host, platform, naming).path();
   const std::u16string composed =
       trimmed(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
   FUZZ_CHECK(clone_path == composed);
   host.clone_failures = 1;
-  FUZZ_CHECK(clone_template(host, platform, naming.template_path, naming.template_base,
-                            naming.clone_suffix, naming.assembly_dir)
-                 .empty());
+  FUZZ_CHECK(clone_template(host, platform, naming).path().empty());
   return 0;
 }

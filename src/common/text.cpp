@@ -64,29 +64,4 @@ std::string to_utf8(std::u16string_view text) {
   return out;
 }
 
-namespace {
-
-char16_t fold_case(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-  // Latin-1: à..þ except ÷
-  if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return static_cast<char16_t>(c - 0x20);
-  if (c == 0x00FF) return 0x0178;
-  // Latin Extended-A pairs: even upper, odd lower (with the two shifted runs).
-  if (c >= 0x0100 && c <= 0x0137 && (c & 1)) return static_cast<char16_t>(c - 1);
-  if (c >= 0x0139 && c <= 0x0148 && !(c & 1)) return static_cast<char16_t>(c - 1);
-  if (c >= 0x014A && c <= 0x0177 && (c & 1)) return static_cast<char16_t>(c - 1);
-  if ((c == 0x017A || c == 0x017C || c == 0x017E)) return static_cast<char16_t>(c - 1);
-  return c;
-}
-
-}  // namespace
-
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold_case(a[i]) != fold_case(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace morvex

@@ -21,10 +21,6 @@ std::u16string from_ascii(std::string_view ascii);
 // UTF-16 as UTF-8, lone surrogates as U+FFFD; for logs, consoles and tests.
 std::string to_utf8(std::u16string_view text);
 
-// Compares two paths as Windows file names do: ASCII letters and the
-// letters of Latin-1 and Latin Extended-A without regard to case.
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
-
 }  // namespace morvex
 
 #endif

@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "common/text.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
@@ -18,56 +18,6 @@
 
 namespace morvex {
 namespace {
-
-// Closes the new part unsaved and makes the work part current again when
-// the import is left (by an exception) between its opening and its save.
-class OpenPartGuard {
- public:
-  OpenPartGuard(Host& host, tag_t part, tag_t work_part)
-      : host_(host), part_(part), work_part_(work_part) {}
-  ~OpenPartGuard() {
-    if (part_ == NULL_TAG) return;
-    try {
-      host_.part_close(part_, 1, 1);
-      host_.set_display_part(work_part_);
-    } catch (...) {
-    }
-  }
-  OpenPartGuard(const OpenPartGuard&) = delete;
-  OpenPartGuard& operator=(const OpenPartGuard&) = delete;
-  void release() { part_ = NULL_TAG; }
-
- private:
-  Host& host_;
-  tag_t part_;
-  tag_t work_part_;
-};
-
-// Removes the clone's file when the import is left before the clean-up has
-// taken care of it: the copy is this import's own and nothing else uses it.
-// A path that names the saved part (letter case ignored) is never removed.
-class CloneFileGuard {
- public:
-  CloneFileGuard(Platform& platform, const std::u16string& clone_path,
-                 const std::u16string& new_part_path)
-      : platform_(platform), clone_path_(clone_path), new_part_path_(new_part_path) {}
-  ~CloneFileGuard() {
-    if (!armed_ || clone_path_.empty() || equal_ignoring_case(clone_path_, new_part_path_)) return;
-    try {
-      platform_.delete_file(clone_path_);
-    } catch (...) {
-    }
-  }
-  CloneFileGuard(const CloneFileGuard&) = delete;
-  CloneFileGuard& operator=(const CloneFileGuard&) = delete;
-  void release() { armed_ = false; }
-
- private:
-  Platform& platform_;
-  const std::u16string& clone_path_;
-  const std::u16string& new_part_path_;
-  bool armed_ = true;
-};
 
 enum class Reading { complete, update_chosen, unreadable };
 
@@ -112,43 +62,32 @@ void run_import(Host& host, Platform& platform) {
   if (!parameter_list) return;  // way out 4: fewer than nine parameter lines
   const TailFields tail = copy_tail_fields(record);
 
-  // Judged also as the host will see it: in the code page a look-alike (a
-  // full-width full stop or reverse solidus) may become "." or a backslash.
-  const std::optional<std::string> narrow_template = platform.to_ansi(record.template_name);
-  if (!template_name_stays_inside(record.template_name) ||
-      (narrow_template && !template_name_stays_inside(platform.from_ansi(*narrow_template)))) {
-    host.message(u"The template name leaves the catalogue folder: " + record.template_name);
+  if (const std::optional<std::u16string> refusal =
+          template_name_refusal(platform, record.template_name)) {
+    host.message(*refusal);
     return;
   }
 
-  NamingResult named =
+  const NamingResult named =
       derive_part_naming(host, platform, *download_path, record.template_name, record.order_code);
-  PartNaming& naming = named.naming;
-  // A work part whose file has no folder (never saved, or the host could not
-  // name it) would put the new part at the root of the drive.
-  if (named.work_part == NULL_TAG || naming.assembly_dir == u"\\") {
-    host.message(u"The folder of the work part is not known, so no part was made.");
-    return;
-  }
-  naming.clone_path = clone_template(host, platform, naming.template_path, naming.template_base,
-                                     naming.clone_suffix, naming.assembly_dir);
-  CloneFileGuard clone_file(platform, naming.clone_path, naming.new_part_path);
-
-  const AppliedPart applied = apply_parameters(host, platform, named.work_part, naming.clone_path,
-                                               naming.new_part_path, record.parameter_lines);
-  if (!applied.made) {
-    // Nothing is open, the clone's file is already gone and the user has
-    // been told.
-    clone_file.release();
+  const PartNaming& naming = named.naming;
+  if (const std::optional<std::u16string> refusal = work_part_folder_refusal(named)) {
+    host.message(*refusal);
     return;
   }
 
-  OpenPartGuard open_part(host, applied.new_part, named.work_part);
-  write_catalogue_attributes(host, applied.new_part, record.order_code, *parameter_list, tail);
-  save_and_clean_up(host, platform, applied.new_part, named.work_part, naming.clone_path,
-                    naming.new_part_path);
-  open_part.release();
-  clone_file.release();
+  // Each goes when the import ends, whichever way it ends, unless the
+  // clean-up has taken it: the copy closed unsaved, the clone's file
+  // removed unless it is the saved part.
+  CloneFile clone = clone_template(host, platform, naming);
+  std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone.path(),
+                                                  naming.new_part_path, record.parameter_lines);
+  if (!copy) return;  // the user has been told
+
+  write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
+  if (!save_and_clean_up(host, std::move(*copy), std::move(clone), naming.new_part_path)) {
+    return;  // the user has been told; there is no part to place
+  }
 
   // Ways out 5 and 6 both end here.
   place_instances(host, named.work_part, naming.new_part_path, naming.instance_name);

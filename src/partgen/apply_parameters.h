@@ -1,32 +1,29 @@
 #ifndef MORVEX_PARTGEN_APPLY_PARAMETERS_H
 #define MORVEX_PARTGEN_APPLY_PARAMETERS_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "download/line_list.h"
 #include "host/host.h"
-#include "platform/platform.h"
+#include "partgen/open_copy.h"
 
 namespace morvex {
-
-struct AppliedPart {
-  // False when the copy could not be opened or renamed: then nothing is
-  // left open, the work part is current again, the user has been told, and
-  // the import must end.
-  bool made = false;
-  tag_t new_part = NULL_TAG;
-};
 
 // "do=" becomes "ddo=", left to right, never searching inserted text.
 std::u16string rewrite_expression(std::u16string_view line);
 
 // Opens the clone, renames it to new_part_path, edits the expression lines
 // (entries 0 to N-10) and updates the model; a failed update shows
-// "Wrong Paramaters!" and goes on.
-AppliedPart apply_parameters(Host& host, Platform& platform, tag_t work_part,
-                             const std::u16string& clone_path, const std::u16string& new_part_path,
-                             const LineList& parameter_lines);
+// "Wrong Paramaters!" and goes on. Answers the open copy, or nothing when
+// there was no clone or the copy could not be opened or renamed: then
+// nothing is left open, the work part is current again, the user has been
+// told, and the import must end.
+std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
+                                         const std::u16string& clone_path,
+                                         const std::u16string& new_part_path,
+                                         const LineList& parameter_lines);
 
 }  // namespace morvex
 

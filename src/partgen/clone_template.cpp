@@ -1,6 +1,9 @@
 #include "partgen/clone_template.h"
 
+#include <utility>
+
 #include "common/text.h"
+#include "host/host_values.h"
 #include "host/narrow_text.h"
 
 namespace morvex {
@@ -10,7 +13,9 @@ namespace {
 // returns, also when a host call throws.
 class CloneOperation {
  public:
-  explicit CloneOperation(Host& host) : host_(host) { host_.clone_initialise(0); }
+  explicit CloneOperation(Host& host) : host_(host) {
+    host_.clone_initialise(kCloneOperationClone);
+  }
   ~CloneOperation() {
     try {
       host_.clone_terminate();
@@ -41,34 +46,35 @@ void ensure_folder(Platform& platform, const std::u16string& folder) {
 
 }  // namespace
 
-std::u16string clone_template(Host& host, Platform& platform, const std::u16string& template_path,
-                              const std::u16string& template_base,
-                              const std::u16string& clone_suffix,
-                              const std::u16string& assembly_dir) {
+CloneFile clone_template(Host& host, Platform& platform, const PartNaming& naming) {
   // Composed before the clone writes anything, so that nothing can fail
-  // between the copy being written and the caller holding its path.
-  std::u16string copy_path = trim(assembly_dir + u"\\" + template_base + clone_suffix + u".prt");
+  // between the copy being written and its owner holding its path.
+  std::u16string copy_path =
+      trim(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
+  std::u16string new_part_path = naming.new_part_path;
   bool cloned = false;
   {
     CloneOperation operation(host);
-    host.clone_add_assembly(template_path);
-    host.clone_set_def_action(0);
-    host.clone_set_def_naming(2);
+    host.clone_add_assembly(naming.template_path);
+    host.clone_set_def_action(kCloneActionClone);
+    host.clone_set_def_naming(kCloneNamingByRule);
 
     UF_CLONE_naming_failures_t failures{};
     host.clone_init_naming_failures(failures);
     // The host has freed the arrays of a failed rule already; the record
     // must be empty again before the clone fills it.
-    if (host.clone_set_name_rule(1, u"", clone_suffix, failures) > 0) {
+    if (host.clone_set_name_rule(kNameRuleAppendBeforeExtension, u"", naming.clone_suffix,
+                                 failures) > 0) {
       host.clone_init_naming_failures(failures);
     }
 
-    ensure_folder(platform, assembly_dir);
-    host.clone_set_def_directory(assembly_dir);
+    ensure_folder(platform, naming.assembly_dir);
+    host.clone_set_def_directory(naming.assembly_dir);
     cloned = host.clone_perform(failures) <= 0;
   }
-  if (!cloned) return std::u16string();
-  return copy_path;
+  // A failed clone wrote nothing: a file under that name is someone else's.
+  if (!cloned) return CloneFile();
+  return CloneFile(platform, std::move(copy_path), std::move(new_part_path));
 }
 
 }  // namespace morvex

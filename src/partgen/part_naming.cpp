@@ -20,8 +20,10 @@ std::u16string folder_of(const std::u16string& path) {
   return path.substr(0, last) + u"\\";
 }
 
-std::u16string after_last_backslash(const std::u16string& path) {
-  const std::size_t last = path.rfind(u'\\');
+// Windows reads a slash as a separator too: the template's file is named
+// after the last of either.
+std::u16string after_last_separator(const std::u16string& path) {
+  const std::size_t last = path.find_last_of(u"\\/");
   return last == std::u16string::npos ? path : path.substr(last + 1);
 }
 
@@ -112,8 +114,13 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   }
 
   naming.clone_suffix = u"_" + naming.date_stamp + naming.time_stamp;
-  naming.template_base = after_last_backslash(template_name);
+  naming.template_base = after_last_separator(template_name);
   return result;
+}
+
+std::optional<std::u16string> work_part_folder_refusal(const NamingResult& named) {
+  if (named.work_part != NULL_TAG && named.naming.assembly_dir != u"\\") return std::nullopt;
+  return std::u16string(u"The folder of the work part is not known, so no part was made.");
 }
 
 }  // namespace morvex

@@ -2,6 +2,7 @@
 #ifndef MORVEX_PARTGEN_PART_NAMING_H
 #define MORVEX_PARTGEN_PART_NAMING_H
 
+#include <optional>
 #include <string>
 
 #include "host/host.h"
@@ -19,8 +20,7 @@ struct PartNaming {
   std::u16string new_part_path;  // assembly_dir + "\Zu_" ...: two backslashes in a row
   std::u16string instance_name;
   std::u16string clone_suffix;
-  std::u16string template_base;
-  std::u16string clone_path;  // set from clone_template; empty when the clone failed
+  std::u16string template_base;  // after the last backslash or slash
 };
 
 struct NamingResult {
@@ -28,10 +28,18 @@ struct NamingResult {
   PartNaming naming;
 };
 
-// Whether template_name stays inside the download file's folder: not
-// absolute (no leading backslash or slash, no drive such as "C:") and no
-// ".." segment between backslashes or slashes.
+// Whether template_name stays inside the download file's folder, as
+// Windows reads it with the folder in front: no ".." segment between
+// backslashes or slashes, and no ":" anywhere (a drive, or a stream inside
+// another file). A leading separator stays inside: the doubled one reads
+// as one.
 bool template_name_stays_inside(const std::u16string& template_name);
+
+// Why no part can be made from template_name: it leaves the catalogue
+// folder as written, or as the host will read it in the code page (where a
+// look-alike may become "." or a separator). Nothing when it stays inside.
+std::optional<std::u16string> template_name_refusal(Platform& platform,
+                                                    const std::u16string& template_name);
 
 // Order code cut to 14 units when longer, with every character Windows
 // forbids in a file name (\ / : * ? " < > | and U+0000 to U+001F) made "_".
@@ -44,6 +52,12 @@ std::u16string order_stem_of(const std::u16string& order_code);
 NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16string& download_path,
                                 const std::u16string& template_name,
                                 const std::u16string& order_code);
+
+// Why no part can be made in the work part's folder: there is no work part,
+// or its file has no folder (never saved, or the host could not name it),
+// which would put the new part at the root of the drive. Nothing when the
+// folder is known.
+std::optional<std::u16string> work_part_folder_refusal(const NamingResult& named);
 
 }  // namespace morvex
 

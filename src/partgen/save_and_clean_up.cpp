@@ -1,21 +1,24 @@
 #include "partgen/save_and_clean_up.h"
 
-#include "common/text.h"
-#include "host/narrow_text.h"
+#include <utility>
 
 namespace morvex {
 
-void save_and_clean_up(Host& host, Platform& platform, tag_t new_part, tag_t work_part,
-                       const std::u16string& clone_path, const std::u16string& new_part_path) {
-  host.part_save();
-  host.part_close(new_part, 1, 1);
-  host.set_display_part(work_part);
+bool save_and_clean_up(Host& host, OpenCopy copy, CloneFile clone,
+                       const std::u16string& new_part_path) {
+  // Both end here, in this order, whenever the caller's arguments would.
+  CloneFile clone_file = std::move(clone);
+  OpenCopy open_copy = std::move(copy);
 
-  // Windows file names ignore letter case: a clone path that differs from
-  // the saved part's only in case names the saved part itself.
-  if (equal_ignoring_case(clone_path, new_part_path)) return;
-  NarrowText narrow_clone_path(platform, clone_path);
-  if (platform.exists(narrow_clone_path.get())) platform.delete_file(clone_path);
+  if (host.part_save() != 0) {
+    host.message(u"The new part could not be saved: " + new_part_path);
+    open_copy.close_unsaved();
+    clone_file.remove();
+    return false;
+  }
+  open_copy.close_saved();
+  clone_file.remove();
+  return true;
 }
 
 }  // namespace morvex

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "partgen/part_naming.h"
@@ -7,17 +8,10 @@ namespace {
 
 bool is_separator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
-bool is_ascii_letter(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
-}
-
 }  // namespace
 
 bool template_name_stays_inside(const std::u16string& template_name) {
-  if (!template_name.empty() && is_separator(template_name[0])) return false;
-  if (template_name.size() >= 2 && is_ascii_letter(template_name[0]) && template_name[1] == u':') {
-    return false;
-  }
+  if (template_name.find(u':') != std::u16string::npos) return false;
   std::size_t segment_start = 0;
   for (std::size_t i = 0; i <= template_name.size(); ++i) {
     if (i < template_name.size() && !is_separator(template_name[i])) continue;
@@ -25,6 +19,16 @@ bool template_name_stays_inside(const std::u16string& template_name) {
     segment_start = i + 1;
   }
   return true;
+}
+
+std::optional<std::u16string> template_name_refusal(Platform& platform,
+                                                    const std::u16string& template_name) {
+  const std::optional<std::string> narrow = platform.to_ansi(template_name);
+  if (template_name_stays_inside(template_name) &&
+      (!narrow || template_name_stays_inside(platform.from_ansi(*narrow)))) {
+    return std::nullopt;
+  }
+  return u"The template name leaves the catalogue folder: " + template_name;
 }
 
 }  // namespace morvex

@@ -103,6 +103,11 @@ class Platform {
   virtual bool exists(const char* narrow_path) = 0;
   // DeleteFileW; true when the file was removed.
   virtual bool delete_file(const std::u16string& path) = 0;
+  // Whether the two paths name one and the same file, judged by the file
+  // itself (volume and file index on Windows, device and inode on Linux),
+  // however the paths are spelled. True only when both exist and are one
+  // file; false when either names nothing or cannot be examined.
+  virtual bool is_same_file(const std::u16string& a, const std::u16string& b) = 0;
   // Opens the narrow path for reading bytes. Answers nothing when it cannot
   // be opened (missing, a folder, no permission, a null path).
   virtual std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) = 0;

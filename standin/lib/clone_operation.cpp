@@ -1,7 +1,7 @@
 #include "clone_operation.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "part_file.h"
 #include "part_names.h"
@@ -84,7 +84,6 @@ std::vector<CloneFailure> CloneOperation::perform() {
   const bool directory_ok = directory && fs::is_directory(fs::u8path(*directory), error);
 
   std::vector<std::string> targets;
-  std::set<std::string> target_keys;
   for (const Member& member : members_) {
     const std::string name = target_name(member.file);
     const std::string target =
@@ -99,7 +98,9 @@ std::vector<CloneFailure> CloneOperation::perform() {
       failures.push_back({kCloneBadName, member.file, target});
     } else if (fs::exists(fs::u8path(target), error)) {
       failures.push_back({kCloneTargetExists, member.file, target});
-    } else if (!target_keys.insert(name_key(target)).second) {
+    } else if (std::any_of(targets.begin(), targets.end() - 1, [&](const std::string& earlier) {
+                 return same_file_name(earlier, target);
+               })) {
       failures.push_back({kCloneDuplicateTarget, member.file, target});
     }
   }

@@ -1,29 +1,55 @@
 #include "part_names.h"
 
-namespace morvex::standin {
+#include <string_view>
 
-std::string name_key(const std::string& native_path) {
-  std::string key;
-  key.reserve(native_path.size());
-  for (std::size_t i = 0; i < native_path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(native_path[i]);
-    if (c >= 'A' && c <= 'Z') {
-      key.push_back(static_cast<char>(c - 'A' + 'a'));
-      continue;
+#include "platform/case_rule.h"
+
+namespace morvex::standin {
+namespace {
+
+// UTF-8 as UTF-16 with "/" for "\". A byte that begins no valid sequence
+// stands for itself as a lone low surrogate, so that two different names
+// never read alike.
+std::u16string comparable(std::string_view path) {
+  std::u16string out;
+  out.reserve(path.size());
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const unsigned char lead = static_cast<unsigned char>(path[i]);
+    const int extra = lead < 0x80         ? 0
+                      : (lead >> 5) == 6  ? 1
+                      : (lead >> 4) == 14 ? 2
+                      : (lead >> 3) == 30 ? 3
+                                          : -1;
+    bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < path.size();
+    char32_t code = extra > 0 ? (lead & (0x3F >> extra)) : lead;
+    for (int k = 1; valid && k <= extra; ++k) {
+      const unsigned char next = static_cast<unsigned char>(path[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      code = (code << 6) | (next & 0x3F);
     }
-    // U+00C0 to U+00DE (but U+00D7, the multiplication sign) in UTF-8 are
-    // C3 80 to C3 9E; their lower-case letters are 0x20 further.
-    if (c == 0xC3 && i + 1 < native_path.size()) {
-      const unsigned char next = static_cast<unsigned char>(native_path[i + 1]);
-      key.push_back(static_cast<char>(c));
-      key.push_back(
-          static_cast<char>(next >= 0x80 && next <= 0x9E && next != 0x97 ? next + 0x20 : next));
+    if (!valid) {
+      out.push_back(static_cast<char16_t>(0xDC00 | lead));
       ++i;
       continue;
     }
-    key.push_back(static_cast<char>(c == '\\' ? '/' : c));
+    i += static_cast<std::size_t>(extra) + 1;
+    if (code == u'\\') code = u'/';
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(code));
+    }
   }
-  return key;
+  return out;
+}
+
+}  // namespace
+
+bool same_file_name(const std::string& a, const std::string& b) {
+  return equal_ignoring_case(comparable(a), comparable(b));
 }
 
 }  // namespace morvex::standin

@@ -35,9 +35,8 @@ Part* Session::find_part(Tag tag) {
 }
 
 Part* Session::find_part_by_file(const std::string& native_file) {
-  const std::string key = name_key(native_file);
   for (auto& [tag, part] : parts_) {
-    if (name_key(part.file) == key) return &part;
+    if (same_file_name(part.file, native_file)) return &part;
   }
   return nullptr;
 }

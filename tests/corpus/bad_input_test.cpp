@@ -105,10 +105,12 @@ std::vector<CorpusCase> corpus() {
        Outcome::told, "leaves the catalogue folder"},
       {"template name on a drive", "template_absolute_drive.dat", nullptr, Outcome::told,
        "leaves the catalogue folder"},
+      // Read inside the catalogue folder, where no such template lies.
       {"template name from the root", "template_absolute_root.dat", nullptr, Outcome::told,
-       "leaves the catalogue folder"},
+       "could not be cloned"},
+      // Among them a colon, which names a stream inside another file.
       {"template name with forbidden characters", "template_forbidden_characters.dat", nullptr,
-       Outcome::told, "could not be cloned"},
+       Outcome::told, "leaves the catalogue folder"},
       {"update address that is a program's path",
        "update_address_program.dat",
        nullptr,

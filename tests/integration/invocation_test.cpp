@@ -156,6 +156,41 @@ TEST_F(Invocation, AWholeImportMakesSavesAndPlacesThePart) {
   EXPECT_EQ(run.count("UF_PART_save"), 1) << "the plug-in never saves the assembly";
 }
 
+TEST_F(Invocation, AFailedSaveIsToldAndNothingIsPlacedOrLeftBehind) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run =
+      this->run(path + "\n1 2 3\ndone\n", {"--save-work", "--fail", "UF_PART_save"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.printed("[NX] The new part could not be saved: " +
+                          windows_path(scratch.root() / "mould") + "\\\\Zu_EJP-6-150_"))
+      << run.output;
+  EXPECT_EQ(run.count("UF_UI_point_construct"), 0);
+  EXPECT_EQ(run.count("UF_ASSEM_add_part_to_assembly"), 0);
+  // Neither the new part nor the clone's file: the assembly's folder is as it was.
+  EXPECT_THAT(scratch.files_in("mould"), ElementsAre("top.prt"));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 0u);
+}
+
+TEST_F(Invocation, AnAssemblyCopysComponentsStayLoadedAfterItsSave) {
+  scratch.write("catalogue/SET.prt", R"({"expressions": [], "attributes": [],
+      "components": [{"part": "PIN.prt", "instance_name": "PIN"}]})");
+  std::string text = download_file("2.00.0000", 0);
+  text.replace(text.find("\nPIN\n"), 5, "\nSET\n");
+  const std::string path = put_download(text);
+  const HostRun run = this->run(path + "\ndone\n");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<nlohmann::json> closes;
+  for (const nlohmann::json& entry : run.journal) {
+    if (entry.value("call", "") == "UF_PART_close") closes.push_back(entry["args"]);
+  }
+  ASSERT_EQ(closes.size(), 1u) << run.output;
+  EXPECT_EQ(closes[0]["scope"], 0);
+  EXPECT_EQ(closes[0]["mode"], 1);
+  // The new part itself is closed; the copy of its component is still loaded.
+  EXPECT_THAT(run.output, HasSubstr("loaded parts: 2\n")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(windows_path(scratch.root() / "mould") + "\\PIN_"));
+}
+
 TEST_F(Invocation, AFailingPointDialogKeepsWhatWasPlaced) {
   const std::string path = put_download(download_file("2.00.0000", 3));
   const HostRun run = this->run(path + "\n1 2 3\n4 5 6\nfail\n", {"--save-work"});

@@ -84,6 +84,36 @@ TEST_F(FileOperations, DeletesFilesOnly) {
   EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
 }
 
+TEST_F(FileOperations, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
+  folder_.write_file("other.dat", "line one\nline two\n");
+  ASSERT_EQ(link((folder_ / "item.dat").c_str(), (folder_ / "hard.dat").c_str()), 0);
+  ASSERT_EQ(symlink("item.dat", (folder_ / "soft.dat").c_str()), 0);
+  const std::u16string item = wide("item.dat");
+  const struct {
+    const char* what;
+    std::u16string other;
+    bool same;
+  } cases[] = {
+      {"the same spelling", item, true},
+      {"a doubled separator", wide("") + u"\\item.dat", true},
+      {"a dot segment", wide("sub") + u"\\..\\item.dat", true},
+      {"slashes", u"Z:" + from_ascii(folder_ / "item.dat"), true},
+      {"a hard link", wide("hard.dat"), true},
+      {"a symbolic link", wide("soft.dat"), true},
+      {"another file with the same bytes", wide("other.dat"), false},
+      {"a name that differs in case", wide("ITEM.dat"), false},  // none such on Linux
+      {"nothing", wide("missing.dat"), false},
+      {"another drive", u"C:\\item.dat", false},
+      {"an empty path", u"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform_.is_same_file(item, c.other), c.same);
+    EXPECT_EQ(platform_.is_same_file(c.other, item), c.same);
+  }
+  EXPECT_FALSE(platform_.is_same_file(wide("missing.dat"), wide("missing.dat")));
+}
+
 TEST_F(FileOperations, ReadsAFileBackInPieces) {
   std::unique_ptr<SequentialFile> file = platform_.open_for_reading(windows("item.dat").c_str());
   ASSERT_NE(file, nullptr);

@@ -32,7 +32,7 @@ class MemoryFile : public SequentialFile {
 
 }  // namespace
 
-std::u16string ScriptedPlatform::key(std::u16string_view path) {
+std::u16string ScriptedPlatform::spelled_key(std::u16string_view path) {
   std::u16string out;
   for (char16_t c : path) {
     if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
@@ -40,6 +40,25 @@ std::u16string ScriptedPlatform::key(std::u16string_view path) {
   }
   while (out.size() > 1 && out.back() == u'\\') out.pop_back();
   return out;
+}
+
+std::u16string ScriptedPlatform::key(std::u16string_view path) const {
+  const std::u16string spelled = spelled_key(path);
+  const auto found = spellings_.find(spelled);
+  return found == spellings_.end() ? spelled : found->second;
+}
+
+void ScriptedPlatform::add_spelling(const std::u16string& spelling, const std::u16string& path) {
+  spellings_[spelled_key(spelling)] = key(path);
+}
+
+bool ScriptedPlatform::is_same_file(const std::u16string& a, const std::u16string& b) {
+  const std::u16string key_a = key(a);
+  const std::u16string key_b = key(b);
+  const auto exists_under = [this](const std::u16string& k) {
+    return files_.count(k) != 0 || directories_.count(k) != 0;
+  };
+  return !a.empty() && !b.empty() && exists_under(key_a) && key_a == key_b;
 }
 
 void ScriptedPlatform::add_file(const std::u16string& path, std::string bytes) {

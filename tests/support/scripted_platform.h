@@ -1,7 +1,8 @@
 // An in-memory Platform for tests: scripted dialog answers, a file system of
 // its own (paths compared as Windows does: repeated backslashes as one,
-// letter case ignored), a settable clock, and a Latin-1 code page with "?"
-// for what it cannot hold. Every dialog and file call is recorded.
+// ASCII letter case ignored; further spellings of one file can be added), a
+// settable clock, and a Latin-1 code page with "?" for what it cannot hold.
+// Every dialog and file call is recorded.
 #ifndef MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
 #define MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
 
@@ -35,6 +36,9 @@ class ScriptedPlatform : public Platform {
   void add_file(const std::u16string& path, std::string bytes);
   void add_directory(const std::u16string& path);
   bool has_file(const std::u16string& path) const;
+  // From now on `spelling` names whatever `path` names, as a file system
+  // reads two spellings of one file (letter case it folds, a "." segment).
+  void add_spelling(const std::u16string& spelling, const std::u16string& path);
   // Extra attribute bits reported for a directory (read-only, hidden, ...).
   std::uint32_t extra_directory_attributes = 0;
   // Folders whose creation fails.
@@ -59,13 +63,17 @@ class ScriptedPlatform : public Platform {
   bool create_directory(const char* narrow_path) override;
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
   std::u16string from_utf8(std::string_view bytes) override;
 
  private:
-  static std::u16string key(std::u16string_view path);
+  static std::u16string spelled_key(std::u16string_view path);
+  // The file a path names: its key, through the spellings added.
+  std::u16string key(std::u16string_view path) const;
+  std::map<std::u16string, std::u16string> spellings_;
   std::map<std::u16string, std::string> files_;
   std::set<std::u16string> directories_;
 };

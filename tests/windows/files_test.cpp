@@ -112,5 +112,45 @@ TEST_F(Win32Files, OpensNothingThatIsNotAReadableFile) {
   EXPECT_FALSE(platform_->open_for_reading(nullptr));
 }
 
+TEST_F(Win32Files, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
+  folder_.write(u"Zu_\u0416\u03A3.prt", "saved");
+  folder_.write(u"other.prt", "saved");
+  ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub")), nullptr));
+  const std::u16string saved = folder_.windows_path(u"Zu_\u0416\u03A3.prt");
+  // Held open for writing by someone else meanwhile, as NX may hold it.
+  const HANDLE writer = CreateFileW(wide(saved), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+
+  std::u16string slashed = saved;
+  for (char16_t& unit : slashed) {
+    if (unit == u'\\') unit = u'/';
+  }
+  const struct {
+    const char* what;
+    std::u16string other;
+    bool same;
+  } cases[] = {
+      {"the same spelling", saved, true},
+      {"letters of another case", folder_.windows_path(u"zU_\u0436\u03C3.PRT"), true},
+      {"a doubled separator", folder_.windows_path() + u"\\\\Zu_\u0416\u03A3.prt", true},
+      {"a dot segment", folder_.windows_path(u"sub\\..\\.\\Zu_\u0416\u03A3.prt"), true},
+      {"slashes", slashed, true},
+      {"another file with the same bytes", folder_.windows_path(u"other.prt"), false},
+      {"nothing", folder_.windows_path(u"missing.prt"), false},
+      {"an empty path", u"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform_->is_same_file(saved, c.other), c.same);
+    EXPECT_EQ(platform_->is_same_file(c.other, saved), c.same);
+  }
+  CloseHandle(writer);
+  EXPECT_TRUE(platform_->is_same_file(folder_.windows_path(u"sub"), folder_.windows_path(u"SUB")))
+      << "folders have an identity too";
+  EXPECT_FALSE(platform_->is_same_file(folder_.windows_path(u"missing.prt"),
+                                       folder_.windows_path(u"missing.prt")));
+}
+
 }  // namespace
 }  // namespace morvex

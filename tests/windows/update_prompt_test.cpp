@@ -74,6 +74,9 @@ class RealPromptPlatform final : public Platform {
   bool create_directory(const char* path) override { return real_->create_directory(path); }
   bool exists(const char* path) override { return real_->exists(path); }
   bool delete_file(const std::u16string& path) override { return real_->delete_file(path); }
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
+    return real_->is_same_file(a, b);
+  }
   std::unique_ptr<SequentialFile> open_for_reading(const char* path) override {
     return real_->open_for_reading(path);
   }

@@ -77,6 +77,12 @@ bool ConsolePlatform::delete_file(const std::u16string& path) {
   return native && native_delete_file(*native);
 }
 
+bool ConsolePlatform::is_same_file(const std::u16string& a, const std::u16string& b) {
+  const std::optional<std::string> native_a = native_of_wide(a);
+  const std::optional<std::string> native_b = native_of_wide(b);
+  return native_a && native_b && native_same_file(*native_a, *native_b);
+}
+
 std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const char* narrow_path) {
   const std::optional<std::string> native = native_of_narrow(narrow_path);
   return native ? native_open_for_reading(*native) : nullptr;

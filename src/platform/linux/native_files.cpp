@@ -66,6 +66,13 @@ bool native_delete_file(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
+bool native_same_file(const std::string& a, const std::string& b) {
+  struct stat info_a {};
+  struct stat info_b {};
+  if (stat(a.c_str(), &info_a) != 0 || stat(b.c_str(), &info_b) != 0) return false;
+  return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+}
+
 std::unique_ptr<SequentialFile> native_open_for_reading(const std::string& path) {
   // Opened without blocking, so that a FIFO cannot hold the import up; only
   // a regular file is read.

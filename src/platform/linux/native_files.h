@@ -28,6 +28,9 @@ bool native_exists(const std::string& path);
 // Removes a file; a folder (or anything else that is not a file) stays.
 bool native_delete_file(const std::string& path);
 
+// Whether both paths exist and name one file (the same device and inode).
+bool native_same_file(const std::string& a, const std::string& b);
+
 // Nothing for a folder (or anything but a regular file), a missing file or
 // one we may not read.
 std::unique_ptr<SequentialFile> native_open_for_reading(const std::string& path);

@@ -1,4 +1,5 @@
-// Files and folders: attributes, creation, existence, deletion, reading.
+// Files and folders: attributes, creation, existence, deletion, identity,
+// reading.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,6 +28,28 @@ class HandleFile final : public SequentialFile {
   HANDLE handle_;
 };
 
+// A handle that asks nothing of the file's contents and shares it fully,
+// so that it can be had whoever else holds the file open; folders too.
+class IdentityHandle {
+ public:
+  explicit IdentityHandle(const std::u16string& path)
+      : handle_(CreateFileW(win32::wide(path), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+  ~IdentityHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  IdentityHandle(const IdentityHandle&) = delete;
+  IdentityHandle& operator=(const IdentityHandle&) = delete;
+
+  bool identify(BY_HANDLE_FILE_INFORMATION& information) const {
+    return handle_ != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle_, &information);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
 bool is_directory(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
   return GetFileInformationByHandle(handle, &information) &&
@@ -49,6 +72,17 @@ bool Win32Platform::exists(const char* narrow_path) {
 
 bool Win32Platform::delete_file(const std::u16string& path) {
   return DeleteFileW(win32::wide(path)) != 0;
+}
+
+bool Win32Platform::is_same_file(const std::u16string& a, const std::u16string& b) {
+  const IdentityHandle first(a);
+  const IdentityHandle second(b);
+  BY_HANDLE_FILE_INFORMATION first_information{};
+  BY_HANDLE_FILE_INFORMATION second_information{};
+  if (!first.identify(first_information) || !second.identify(second_information)) return false;
+  return first_information.dwVolumeSerialNumber == second_information.dwVolumeSerialNumber &&
+         first_information.nFileIndexHigh == second_information.nFileIndexHigh &&
+         first_information.nFileIndexLow == second_information.nFileIndexLow;
 }
 
 std::unique_ptr<SequentialFile> Win32Platform::open_for_reading(const char* narrow_path) {

@@ -48,6 +48,9 @@ class ObservedPlatform final : public Platform {
   bool create_directory(const char* narrow_path) override;
   bool exists(const char* narrow_path) override { return inner_->exists(narrow_path); }
   bool delete_file(const std::u16string& path) override;
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
+    return inner_->is_same_file(a, b);
+  }
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override {
     return inner_->to_ansi(text);

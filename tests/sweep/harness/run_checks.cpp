@@ -134,12 +134,19 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   }
 
   // No part open but the work assembly and what its components load (their
-  // components included). A close that the host itself refused leaves its
-  // part open.
+  // components included), and the components of a part that was saved: the
+  // saved part is closed alone, so that they stay loaded for the placement.
+  // A close that the host itself refused leaves its part open.
   if (!injected(log, "UF_PART_close")) {
     std::set<std::string> component_files;
     for (const standin::ComponentInfo& component : standin::work_part_components()) {
       add_component_tree(component_file(component, baseline.work_file), component_files);
+    }
+    for (const std::string& file : saved) {
+      std::set<std::string> below;
+      add_component_tree(file, below);
+      below.erase(file);
+      component_files.insert(below.begin(), below.end());
     }
     std::string left_open;
     for (const standin::LoadedPart& part : standin::loaded_parts()) {

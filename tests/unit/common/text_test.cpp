@@ -33,13 +33,6 @@ TEST(Trim, RemovesOuterWhiteSpaceOnly) {
   for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << to_utf8(c.in);
 }
 
-TEST(EqualIgnoringCase, FoldsLettersLikeWindowsFileNames) {
-  EXPECT_TRUE(equal_ignoring_case(u"C:\\Mould\\\\Zu_A.prt", u"c:\\MOULD\\\\zu_a.PRT"));
-  EXPECT_TRUE(equal_ignoring_case(u"\u00E9t\u00E9", u"\u00C9T\u00C9"));
-  EXPECT_FALSE(equal_ignoring_case(u"C:\\a.prt", u"C:\\b.prt"));
-  EXPECT_FALSE(equal_ignoring_case(u"C:\\a.prt", u"C:\\a.prt "));
-}
-
 TEST(ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(to_utf8(u"A\u00E9\u4E2D"), "A\xC3\xA9\xE4\xB8\xAD");
   EXPECT_EQ(to_utf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

@@ -98,12 +98,14 @@ TEST_F(RunImport, AReadErrorEndsTheImportBeforeAnythingIsMade) {
 
 TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
   for (const std::string name :
-       {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "\\PIN", "a/../../PIN"}) {
+       {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x"}) {
     StrictMock<MockHost> host;
     ScriptedPlatform fresh;
     fresh.add_file(kDownload, download_file(9, "2.00.0000", name));
     fresh.file_dialog_answers.push_back(kDownload);
-    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
+    EXPECT_CALL(host,
+                message(::testing::Matcher<const std::u16string&>(
+                    u"The template name leaves the catalogue folder: " + fresh.from_ansi(name))));
     run_import(host, fresh);
   }
 }
@@ -136,7 +138,7 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
                 assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
                                       std::u16string(u"EJ-6-150")));
     EXPECT_CALL(host, part_save());
-    EXPECT_CALL(host, part_close(kNewPart, 1, 1));
+    EXPECT_CALL(host, part_close(kNewPart, 0, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, point_construct(_, _));
   }
@@ -169,6 +171,72 @@ TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {
   EXPECT_CALL(host, point_construct(_, _)).Times(0);
   EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
   run_import(host, platform);
+}
+
+const std::u16string kNewPartPath = u"C:\\Mould\\\\Zu_EJ-6-150_0107093005.prt";
+const std::u16string kClonePath = u"C:\\Mould\\\\PIN_0107093005.prt";
+
+class RunImportOnAFolder : public RunImport {
+ protected:
+  void SetUp() override {
+    make_cooperative(host);
+    platform.add_directory(u"C:\\Mould");
+    // What the host's clone wrote.
+    ON_CALL(host, clone_perform(_)).WillByDefault([this](UF_CLONE_naming_failures_t&) {
+      platform.add_file(kClonePath, "clone");
+      return 0;
+    });
+    ON_CALL(host, part_save()).WillByDefault([this] {
+      platform.add_file(kNewPartPath, "saved");
+      return 0;
+    });
+  }
+  NiceMock<MockHost> host;
+};
+
+TEST_F(RunImportOnAFolder, AFailedSaveIsToldTheCloneRemovedAndNothingPlaced) {
+  pick(download_file(12));
+  EXPECT_CALL(host, part_save()).WillOnce(Return(1));
+  {
+    ::testing::InSequence order;
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                          u"The new part could not be saved: " + kNewPartPath)));
+    EXPECT_CALL(host, part_close(kNewPart, 1, 1));
+    EXPECT_CALL(host, set_display_part(kWorkPart));
+  }
+  EXPECT_CALL(host, point_construct(_, _)).Times(0);
+  EXPECT_CALL(host, add_part_to_assembly(_, _, _, _, _, _)).Times(0);
+  run_import(host, platform);
+  EXPECT_FALSE(platform.has_file(kClonePath));
+}
+
+TEST_F(RunImportOnAFolder, TheClonesFileGoesWhenItsCopyCannotBeOpened) {
+  pick(download_file(12));
+  ON_CALL(host, part_open(_)).WillByDefault(Return(OpenedPart{5, NULL_TAG}));
+  EXPECT_CALL(host, part_save()).Times(0);
+  EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                        u"The cloned part could not be opened: " + kClonePath)));
+  run_import(host, platform);
+  EXPECT_FALSE(platform.has_file(kClonePath));
+}
+
+TEST_F(RunImportOnAFolder, TemplatesAfterALeadingSeparatorOrInSlashedFoldersImport) {
+  // Windows reads "/" as a separator: the host names its copy after the
+  // template's own file, and that copy is what is opened and removed.
+  for (const std::string name : {"\\PIN", "/PIN", "Tpl/Pins/PIN", "Tpl\\Pins/PIN"}) {
+    SCOPED_TRACE(name);
+    platform = ScriptedPlatform();
+    platform.add_directory(u"C:\\Mould");
+    pick(download_file(12, "2.00.0000", name));
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_))).Times(0);
+    EXPECT_CALL(host, clone_add_assembly(u"C:\\Cat\\" + platform.from_ansi(name) + u".prt"));
+    EXPECT_CALL(host, part_open(kClonePath));
+    EXPECT_CALL(host, point_construct(_, _));
+    run_import(host, platform);
+    EXPECT_FALSE(platform.has_file(kClonePath));
+    EXPECT_TRUE(platform.has_file(kNewPartPath));
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
 }
 
 }  // namespace

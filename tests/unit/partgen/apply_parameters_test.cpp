@@ -3,19 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
 using morvex::testing::MockHost;
-using morvex::testing::ScriptedPlatform;
 using ::testing::_;
 using ::testing::InSequence;
 using ::testing::Matcher;
@@ -62,26 +61,31 @@ TEST(RewriteExpression, DoublesTheDBeforeEveryDoEquals) {
 
 class ApplyParameters : public ::testing::Test {
  protected:
-  AppliedPart apply(const std::vector<std::u16string>& lines,
-                    const std::u16string& clone_path = kClonePath) {
-    return apply_parameters(host, platform, kWorkPart, clone_path, kNewPartPath, lines);
+  std::optional<OpenCopy> apply(const std::vector<std::u16string>& lines,
+                                const std::u16string& clone_path = kClonePath) {
+    return apply_parameters(host, kWorkPart, clone_path, kNewPartPath, lines);
   }
   void expect_open_and_rename() {
     EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
     EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(0));
   }
+  // The copy handed back is closed unsaved when it is dropped.
+  void expect_copy_abandoned() {
+    EXPECT_CALL(host, part_close(kCopy, 1, 1));
+    EXPECT_CALL(host, set_display_part(kWorkPart));
+  }
 
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
 };
 
 TEST_F(ApplyParameters, NineLinesEditNothingAndUpdateOnce) {
   InSequence in_order;
   expect_open_and_rename();
   EXPECT_CALL(host, update_session()).WillOnce(Return(0));
-  const AppliedPart applied = apply(parameter_lines({}));
-  EXPECT_TRUE(applied.made);
-  EXPECT_EQ(applied.new_part, kCopy);
+  expect_copy_abandoned();
+  const std::optional<OpenCopy> copy = apply(parameter_lines({}));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->part(), kCopy);
 }
 
 TEST_F(ApplyParameters, EditsTheLeadingLinesInOrderRewrittenAndRefusalsSkipped) {
@@ -91,10 +95,10 @@ TEST_F(ApplyParameters, EditsTheLeadingLinesInOrderRewrittenAndRefusalsSkipped) 
   EXPECT_CALL(host, edit_expression(std::u16string(u"Hddo=2"))).WillOnce(Return(0));
   EXPECT_CALL(host, edit_expression(std::u16string())).WillOnce(Return(1));
   EXPECT_CALL(host, update_session()).WillOnce(Return(0));
+  expect_copy_abandoned();
   const std::vector<std::u16string> lines = parameter_lines({u"D=6", u"Hdo=2", u""});
   ASSERT_EQ(lines.size(), 12u);
-  const AppliedPart applied = apply(lines);
-  EXPECT_TRUE(applied.made);
+  EXPECT_TRUE(apply(lines));
   EXPECT_EQ(lines[1], u"Hdo=2");
 }
 
@@ -105,38 +109,34 @@ TEST_F(ApplyParameters, AFailedUpdateIsReportedThenEverythingRecomputed) {
   EXPECT_CALL(host, update_session()).WillOnce(Return(17));
   EXPECT_CALL(host, message(Matcher<const char*>(StrEq("Wrong Paramaters!"))));
   EXPECT_CALL(host, update_all_features()).WillOnce(Return(0));
-  const AppliedPart applied = apply(parameter_lines({u"L=40"}));
-  EXPECT_TRUE(applied.made);
-  EXPECT_EQ(applied.new_part, kCopy);
+  expect_copy_abandoned();
+  const std::optional<OpenCopy> copy = apply(parameter_lines({u"L=40"}));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->part(), kCopy);
 }
 
 TEST_F(ApplyParameters, WithoutACloneNoPartIsTouched) {
   EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                         u"The template could not be cloned, so no part was made.")));
-  EXPECT_FALSE(apply(parameter_lines({u"L=40"}), u"").made);
+  EXPECT_FALSE(apply(parameter_lines({u"L=40"}), u""));
 }
 
 TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) {
   const OpenedPart failed_opens[] = {{5, kCopy}, {0, NULL_TAG}, {5, NULL_TAG}};
   for (const OpenedPart& opened : failed_opens) {
     SCOPED_TRACE(::testing::Message() << "result " << opened.result << ", tag " << opened.part);
-    platform.add_file(kClonePath, "{}");
     InSequence in_order;
     EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(opened));
     if (opened.part != NULL_TAG) EXPECT_CALL(host, part_close(opened.part, 1, 1));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                           u"The cloned part could not be opened: " + kClonePath)));
-    const AppliedPart applied = apply(parameter_lines({u"L=40"}));
-    EXPECT_FALSE(applied.made);
-    // Nothing else uses the copy: it goes with the import.
-    EXPECT_FALSE(platform.has_file(kClonePath));
+    EXPECT_FALSE(apply(parameter_lines({u"L=40"})));
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }
 
-TEST_F(ApplyParameters, AFailedRenameDiscardsTheCopyAndItsFile) {
-  platform.add_file(kClonePath, "clone");
+TEST_F(ApplyParameters, AFailedRenameAbandonsTheCopy) {
   InSequence in_order;
   EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
   EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(1));
@@ -145,16 +145,14 @@ TEST_F(ApplyParameters, AFailedRenameDiscardsTheCopyAndItsFile) {
   EXPECT_CALL(host,
               message(Matcher<const std::u16string&>(u"The new part could not be named " +
                                                      kNewPartPath + u"; nothing was saved.")));
-  EXPECT_FALSE(apply(parameter_lines({u"L=40"})).made);
-  EXPECT_FALSE(platform.has_file(kClonePath));
+  EXPECT_FALSE(apply(parameter_lines({u"L=40"})));
 }
 
 TEST_F(ApplyParameters, AThrowingEditLeavesNoCopyOpen) {
   InSequence in_order;
   expect_open_and_rename();
   EXPECT_CALL(host, edit_expression(_)).WillOnce(Throw(std::runtime_error("host gone")));
-  EXPECT_CALL(host, part_close(kCopy, 1, 1));
-  EXPECT_CALL(host, set_display_part(kWorkPart));
+  expect_copy_abandoned();
   EXPECT_THROW(apply(parameter_lines({u"L=40"})), std::runtime_error);
 }
 

@@ -73,8 +73,14 @@ class CloneTemplate : public ::testing::Test {
         }));
     EXPECT_CALL(host, clone_terminate());
   }
-  std::u16string clone(const std::u16string& folder = kFolder) {
-    return clone_template(host, platform, kTemplate, u"PLATE", kSuffix, folder);
+  CloneFile clone(const std::u16string& folder = kFolder) {
+    PartNaming naming;
+    naming.template_path = kTemplate;
+    naming.template_base = u"PLATE";
+    naming.clone_suffix = kSuffix;
+    naming.assembly_dir = folder;
+    naming.new_part_path = kFolder + u"\\Zu_P1_0107093005.prt";
+    return clone_template(host, platform, naming);
   }
 
   StrictMock<MockHost> host;
@@ -98,7 +104,7 @@ TEST_F(CloneTemplate, OnlyThePerformCountDecidesTheOutcome) {
                  << "rule " << c.rule_failures << ", perform " << c.perform_failures);
     platform.add_directory(kFolder);
     expect_clone(c.rule_failures, c.perform_failures);
-    EXPECT_EQ(clone(), c.succeeds ? kClonePath : std::u16string());
+    EXPECT_EQ(clone().path(), c.succeeds ? kClonePath : std::u16string());
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
   EXPECT_TRUE(platform.message_boxes.empty());
@@ -109,7 +115,7 @@ TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
   platform.add_directory(kFolder);
   platform.extra_directory_attributes = 0x01 | 0x02 | 0x20 | 0x800;  // read-only, hidden, ...
   expect_clone(0, 0);
-  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_EQ(clone().path(), kClonePath);
   EXPECT_TRUE(platform.created_directories.empty());
   EXPECT_TRUE(platform.message_boxes.empty());
 }
@@ -117,7 +123,7 @@ TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
 TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
   platform.add_directory(u"C:\\Dozo");
   expect_clone(0, 0);
-  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_EQ(clone().path(), kClonePath);
   EXPECT_EQ(platform.created_directories, std::vector<std::u16string>{kFolder});
   EXPECT_TRUE(platform.message_boxes.empty());
   EXPECT_TRUE(folder_settled_before_directory);
@@ -127,14 +133,14 @@ TEST_F(CloneTemplate, AFileInPlaceOfTheFolderIsNoFolder) {
   platform.add_directory(u"C:\\Dozo");
   platform.add_file(u"C:\\Dozo\\A01", "not a folder");
   expect_clone(0, 1);
-  EXPECT_EQ(clone(), u"");
+  EXPECT_EQ(clone().path(), u"");
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
 }
 
 TEST_F(CloneTemplate, AFolderThatCannotBeMadeIsReportedOnceAndTheCloneStillTried) {
   expect_clone(0, 0);  // the parent C:\Dozo is missing too
-  EXPECT_EQ(clone(), kClonePath);
+  EXPECT_EQ(clone().path(), kClonePath);
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
   EXPECT_TRUE(folder_settled_before_directory);
@@ -144,7 +150,31 @@ TEST_F(CloneTemplate, TheComposedPathIsTrimmed) {
   const std::u16string folder = u" \tC:\\Dozo\\A01\\";
   platform.add_directory(folder);
   expect_clone(0, 0, folder);
-  EXPECT_EQ(clone(folder), kClonePath);
+  EXPECT_EQ(clone(folder).path(), kClonePath);
+}
+
+}  // namespace
+}  // namespace morvex
+
+namespace morvex {
+namespace {
+
+TEST_F(CloneTemplate, TheCopyGoesWithItsOwnerAndAFailedCloneRemovesNothing) {
+  platform.add_directory(kFolder);
+  platform.add_file(kClonePath, "the host's copy");
+  expect_clone(0, 0);
+  {
+    const CloneFile copy = clone();
+    EXPECT_TRUE(platform.has_file(kClonePath));
+  }
+  EXPECT_FALSE(platform.has_file(kClonePath));
+  ::testing::Mock::VerifyAndClearExpectations(&host);
+
+  // The host refused to write over a file of that name: it is not ours.
+  platform.add_file(kClonePath, "someone else's");
+  expect_clone(0, 1);
+  EXPECT_EQ(clone().path(), u"");
+  EXPECT_TRUE(platform.has_file(kClonePath));
 }
 
 }  // namespace

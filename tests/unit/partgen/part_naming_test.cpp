@@ -45,7 +45,7 @@ struct NamingCase {
   tag_t root_occurrence;
   std::u16string work_part_file;
   LocalTime now;
-  PartNaming expected;  // every field but clone_path
+  PartNaming expected;
 };
 
 const LocalTime kJan7{2026, 1, 7, 9, 30, 5, 0};
@@ -113,6 +113,20 @@ const NamingCase kNamingCases[] = {
      42, u"E:\\Asm\\top.prt", kJan7,
      expected(u"D:\\Dl\\", u"D:\\Dl\\Ej\\Pins\\EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
               u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
+    // Windows reads a slash in the template name as a separator: the copy
+    // the host writes is named after the last of either.
+    {"template in folders written with slashes", u"D:\\Dl\\x.dat", u"Ej/Pins/EP-6", u"P1", NULL_TAG,
+     u"E:\\Asm\\top.prt", kJan7,
+     expected(u"D:\\Dl\\", u"D:\\Dl\\Ej/Pins/EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
+              u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
+    {"template behind a slash after a backslash", u"D:\\Dl\\x.dat", u"Ej\\Pins/EP-6", u"P1",
+     NULL_TAG, u"E:\\Asm\\top.prt", kJan7,
+     expected(u"D:\\Dl\\", u"D:\\Dl\\Ej\\Pins/EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
+              u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
+    {"template behind a backslash after a slash", u"D:\\Dl\\x.dat", u"Ej/Pins\\EP-6", u"P1",
+     NULL_TAG, u"E:\\Asm\\top.prt", kJan7,
+     expected(u"D:\\Dl\\", u"D:\\Dl\\Ej/Pins\\EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
+              u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
 };
 
 void expect_same_naming(const PartNaming& actual, const PartNaming& wanted) {
@@ -126,7 +140,6 @@ void expect_same_naming(const PartNaming& actual, const PartNaming& wanted) {
   EXPECT_EQ(actual.instance_name, wanted.instance_name);
   EXPECT_EQ(actual.clone_suffix, wanted.clone_suffix);
   EXPECT_EQ(actual.template_base, wanted.template_base);
-  EXPECT_TRUE(actual.clone_path.empty());
 }
 
 class PartNamingTable : public ::testing::TestWithParam<NamingCase> {};

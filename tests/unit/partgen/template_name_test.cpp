@@ -1,26 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "common/text.h"
 #include "partgen/part_naming.h"
+#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
-TEST(TemplateNameStaysInside, AcceptsRelativeNamesWithoutParentSegments) {
-  for (const std::u16string name : {u"PLATE", u"Tpl\\PLATE", u"Tpl/Pins/EP-6", u"a..b", u"..x",
-                                    u"x..", u"Tpl\\...\\x", u".\\PIN", u"Tpl\\C:x"}) {
+TEST(TemplateNameStaysInside, AcceptsNamesThatWindowsReadsInsideTheCatalogue) {
+  // The download folder always stands in front: a leading separator only
+  // doubles the one that ends it, which Windows reads as one.
+  for (const std::u16string name :
+       {u"PLATE", u"Tpl\\PLATE", u"Tpl/Pins/EP-6", u"a..b", u"..x", u"x..", u"Tpl\\...\\x",
+        u".\\PIN", u"\\Tpl\\PLATE", u"/Tpl/PLATE", u"\\\\server\\share\\x", u"Tpl/\\PIN"}) {
     EXPECT_TRUE(template_name_stays_inside(name)) << to_utf8(name);
   }
 }
 
-TEST(TemplateNameStaysInside, RefusesAbsoluteNamesAndParentSegments) {
+TEST(TemplateNameStaysInside, RefusesParentSegmentsAndEveryColon) {
+  // A colon names a drive, or on NTFS a stream inside another file.
   for (const std::u16string name :
-       {u"\\Tpl\\PLATE", u"/Tpl/PLATE", u"\\\\server\\share\\x", u"C:\\Tpl\\PLATE", u"c:PLATE",
-        u"Z:", u"..", u"..\\x", u"../x", u"a/..", u"a\\..", u"a\\..\\b", u"a/../b", u"a\\../b"}) {
+       {u"C:\\Tpl\\PLATE", u"c:PLATE", u"Z:", u"PLATE:x", u"Tpl\\top.prt:x", u"Tpl\\C:x", u":",
+        u"..", u"..\\x", u"../x", u"a/..", u"a\\..", u"a\\..\\b", u"a/../b", u"a\\../b", u"\\..\\x",
+        u"/../x"}) {
     EXPECT_FALSE(template_name_stays_inside(name)) << to_utf8(name);
   }
+}
+
+TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
+  testing::ScriptedPlatform platform;
+  EXPECT_EQ(template_name_refusal(platform, u"Tpl/PIN"), std::nullopt);
+  EXPECT_EQ(template_name_refusal(platform, u"\\PIN"), std::nullopt);
+  EXPECT_EQ(
+      template_name_refusal(platform, u"..\\PIN"),
+      std::optional<std::u16string>(u"The template name leaves the catalogue folder: ..\\PIN"));
+  EXPECT_EQ(template_name_refusal(platform, u"PIN:x"),
+            std::optional<std::u16string>(u"The template name leaves the catalogue folder: PIN:x"));
 }
 
 }  // namespace

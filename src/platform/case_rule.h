@@ -1,0 +1,19 @@
+// Letter case in file names as the operating system ignores it. One rule
+// for the plug-in and the stand-in host: Windows' own ordinal comparison
+// without regard to case on Windows, and on Linux the simple case folding
+// of the whole Unicode range (ICU), which treats the same letters alike.
+#ifndef MORVEX_PLATFORM_CASE_RULE_H
+#define MORVEX_PLATFORM_CASE_RULE_H
+
+#include <string_view>
+
+namespace morvex {
+
+// Whether the two texts are equal, letter for letter, when the case of
+// every letter is ignored: "Ж" and "ж", "Σ" and "σ", "Ａ" and "ａ" are
+// alike; "ß" and "ss" are not, as each letter stays one letter.
+bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,30 @@
+#include "platform/case_rule.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <cstdint>
+
+namespace morvex {
+
+bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+  const UChar* left = reinterpret_cast<const UChar*>(a.data());
+  const UChar* right = reinterpret_cast<const UChar*>(b.data());
+  const std::int32_t left_length = static_cast<std::int32_t>(a.size());
+  const std::int32_t right_length = static_cast<std::int32_t>(b.size());
+  std::int32_t i = 0;
+  std::int32_t j = 0;
+  while (i < left_length && j < right_length) {
+    UChar32 left_letter = 0;
+    UChar32 right_letter = 0;
+    U16_NEXT(left, i, left_length, left_letter);
+    U16_NEXT(right, j, right_length, right_letter);
+    if (left_letter != right_letter && u_foldCase(left_letter, U_FOLD_CASE_DEFAULT) !=
+                                           u_foldCase(right_letter, U_FOLD_CASE_DEFAULT)) {
+      return false;
+    }
+  }
+  return i == left_length && j == right_length;
+}
+
+}  // namespace morvex

@@ -1,0 +1,91 @@
+// The owners of what one import makes: the clone's file and the open copy.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "mock_host.h"
+#include "partgen/clone_file.h"
+#include "partgen/open_copy.h"
+#include "scripted_platform.h"
+
+namespace morvex {
+namespace {
+
+using morvex::testing::MockHost;
+using morvex::testing::ScriptedPlatform;
+using ::testing::InSequence;
+using ::testing::Return;
+using ::testing::StrictMock;
+
+constexpr tag_t kWorkPart = 3;
+constexpr tag_t kCopy = 11;
+const std::u16string kClonePath = u"C:\\A\\\\PLATE_0107093005.prt";
+const std::u16string kNewPartPath = u"C:\\A\\\\Zu_P1_0107093005.prt";
+
+TEST(CloneFile, ItsFileGoesWithItsLastHolderOnce) {
+  ScriptedPlatform platform;
+  platform.add_file(kClonePath, "clone");
+  {
+    CloneFile first(platform, kClonePath, kNewPartPath);
+    CloneFile second = std::move(first);
+    CloneFile third;
+    third = std::move(second);
+    EXPECT_TRUE(platform.has_file(kClonePath));
+    EXPECT_EQ(third.path(), kClonePath);
+  }
+  EXPECT_FALSE(platform.has_file(kClonePath));
+  EXPECT_EQ(platform.deleted_files.size(), 1u);
+}
+
+TEST(CloneFile, NeverRemovesTheNewPartHoweverItsPathIsSpelled) {
+  for (const std::u16string spelling :
+       {u"C:\\A\\.\\Zu_P1_0107093005.prt", u"C:/A//Zu_P1_0107093005.prt"}) {
+    ScriptedPlatform platform;
+    platform.add_file(kNewPartPath, "saved");
+    platform.add_spelling(spelling, kNewPartPath);
+    { CloneFile clone(platform, spelling, kNewPartPath); }
+    EXPECT_TRUE(platform.has_file(kNewPartPath));
+    EXPECT_TRUE(platform.deleted_files.empty());
+  }
+}
+
+TEST(CloneFile, AnEmptyOneRemovesNothing) {
+  ScriptedPlatform platform;
+  platform.add_file(kNewPartPath, "saved");
+  { CloneFile nothing; }
+  { CloneFile failed(platform, u"", kNewPartPath); }
+  EXPECT_TRUE(platform.existence_tests.empty());
+  EXPECT_TRUE(platform.deleted_files.empty());
+}
+
+TEST(OpenCopy, DroppedItClosesTheCopyUnsavedOnceAndTheWorkPartIsCurrent) {
+  StrictMock<MockHost> host;
+  {
+    InSequence in_order;
+    EXPECT_CALL(host, part_close(kCopy, 1, 1)).WillOnce(Return(0));
+    EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
+  }
+  OpenCopy first(host, kCopy, kWorkPart);
+  OpenCopy second = std::move(first);
+  EXPECT_EQ(second.part(), kCopy);
+}
+
+TEST(OpenCopy, AfterTheSaveOnlyThePartItselfIsClosed) {
+  StrictMock<MockHost> host;
+  InSequence in_order;
+  EXPECT_CALL(host, part_close(kCopy, 0, 1)).WillOnce(Return(0));
+  EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
+  OpenCopy copy(host, kCopy, kWorkPart);
+  copy.close_saved();
+}
+
+TEST(OpenCopy, WithoutAPartOnlyTheWorkPartIsMadeCurrent) {
+  StrictMock<MockHost> host;
+  EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
+  OpenCopy copy(host, NULL_TAG, kWorkPart);
+}
+
+}  // namespace
+}  // namespace morvex
