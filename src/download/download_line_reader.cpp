@@ -137,6 +137,12 @@ void DownloadLineReader::deliver(std::string_view bytes, bool ended_by_feed, std
   // CR LF reads as LF; a CR before anything else stays. The CR and its LF
   // may have come in two blocks: the line's bytes are whole here.
   if (ended_by_feed && !bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+  // The line ends at its first zero byte; what follows it on the line is
+  // dropped, as a C string of the line would have it.
+  if (const void* zero = std::memchr(bytes.data(), '\0', bytes.size())) {
+    bytes =
+        bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
   if (!widen_ascii(bytes, line)) {
     line = utf8_ ? platform_.from_utf8(bytes) : platform_.from_ansi(bytes);
   }

@@ -3,9 +3,10 @@
 // The bytes are read as a text-mode stream on every flavour: CR LF becomes LF,
 // a lone CR stays, and a 0x1A byte ends the file. A line of any length is
 // delivered whole; a final line feed delivers no extra empty line and an
-// empty file delivers none. A file that begins with the UTF-8 byte-order
-// mark is read as UTF-8 (the mark skipped), any other as the thread's ANSI
-// code page.
+// empty file delivers none. A line ends at its first zero byte: the rest of
+// it, up to the line feed, is dropped. A file that begins with the UTF-8
+// byte-order mark is read as UTF-8 (the mark skipped), any other as the
+// thread's ANSI code page.
 #ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 #define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 

@@ -13,6 +13,7 @@ namespace morvex {
 namespace {
 
 using testing::ScriptedPlatform;
+using namespace std::string_literals;
 
 const std::u16string kPath = u"C:\\Cat\\item.dat";
 constexpr std::size_t kWholeReads = std::numeric_limits<std::size_t>::max();
@@ -110,6 +111,13 @@ TEST(DownloadLineReader, DeliversTextModeLinesConvertedAndTrimmed) {
       {"mark alone", "\xEF\xBB\xBF", {}},
       {"mark cut short", "\xEF\xBBx\n", {u"\u00EF\u00BBx"}},
       {"mark later in the file", "a\n\xEF\xBB\xBFz\n", {u"a", u"\u00EF\u00BB\u00BFz"}},
+      {"a zero byte ends the line",
+       "QuorinVozi_Start\0junk\nnext\n"s,
+       {u"QuorinVozi_Start", u"next"}},
+      {"a zero byte first", "\0abc\r\nx"s, {u"", u"x"}},
+      {"white space before a zero byte", " a \0 b\r\n"s, {u"a"}},
+      {"a zero byte in a line without line feed", "a\nb\0c"s, {u"a", u"b"}},
+      {"a zero byte in a UTF-8 file", "\xEF\xBB\xBFGr\xC3\xBC\0\xC3\x9F\n"s, {u"Gr\u00FC"}},
       {"300-byte line", std::string(300, 'y') + "\nz\n", {std::u16string(300, u'y'), u"z"}},
       {"100 000-byte line", long_line + "\r\n", {std::u16string(100000, u'x')}},
   };
