@@ -47,15 +47,17 @@ class MemoryPlatform final : public morvex::testing::ScriptedPlatform {
  private:
   class MemoryFile final : public SequentialFile {
    public:
-    explicit MemoryFile(std::string_view bytes) : rest_(bytes) {}
+    explicit MemoryFile(std::string_view bytes) : size_(bytes.size()), rest_(bytes) {}
     std::optional<std::size_t> read(char* buffer, std::size_t size) override {
       const std::size_t n = std::min(size, rest_.size());
       std::memcpy(buffer, rest_.data(), n);
       rest_.remove_prefix(n);
       return n;
     }
+    std::optional<std::uint64_t> size() override { return size_; }
 
    private:
+    std::size_t size_;
     std::string_view rest_;
   };
 

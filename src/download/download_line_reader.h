@@ -10,6 +10,7 @@
 #ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 #define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 
 namespace morvex {
 
+// The largest download file that is read: 64 MiB.
+inline constexpr std::uint64_t kLargestDownloadFile = std::uint64_t{64} * 1024 * 1024;
+
 class DownloadLineReader {
  public:
   explicit DownloadLineReader(Platform& platform);
@@ -25,7 +29,8 @@ class DownloadLineReader {
   DownloadLineReader(const DownloadLineReader&) = delete;
   DownloadLineReader& operator=(const DownloadLineReader&) = delete;
 
-  // Opens the file for reading; false when it cannot be opened.
+  // Opens the file for reading; false when it cannot be opened or is too
+  // large.
   bool open(const std::u16string& download_path);
 
   // Answers false at the end of the file or after a read error; otherwise
@@ -34,6 +39,11 @@ class DownloadLineReader {
 
   // Whether a read failed; the reading then stopped short of the end.
   bool read_failed() const { return read_failed_; }
+
+  // Whether the file is larger than kLargestDownloadFile. It is then not
+  // opened, or, when its size could not be learnt before, its reading
+  // stops once more than that was read.
+  bool too_large() const { return too_large_; }
 
   // Closes the file; also done by the destructor.
   void close();
@@ -53,6 +63,8 @@ class DownloadLineReader {
   std::string line_bytes_;    // a line that runs over the end of a block
   bool source_done_ = false;  // no further read is to be made
   bool read_failed_ = false;
+  bool too_large_ = false;
+  std::uint64_t bytes_read_ = 0;
   bool first_block_ = true;
   bool utf8_ = false;
 };
