@@ -26,7 +26,8 @@
 namespace morvex::bench {
 namespace {
 
-constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 100};
+// The reader refuses a download file larger than 64 MiB (67.1 MB).
+constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
 // The scripted platform (its Latin-1 code page) reading files straight from

@@ -1,5 +1,6 @@
 #include "platform/web_address.h"
 
+#include <algorithm>
 #include <string>
 
 namespace morvex {
@@ -30,6 +31,30 @@ bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view low
   return true;
 }
 
+// RFC 3986 lets "[" and "]" stand only around an IP address that is the
+// host, and "#" only once, before the fragment. Some parsers read past a
+// stray one, so these are judged here, alike for every flavour. The address
+// begins with its scheme and "://".
+bool delimiters_in_place(std::u16string_view address) {
+  constexpr auto npos = std::u16string_view::npos;
+  if (std::count(address.begin(), address.end(), u'#') > 1) return false;
+  const std::size_t authority_start = address.find(u"://") + 3;
+  const std::size_t authority_end =
+      std::min(address.find_first_of(u"/?#", authority_start), address.size());
+  if (address.find_first_of(u"[]", authority_end) != npos) return false;
+  const std::u16string_view authority =
+      address.substr(authority_start, authority_end - authority_start);
+  const std::size_t at = authority.rfind(u'@');
+  const std::size_t host_start = at == npos ? 0 : at + 1;
+  if (authority.substr(0, host_start).find_first_of(u"[]") != npos) return false;
+  const std::u16string_view host = authority.substr(host_start);
+  if (host.find_first_of(u"[]") == npos) return true;
+  // One pair, "[" first.
+  const std::size_t close = host.find(u']');
+  return host.front() == u'[' && host.find(u'[', 1) == npos && close != npos &&
+         host.find(u']', close + 1) == npos;
+}
+
 }  // namespace
 
 bool is_web_address(std::u16string_view address) {
@@ -48,7 +73,7 @@ bool is_web_address(std::u16string_view address) {
     }
     ascii.push_back(static_cast<char>(c));
   }
-  return url_parser_reads_web_address(ascii);
+  return delimiters_in_place(address) && url_parser_reads_web_address(ascii);
 }
 
 }  // namespace morvex

@@ -68,6 +68,11 @@ TEST(WebAddress, OnlyAWholeHttpOrHttpsUrlWithAHostIsOne) {
       {u"https://vendor.example:80a/", false},
       {u"https://[2001:db8::7/update", false},
       {u"https://vendor.example/[x]", false},
+      {u"https://vendor.example/?q=[1]", false},
+      {u"https://vendor]example/", false},
+      {u"https://[2001:db8::7]]/", false},
+      {u"https://[2001:db8::7]:8443/update#top", true},
+      {u"https://user@[2001:db8::7]/", true},
       {u"https://vendor.example/#a#b", false},
   };
   for (const auto& c : cases) {
