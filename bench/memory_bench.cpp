@@ -22,7 +22,8 @@
 namespace morvex::bench {
 namespace {
 
-constexpr std::array<std::size_t, 4> kMegabytes = {1, 10, 100, 200};
+// The reader refuses a download file larger than 64 MiB (67.1 MB).
+constexpr std::array<std::size_t, 4> kMegabytes = {1, 10, 30, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
 std::string probe_path;  // beside this program

@@ -26,7 +26,8 @@
 namespace morvex::bench {
 namespace {
 
-constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 100};
+// The reader refuses a download file larger than 64 MiB (67.1 MB).
+constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
 // The scripted platform (its Latin-1 code page) reading files straight from
@@ -47,15 +48,17 @@ class MemoryPlatform final : public morvex::testing::ScriptedPlatform {
  private:
   class MemoryFile final : public SequentialFile {
    public:
-    explicit MemoryFile(std::string_view bytes) : rest_(bytes) {}
+    explicit MemoryFile(std::string_view bytes) : size_(bytes.size()), rest_(bytes) {}
     std::optional<std::size_t> read(char* buffer, std::size_t size) override {
       const std::size_t n = std::min(size, rest_.size());
       std::memcpy(buffer, rest_.data(), n);
       rest_.remove_prefix(n);
       return n;
     }
+    std::optional<std::uint64_t> size() override { return size_; }
 
    private:
+    std::size_t size_;
     std::string_view rest_;
   };
 

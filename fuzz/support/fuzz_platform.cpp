@@ -41,6 +41,7 @@ class PiecewiseFile final : public SequentialFile {
     position_ += n;
     return n;
   }
+  std::optional<std::uint64_t> size() override { return bytes_.size(); }
 
  private:
   const std::string& bytes_;

@@ -1,8 +1,8 @@
 // The bytes of a download file through the line reader, in one of three
 // code pages (1252, 936, 65001) and in differently sized reads. Checks the lines against the
-// reading rules (UTF-8 mark, 0x1A, CR LF, no phantom line, trimming), that the size of the reads
-// changes nothing, that a long line in front changes no other line, and that a failing read stops
-// the reading and is reported.
+// reading rules (UTF-8 mark, 0x1A, CR LF, zero bytes, no phantom line, trimming), that the size of
+// the reads changes nothing, that a long line in front changes no other line, and that a failing
+// read stops the reading and is reported.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,6 +45,7 @@ Lines expected_lines(std::string_view bytes, Platform& platform) {
     const std::size_t end = bytes.find('\n');
     std::string_view raw = bytes.substr(0, end);
     if (end != std::string_view::npos && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    raw = raw.substr(0, raw.find('\0'));  // the line ends at its first zero byte
     lines.push_back(trimmed(utf8 ? platform.from_utf8(raw) : platform.from_ansi(raw)));
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
   }

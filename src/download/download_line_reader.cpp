@@ -49,6 +49,8 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   line_bytes_.clear();
   source_done_ = false;
   read_failed_ = false;
+  too_large_ = false;
+  bytes_read_ = 0;
   first_block_ = true;
   utf8_ = false;
 
@@ -59,6 +61,14 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   if (platform_.from_ansi(*narrow) != download_path) return false;
   file_ = platform_.open_for_reading(narrow->c_str());
   if (!file_) return false;
+  // Judged before anything is read; a file without a known size is judged
+  // by what its reading brings (see fill).
+  const std::optional<std::uint64_t> size = file_->size();
+  if (size && *size > kLargestDownloadFile) {
+    too_large_ = true;
+    close();
+    return false;
+  }
   block_.resize(kBlockSize);
   return true;
 }
@@ -82,7 +92,14 @@ bool DownloadLineReader::fill() {
       source_done_ = true;
       break;
     }
-    length += std::min(*got, block_.size() - length);
+    const std::size_t taken = std::min(*got, block_.size() - length);
+    bytes_read_ += taken;
+    if (bytes_read_ > kLargestDownloadFile) {
+      too_large_ = true;
+      source_done_ = true;
+      return false;
+    }
+    length += taken;
   } while (first_block_ && length < kUtf8MarkSize);
 
   if (const void* end = std::memchr(block_.data(), kEndOfText, length)) {
@@ -102,7 +119,7 @@ bool DownloadLineReader::fill() {
 }
 
 bool DownloadLineReader::next_line(std::u16string& line) {
-  if (!file_ || read_failed_) return false;
+  if (!file_ || read_failed_ || too_large_) return false;
   line_bytes_.clear();
   for (;;) {
     if (position_ < block_length_) {
@@ -124,9 +141,10 @@ bool DownloadLineReader::next_line(std::u16string& line) {
       position_ = block_length_;
     }
     if (!fill()) {
-      // A read error loses the line it interrupted. Nothing after the last
-      // line feed means no further line: a final line feed adds none.
-      if (read_failed_ || line_bytes_.empty()) return false;
+      // A read error loses the line it interrupted, as does a file found too
+      // large. Nothing after the last line feed means no further line: a
+      // final line feed adds none.
+      if (read_failed_ || too_large_ || line_bytes_.empty()) return false;
       deliver(line_bytes_, false, line);
       return true;
     }
@@ -137,6 +155,12 @@ void DownloadLineReader::deliver(std::string_view bytes, bool ended_by_feed, std
   // CR LF reads as LF; a CR before anything else stays. The CR and its LF
   // may have come in two blocks: the line's bytes are whole here.
   if (ended_by_feed && !bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+  // The line ends at its first zero byte; what follows it on the line is
+  // dropped, as a C string of the line would have it.
+  if (const void* zero = std::memchr(bytes.data(), '\0', bytes.size())) {
+    bytes =
+        bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
   if (!widen_ascii(bytes, line)) {
     line = utf8_ ? platform_.from_utf8(bytes) : platform_.from_ansi(bytes);
   }

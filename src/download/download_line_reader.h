@@ -3,12 +3,14 @@
 // The bytes are read as a text-mode stream on every flavour: CR LF becomes LF,
 // a lone CR stays, and a 0x1A byte ends the file. A line of any length is
 // delivered whole; a final line feed delivers no extra empty line and an
-// empty file delivers none. A file that begins with the UTF-8 byte-order
-// mark is read as UTF-8 (the mark skipped), any other as the thread's ANSI
-// code page.
+// empty file delivers none. A line ends at its first zero byte: the rest of
+// it, up to the line feed, is dropped. A file that begins with the UTF-8
+// byte-order mark is read as UTF-8 (the mark skipped), any other as the
+// thread's ANSI code page.
 #ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 #define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,9 @@
 
 namespace morvex {
 
+// The largest download file that is read: 64 MiB.
+inline constexpr std::uint64_t kLargestDownloadFile = std::uint64_t{64} * 1024 * 1024;
+
 class DownloadLineReader {
  public:
   explicit DownloadLineReader(Platform& platform);
@@ -24,7 +29,8 @@ class DownloadLineReader {
   DownloadLineReader(const DownloadLineReader&) = delete;
   DownloadLineReader& operator=(const DownloadLineReader&) = delete;
 
-  // Opens the file for reading; false when it cannot be opened.
+  // Opens the file for reading; false when it cannot be opened or is too
+  // large.
   bool open(const std::u16string& download_path);
 
   // Answers false at the end of the file or after a read error; otherwise
@@ -33,6 +39,11 @@ class DownloadLineReader {
 
   // Whether a read failed; the reading then stopped short of the end.
   bool read_failed() const { return read_failed_; }
+
+  // Whether the file is larger than kLargestDownloadFile. It is then not
+  // opened, or, when its size could not be learnt before, its reading
+  // stops once more than that was read.
+  bool too_large() const { return too_large_; }
 
   // Closes the file; also done by the destructor.
   void close();
@@ -52,6 +63,8 @@ class DownloadLineReader {
   std::string line_bytes_;    // a line that runs over the end of a block
   bool source_done_ = false;  // no further read is to be made
   bool read_failed_ = false;
+  bool too_large_ = false;
+  std::uint64_t bytes_read_ = 0;
   bool first_block_ = true;
   bool utf8_ = false;
 };

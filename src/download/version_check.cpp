@@ -1,24 +1,6 @@
 #include "download/version_check.h"
 
-#include <cstddef>
-
 namespace morvex {
-namespace {
-
-char16_t lower_ascii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-// Whether text begins with the lower-case ASCII prefix, letters in any case.
-bool starts_with_ignoring_case(const std::u16string& text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower_ascii(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 UpdatePrompt update_prompt() {
   UpdatePrompt prompt;
@@ -31,16 +13,6 @@ UpdatePrompt update_prompt() {
   prompt.ok_label = u"&Update";
   prompt.cancel_label = u"&Later";
   return prompt;
-}
-
-bool is_web_address(const std::u16string& address) {
-  // The shell's "open" runs a program's path, so only a web address may go
-  // to it; something must follow the scheme.
-  for (std::u16string_view scheme :
-       {std::u16string_view(u"http://"), std::u16string_view(u"https://")}) {
-    if (address.size() > scheme.size() && starts_with_ignoring_case(address, scheme)) return true;
-  }
-  return false;
 }
 
 ReadVerdict check_version(Platform& platform, Host& host, const std::u16string& version,

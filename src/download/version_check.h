@@ -6,6 +6,7 @@
 #include "download/download_record.h"
 #include "host/host.h"
 #include "platform/platform.h"
+#include "platform/web_address.h"
 
 namespace morvex {
 
@@ -15,14 +16,10 @@ inline constexpr char16_t kProgramVersion[] = u"2.00.0000";
 // The update prompt with its texts and relabelled buttons.
 UpdatePrompt update_prompt();
 
-// Whether the shell may be given the address: http:// or https://, the
-// scheme in any letter case.
-bool is_web_address(const std::u16string& address);
-
 // Compares version with the program's own; when they differ, shows the
-// update prompt. "Update" opens update_url (only a web address; otherwise
-// the user is told it was not opened) and answers end_import; any other
-// answer continues.
+// update prompt. "Update" opens update_url (only a web address, as
+// is_web_address judges it; otherwise the user is told it was not opened) and answers end_import;
+// any other answer continues.
 ReadVerdict check_version(Platform& platform, Host& host, const std::u16string& version,
                           const std::u16string& update_url);
 

@@ -19,7 +19,7 @@
 namespace morvex {
 namespace {
 
-enum class Reading { complete, update_chosen, unreadable };
+enum class Reading { complete, update_chosen, unreadable, too_large };
 
 // Steps 3 to 5: reads the file into the record; the file is closed on return.
 Reading read_download_file(Host& host, Platform& platform, const std::u16string& download_path,
@@ -28,13 +28,16 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
     return check_version(platform, host, version, url);
   });
   DownloadLineReader reader(platform);
-  if (!reader.open(download_path)) return Reading::unreadable;
+  if (!reader.open(download_path)) {
+    return reader.too_large() ? Reading::too_large : Reading::unreadable;
+  }
   std::u16string line;
   while (reader.next_line(line)) {
     const ReadVerdict verdict = classifier.feed(line);
     if (verdict == ReadVerdict::stop_reading) break;
     if (verdict == ReadVerdict::end_import) return Reading::update_chosen;
   }
+  if (reader.too_large()) return Reading::too_large;
   if (reader.read_failed()) return Reading::unreadable;
   reader.close();
   return Reading::complete;
@@ -54,6 +57,9 @@ void run_import(Host& host, Platform& platform) {
       return;  // way out 2
     case Reading::unreadable:
       host.message(u"Cannot read the download file: " + *download_path);
+      return;
+    case Reading::too_large:
+      host.message(u"The download file is too large: " + *download_path);
       return;
   }
   if (!record.product_block_seen) return;  // way out 3

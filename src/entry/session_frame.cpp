@@ -1,6 +1,5 @@
 #include "entry/session_frame.h"
 
-#include <exception>
 #include <new>
 #include <string>
 
@@ -35,10 +34,9 @@ void run_session(Host& host, Platform& platform) noexcept {
     }
   } catch (const std::bad_alloc&) {
     tell_import_stopped(host, "out of memory.");
-  } catch (const std::exception& error) {
-    tell_import_stopped(host, error.what());
   } catch (...) {
-    tell_import_stopped(host, "an unexpected error.");
+    // What a library says in its exceptions is meant for programmers.
+    tell_import_stopped(host, "an internal error occurred.");
   }
   try {
     host.terminate();

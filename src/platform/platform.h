@@ -70,6 +70,9 @@ class SequentialFile {
   // Reads up to size bytes into buffer. Answers the number of bytes read,
   // 0 at the end of the file, or nothing when the read failed.
   virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
+  // The file's size in bytes as the system knows it now, without reading;
+  // nothing when the file has none (a device) or it cannot be learnt.
+  virtual std::optional<std::uint64_t> size() = 0;
 };
 
 class Platform {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/terminal_text.h"
 #include "standin_control.h"
 
 namespace morvex::standin {
@@ -11,13 +12,16 @@ void print_host_report() {
   const std::vector<LoadedPart> parts = loaded_parts();
   std::printf("loaded parts: %zu\n", parts.size());
   for (const LoadedPart& part : parts) {
-    std::printf("  %s%s\n", part.name.c_str(), part.is_work_part ? "  (work part)" : "");
+    std::printf("  %s%s\n", escape_control_characters(part.name).c_str(),
+                part.is_work_part ? "  (work part)" : "");
   }
   const std::vector<ComponentInfo> components = work_part_components();
   std::printf("work part components: %zu\n", components.size());
   for (const ComponentInfo& component : components) {
-    std::printf("  %s  %s  at %g %g %g\n", component.instance_name.c_str(), component.part.c_str(),
-                component.origin[0], component.origin[1], component.origin[2]);
+    std::printf("  %s  %s  at %g %g %g\n",
+                escape_control_characters(component.instance_name).c_str(),
+                escape_control_characters(component.part).c_str(), component.origin[0],
+                component.origin[1], component.origin[2]);
   }
   const SessionCounts sessions = session_counts();
   std::printf("sessions opened %d, closed %d\n", sessions.opened, sessions.closed);

@@ -1,8 +1,10 @@
 // The point dialog at the console: it shows the cue and the current point,
 // takes one answer line, and shows the answer it took.
 #include <cstdio>
+#include <string>
 
 #include "code_page.h"
+#include "common/terminal_text.h"
 #include "host/nx_open.h"
 #include "host_call.h"
 #include "point_answer.h"
@@ -16,7 +18,9 @@ constexpr int kResponseApply = 2;
 constexpr int kResponseDone = 3;
 
 void show_prompt(const char* cue, const double point[3]) {
-  std::printf("[NX] Point dialog: %s\n", cue != nullptr ? utf8_from_host(cue).c_str() : "");
+  const std::string shown =
+      cue != nullptr ? morvex::escape_control_characters(utf8_from_host(cue)) : "";
+  std::printf("[NX] Point dialog: %s\n", shown.c_str());
   std::printf(
       "[NX]   current point %g %g %g; answer X Y Z, apply X Y Z, an empty line (this point) or "
       "done\n",
@@ -25,7 +29,8 @@ void show_prompt(const char* cue, const double point[3]) {
 }
 
 void show_answer(const std::optional<std::string>& line) {
-  std::printf("[NX]   answer: %s\n", line ? line->c_str() : "(end of input)");
+  std::printf("[NX]   answer: %s\n",
+              line ? morvex::escape_control_characters(*line).c_str() : "(end of input)");
   std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "code_page.h"
+#include "common/terminal_text.h"
 #include "host/nx_open.h"
 #include "host_call.h"
 
@@ -55,7 +56,7 @@ int uc1601(const char* message, int option) {
     call.arg("option", option);
     if (call.injected()) return kInjectedFailure;
     if (message == nullptr) return kBadArgument;
-    std::printf("[NX] %s\n", utf8_from_host(message).c_str());
+    std::printf("[NX] %s\n", morvex::escape_control_characters(utf8_from_host(message)).c_str());
     std::fflush(stdout);
     return 0;
   });

@@ -254,6 +254,15 @@ TEST(BadInputContent, AMarkedUtf8FileKeepsItsVersionCheckAndItsText) {
   EXPECT_EQ(report.saved_attributes["ZU_TYPE"], "Ø6 Auswerferstift – gehärtet");
 }
 
+TEST(BadInputContent, AZeroByteEndsItsLineAndNothingElse) {
+  RunReport report =
+      run_import(scenario_of(case_named("NUL bytes in lines and markers")), RunFaults{});
+  // The type code "EJ", a zero byte and "P" is "EJ", and the parameters
+  // after it are all kept; "Ejector", a zero byte and "pin" is "Ejector".
+  EXPECT_EQ(report.saved_attributes["Zu_ParaList_1"], "%Type=EJ;D=6;L=150;do=2;AddinType=0%");
+  EXPECT_EQ(report.saved_attributes["ZU_TYPE"], "Ejector");
+}
+
 TEST(BadInputContent, ForbiddenCharactersStayInTheOrderCodeButNotInTheFileName) {
   for (const char* item : {"order code with every forbidden character and ..",
                            "order code with full-width look-alikes of . \\ : /"}) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "host_run.h"
@@ -110,6 +112,16 @@ TEST_F(Invocation, QuietEndsMakeNothing) {
     EXPECT_EQ(run.count("UF_ASSEM_ask_work_part"), 1) << "only the frame's";
     EXPECT_EQ(run.count("UF_terminate"), 1);
   }
+}
+
+TEST_F(Invocation, ADownloadFileOver64MiBIsRefusedBeforeItIsRead) {
+  const std::filesystem::path file = scratch.write("catalogue/item.dat", download_file("1.00", 3));
+  std::filesystem::resize_file(file, (std::uintmax_t{64} << 20) + 1);  // sparse
+  const std::string path = windows_path(file);
+  const HostRun run = this->run(path + "\nupdate\n");
+  EXPECT_TRUE(run.printed("[NX] The download file is too large: " + path + "\n")) << run.output;
+  EXPECT_FALSE(run.printed("Update to the lastest version")) << "the file was read";
+  EXPECT_EQ(run.count("uc1601"), 1);
 }
 
 TEST_F(Invocation, AWholeImportMakesSavesAndPlacesThePart) {

@@ -149,5 +149,33 @@ TEST_F(ConsoleDialogs, MessageBoxShowsTheLibraryNameAndReadsNothing) {
   EXPECT_EQ(reads_, 0);
 }
 
+// Texts come from the download file; none may drive the terminal.
+TEST_F(ConsoleDialogs, ControlCharactersOfEveryTextAreShownEscaped) {
+  ConsolePlatform& platform = platform_answering({"\x1b[2J", "later", "cancel"});
+  platform.show_message_box(u"Cannot create:Z:\\\x1b[31mred\u009b0m\\directory.");
+  UpdatePrompt prompt = update_prompt();
+  prompt.caption = u"\x1b]0;caption\x07";
+  platform.show_update_prompt(prompt);
+  OpenFileDialogSettings settings = download_dialog();
+  settings.title = u"title\r";
+  platform.choose_file_to_open(settings);
+  testing::ScopedEnvironment no_open("MORVEX_NO_OPEN", "1");
+  platform.open_address(u"https://x.test/\x1b[8m");
+  EXPECT_EQ(output_.text(),
+            "[morvex_platform_tests] Cannot create:Z:\\\\x1b[31mred\\x9b0m\\directory. [OK]\n"
+            "[\\x1b]0;caption\\x07] The new version is available.\n"
+            "  Caution: old version.\n"
+            "  [&Update] [&Later]\n"
+            "  answer: \\x1b[2J\n"
+            "  please answer update (u), later (l), esc, close or fail\n"
+            "  answer: later\n"
+            "[file dialog] title\\x0d\n"
+            "  filters: Excel Files (*.dat)|*.dat (selected), All Files (*.*)|*.*\n"
+            "  default extension: dat\n"
+            "  answer: cancel\n"
+            "[open] https://x.test/\\x1b[8m\n"
+            "  not started: MORVEX_NO_OPEN is set\n");
+}
+
 }  // namespace
 }  // namespace morvex

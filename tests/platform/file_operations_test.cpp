@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/text.h"
 #include "platform/linux/console_platform.h"
@@ -126,6 +127,19 @@ TEST_F(FileOperations, ReadsAFileBackInPieces) {
     content.append(buffer, *got);
   }
   EXPECT_EQ(content, "line one\nline two\n");
+}
+
+TEST_F(FileOperations, AnOpenedFileAnswersItsSizeWithoutReading) {
+  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(windows("item.dat").c_str());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->size(), std::optional<std::uint64_t>(18));
+  // Sparse: nothing of it is written.
+  const std::uint64_t large = (std::uint64_t{64} << 20) + 1;
+  folder_.write_file("large.dat", "");
+  std::filesystem::resize_file(folder_ / "large.dat", large);
+  file = platform_.open_for_reading(windows("large.dat").c_str());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->size(), std::optional<std::uint64_t>(large));
 }
 
 TEST_F(FileOperations, OpensNothingButRegularFiles) {

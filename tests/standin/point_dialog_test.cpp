@@ -67,6 +67,17 @@ TEST_F(PointDialog, AnAnswerItDoesNotUnderstandIsAskedAgain) {
   }
 }
 
+TEST_F(PointDialog, TheCueAndTheAnswerAreShownWithControlCharactersEscaped) {
+  answer({std::string("\x1b[2J"), std::string("done")});
+  char cue[] = "Pick\x1b[8m";
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(UF_UI_point_construct(cue, &method, &point_tag, point, &response), 0);
+  const std::string shown = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(shown.find("[NX] Point dialog: Pick\\x1b[8m\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[NX]   answer: \\x1b[2J\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+}
+
 #ifndef _WIN32
 // The plug-in's console dialogs read the same stdin: the host takes one
 // line and leaves the rest where they can read it.

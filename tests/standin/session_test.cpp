@@ -89,6 +89,13 @@ TEST_F(Session, FailRulesFailTheNamedCallsTheWayNaturalToThem) {
   }
 }
 
+TEST_F(Session, AMessageIsShownWithItsControlCharactersEscaped) {
+  ::testing::internal::CaptureStdout();
+  uc1601("\x1b[2J\x1b]0;title\x07 Z:\\parts\\a.prt", 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "[NX] \\x1b[2J\\x1b]0;title\\x07 Z:\\parts\\a.prt\n");
+}
+
 TEST_F(Session, TheJournalHasOneJsonObjectForEachCall) {
   const fs::path journal = root / "journal.jsonl";
   ASSERT_TRUE(set_journal_file(journal.string()));

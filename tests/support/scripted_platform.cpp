@@ -22,12 +22,15 @@ class MemoryFile : public SequentialFile {
     if (n == 0 && fail_after_ != std::string::npos) return std::nullopt;
     return n;
   }
+  std::optional<std::uint64_t> size() override { return size_; }
+  void report_size(std::optional<std::uint64_t> size) { size_ = size; }
 
  private:
   std::string bytes_;
   std::size_t fail_after_;
   int& open_files_;
   std::size_t position_ = 0;
+  std::optional<std::uint64_t> size_ = bytes_.size();
 };
 
 }  // namespace
@@ -144,7 +147,10 @@ std::unique_ptr<SequentialFile> ScriptedPlatform::open_for_reading(const char* n
   std::size_t fail_after = std::string::npos;
   auto failing = failing_reads.find(path);
   if (failing != failing_reads.end()) fail_after = failing->second;
-  return std::make_unique<MemoryFile>(found->second, fail_after, open_files);
+  auto file = std::make_unique<MemoryFile>(found->second, fail_after, open_files);
+  auto reported = reported_sizes.find(path);
+  if (reported != reported_sizes.end()) file->report_size(reported->second);
+  return file;
 }
 
 std::optional<std::string> ScriptedPlatform::to_ansi(std::u16string_view text) {

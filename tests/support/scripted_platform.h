@@ -47,6 +47,8 @@ class ScriptedPlatform : public Platform {
   std::set<std::u16string> undeletable;
   // Files that open but whose reads fail after this many bytes.
   std::map<std::u16string, std::size_t> failing_reads;
+  // Files that answer this size (or none) in place of their own.
+  std::map<std::u16string, std::optional<std::uint64_t>> reported_sizes;
   std::vector<std::u16string> created_directories;
   std::vector<std::u16string> deleted_files;
   std::vector<std::string> existence_tests;

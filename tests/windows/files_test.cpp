@@ -105,6 +105,26 @@ TEST_F(Win32Files, ReadsTheBytesAsTheyAreWhileOthersWriteTheFile) {
   EXPECT_EQ(read, bytes) << "line ends and 0x1A are the reader's business";
 }
 
+TEST_F(Win32Files, AnOpenedFileAnswersItsSizeWithoutReading) {
+  folder_.write(u"item.dat", "Version_Start\r\n");
+  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(u"item.dat").c_str());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), std::optional<std::uint64_t>(15));
+
+  // Made long by moving its end, so nothing of it is written.
+  const std::uint64_t large = (std::uint64_t{64} << 20) + 1;
+  const HANDLE writer = CreateFileW(wide(folder_.windows_path(u"large.dat")), GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(large);
+  EXPECT_TRUE(SetFilePointerEx(writer, end, nullptr, FILE_BEGIN) && SetEndOfFile(writer));
+  CloseHandle(writer);
+  file = platform_->open_for_reading(narrow(u"large.dat").c_str());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), std::optional<std::uint64_t>(large));
+}
+
 TEST_F(Win32Files, OpensNothingThatIsNotAReadableFile) {
   ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub.dat")), nullptr));
   EXPECT_FALSE(platform_->open_for_reading(narrow(u"sub.dat").c_str()));

@@ -1,5 +1,7 @@
 #include "platform/linux/console.h"
 
+#include "common/terminal_text.h"
+
 namespace morvex {
 namespace {
 
@@ -15,7 +17,8 @@ std::string trim_blanks(std::string_view text) {
 }  // namespace
 
 void Console::write_line(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), out_);
+  const std::string shown = escape_control_characters(text);
+  std::fwrite(shown.data(), 1, shown.size(), out_);
   std::fputc('\n', out_);
 }
 

@@ -18,6 +18,9 @@ class Console {
   // Neither is owned; both must outlive the console.
   Console(LineSource& answers, std::FILE* out) : answers_(answers), out_(out) {}
 
+  // Writes the UTF-8 text and a line feed. The text comes from outside (a
+  // download file, a path, an answer), so its control characters are
+  // written escaped, as \x1b.
   void write_line(std::string_view text);
   // Shows "  answer: " and reads the answer, trimmed of blanks at both
   // ends. At a terminal the typing completes the line; otherwise the answer

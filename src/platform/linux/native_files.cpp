@@ -35,6 +35,12 @@ class DescriptorFile final : public SequentialFile {
     }
   }
 
+  std::optional<std::uint64_t> size() override {
+    struct stat info {};
+    if (fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
  private:
   int descriptor_;
 };

@@ -24,6 +24,15 @@ class HandleFile final : public SequentialFile {
     return got;
   }
 
+  std::optional<std::uint64_t> size() override {
+    // A console or a pipe has no size.
+    LARGE_INTEGER size{};
+    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size)) {
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
  private:
   HANDLE handle_;
 };

@@ -46,6 +46,7 @@ class WatchedFile final : public SequentialFile {
     if (got) read_ += static_cast<long>(*got);
     return got;
   }
+  std::optional<std::uint64_t> size() override { return inner_->size(); }
 
  private:
   std::unique_ptr<SequentialFile> inner_;

@@ -13,6 +13,7 @@ namespace morvex {
 namespace {
 
 using testing::ScriptedPlatform;
+using namespace std::string_literals;
 
 const std::u16string kPath = u"C:\\Cat\\item.dat";
 constexpr std::size_t kWholeReads = std::numeric_limits<std::size_t>::max();
@@ -26,18 +27,40 @@ class TrickleFile : public SequentialFile {
   std::optional<std::size_t> read(char* buffer, std::size_t size) override {
     return file_->read(buffer, std::min(size, limit_));
   }
+  std::optional<std::uint64_t> size() override { return file_->size(); }
 
  private:
   std::unique_ptr<SequentialFile> file_;
   std::size_t limit_;
 };
 
+// A device without a size that never ends: lines of 1 MiB, without end.
+class EndlessFile : public SequentialFile {
+ public:
+  explicit EndlessFile(std::uint64_t& bytes_read) : bytes_read_(bytes_read) {}
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    constexpr std::uint64_t kLine = 1u << 20;
+    for (std::size_t i = 0; i < size; ++i) {
+      buffer[i] = (bytes_read_ + i) % kLine == kLine - 1 ? '\n' : 'x';
+    }
+    bytes_read_ += size;
+    return size;
+  }
+  std::optional<std::uint64_t> size() override { return std::nullopt; }
+
+ private:
+  std::uint64_t& bytes_read_;
+};
+
 class ReaderPlatform : public ScriptedPlatform {
  public:
   std::size_t read_limit = kWholeReads;
   bool conversion_fails = false;
+  bool endless = false;
+  std::uint64_t endless_bytes_read = 0;
 
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
+    if (endless) return std::make_unique<EndlessFile>(endless_bytes_read);
     std::unique_ptr<SequentialFile> file = ScriptedPlatform::open_for_reading(narrow_path);
     if (!file || read_limit == kWholeReads) return file;
     return std::make_unique<TrickleFile>(std::move(file), read_limit);
@@ -52,6 +75,7 @@ struct Reading {
   bool opened = false;
   std::vector<std::u16string> lines;
   bool read_failed = false;
+  bool too_large = false;
 };
 
 Reading read_all(ReaderPlatform& platform) {
@@ -61,6 +85,7 @@ Reading read_all(ReaderPlatform& platform) {
   std::u16string line;
   while (reader.next_line(line)) reading.lines.push_back(line);
   reading.read_failed = reader.read_failed();
+  reading.too_large = reader.too_large();
   return reading;
 }
 
@@ -110,6 +135,13 @@ TEST(DownloadLineReader, DeliversTextModeLinesConvertedAndTrimmed) {
       {"mark alone", "\xEF\xBB\xBF", {}},
       {"mark cut short", "\xEF\xBBx\n", {u"\u00EF\u00BBx"}},
       {"mark later in the file", "a\n\xEF\xBB\xBFz\n", {u"a", u"\u00EF\u00BB\u00BFz"}},
+      {"a zero byte ends the line",
+       "QuorinVozi_Start\0junk\nnext\n"s,
+       {u"QuorinVozi_Start", u"next"}},
+      {"a zero byte first", "\0abc\r\nx"s, {u"", u"x"}},
+      {"white space before a zero byte", " a \0 b\r\n"s, {u"a"}},
+      {"a zero byte in a line without line feed", "a\nb\0c"s, {u"a", u"b"}},
+      {"a zero byte in a UTF-8 file", "\xEF\xBB\xBFGr\xC3\xBC\0\xC3\x9F\n"s, {u"Gr\u00FC"}},
       {"300-byte line", std::string(300, 'y') + "\nz\n", {std::u16string(300, u'y'), u"z"}},
       {"100 000-byte line", long_line + "\r\n", {std::u16string(100000, u'x')}},
   };
@@ -194,6 +226,42 @@ TEST(DownloadLineReader, APathThatWouldNameAnotherFileIsNotOpened) {
     EXPECT_FALSE(reader.open(c.chosen));
     EXPECT_EQ(platform.open_files, 0);
   }
+}
+
+TEST(DownloadLineReader, AFileLargerThanTheLimitIsNotRead) {
+  const struct {
+    const char* name;
+    std::optional<std::uint64_t> size;
+    bool read;
+  } cases[] = {
+      {"one byte over", kLargestDownloadFile + 1, false},
+      {"far over", std::uint64_t{1} << 40, false},
+      {"exactly the limit", kLargestDownloadFile, true},
+      {"no size known", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderPlatform platform;
+    platform.add_file(kPath, "Version_Start\n");
+    platform.reported_sizes[kPath] = c.size;
+    const Reading reading = read_all(platform);
+    EXPECT_EQ(reading.opened, c.read);
+    EXPECT_EQ(reading.too_large, !c.read);
+    EXPECT_EQ(reading.lines, c.read ? Lines{u"Version_Start"} : Lines{});
+    EXPECT_FALSE(reading.read_failed);
+    EXPECT_EQ(platform.open_files, 0);
+  }
+}
+
+TEST(DownloadLineReader, AFileWithoutASizeIsReadNoFurtherThanTheLimit) {
+  ReaderPlatform platform;
+  platform.endless = true;
+  const Reading reading = read_all(platform);
+  EXPECT_TRUE(reading.opened);
+  EXPECT_TRUE(reading.too_large);
+  EXPECT_FALSE(reading.read_failed);
+  EXPECT_LE(reading.lines.size(), kLargestDownloadFile >> 20);
+  EXPECT_LT(platform.endless_bytes_read, kLargestDownloadFile + (1u << 20));
 }
 
 TEST(DownloadLineReader, CloseIsIdempotentAndTheDestructorCloses) {

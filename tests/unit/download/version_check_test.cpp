@@ -82,6 +82,12 @@ TEST(CheckVersion, UpdateOpensOnlyAWebAddressAndOtherwiseTellsTheUser) {
       {u"http:/vendor.example", false},
       {u"ftp://vendor.example", false},
       {u"httpx://vendor.example", false},
+      {u"https://vendor.example/\" --new-window", false},
+      {u"https://vendor.example/'x'", false},
+      {u"https://vendor.example\\@evil.example", false},
+      {u"https://vendor.example/a b", false},
+      {u"https://vendor.example/\x1b[2J", false},
+      {u"https:///update", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(to_utf8(c.address));

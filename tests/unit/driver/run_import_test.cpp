@@ -96,6 +96,27 @@ TEST_F(RunImport, AReadErrorEndsTheImportBeforeAnythingIsMade) {
   EXPECT_EQ(platform.open_files, 0);
 }
 
+TEST_F(RunImport, ADownloadFileOver64MiBEndsTheImportBeforeItIsRead) {
+  constexpr std::uint64_t k64MiB = 64u * 1024 * 1024;
+  for (const std::uint64_t size : {k64MiB + 1, k64MiB}) {
+    SCOPED_TRACE(size);
+    NiceMock<MockHost> host;
+    ScriptedPlatform fresh;
+    fresh.add_file(kDownload, download_file(9, "2.00.0001"));
+    fresh.reported_sizes[kDownload] = size;
+    fresh.file_dialog_answers.push_back(kDownload);
+    fresh.prompt_answers.push_back(kIdOk);
+    const bool too_large = size > k64MiB;
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                          u"The download file is too large: C:\\Cat\\item.dat")))
+        .Times(too_large ? 1 : 0);
+    run_import(host, fresh);
+    // The version line differs from ours: read, it raises the prompt.
+    EXPECT_EQ(fresh.prompts.size(), too_large ? 0u : 1u);
+    EXPECT_EQ(fresh.open_files, 0);
+  }
+}
+
 TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
   for (const std::string name :
        {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x"}) {

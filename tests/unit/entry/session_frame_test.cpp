@@ -5,6 +5,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "mock_host.h"
 #include "scripted_platform.h"
@@ -51,50 +52,47 @@ TEST(SessionFrame, WithAWorkPartTheImportRunsAndTheSessionIsClosed) {
   EXPECT_EQ(platform.file_dialogs.size(), 1u);
 }
 
-// A platform whose file dialog throws what it is given.
+// A platform whose file dialog throws the error it was made with.
 template <typename Error>
 class ThrowingPlatform : public ScriptedPlatform {
  public:
+  explicit ThrowingPlatform(Error error) : error_(std::move(error)) {}
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
-    throw Error("dialog");
+    throw error_;
   }
+
+ private:
+  Error error_;
 };
 
-class BadAllocPlatform : public ScriptedPlatform {
- public:
-  std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
-    throw std::bad_alloc();
-  }
-};
-
-class IntPlatform : public ScriptedPlatform {
- public:
-  std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
-    throw 42;
-  }
-};
-
-template <typename Platform>
-void expect_told_and_closed() {
+template <typename Error>
+void expect_told_and_closed(Error error, const char* told) {
   StrictMock<MockHost> host;
-  Platform platform;
+  ThrowingPlatform<Error> platform(std::move(error));
   InSequence order;
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
-  EXPECT_CALL(host, message(::testing::Matcher<const char*>(_)));
+  EXPECT_CALL(host, message(::testing::Matcher<const char*>(StrEq(told))));
   EXPECT_CALL(host, terminate());
   run_session(host, platform);
 }
 
+// The user is told in plain words, never in a library's own text.
 TEST(SessionFrame, NothingThrownLeavesItAndTheSessionIsStillClosed) {
-  expect_told_and_closed<ThrowingPlatform<std::runtime_error>>();
-  expect_told_and_closed<BadAllocPlatform>();
-  expect_told_and_closed<IntPlatform>();
+  constexpr char kOutOfMemory[] = "Morvex stopped the import: out of memory.";
+  constexpr char kInternal[] = "Morvex stopped the import: an internal error occurred.";
+  expect_told_and_closed(std::bad_alloc(), kOutOfMemory);
+  expect_told_and_closed(std::bad_array_new_length(), kOutOfMemory);
+  expect_told_and_closed(std::length_error("basic_string::_M_create"), kInternal);
+  expect_told_and_closed(
+      std::out_of_range("basic_string::substr: __pos (which is 9) > this->size()"), kInternal);
+  expect_told_and_closed(std::runtime_error("dialog"), kInternal);
+  expect_told_and_closed(42, kInternal);
 }
 
 TEST(SessionFrame, AThrowingMessageDoesNotEscapeEither) {
   StrictMock<MockHost> host;
-  ThrowingPlatform<std::runtime_error> platform;
+  ThrowingPlatform<std::runtime_error> platform(std::runtime_error("dialog"));
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
   EXPECT_CALL(host, message(::testing::Matcher<const char*>(_)))
