@@ -46,7 +46,7 @@ TEST_F(Parts, OpeningLoadsTheAssemblyWithItsComponentsAndMakesItTheWorkPart) {
   const tag_t root = UF_ASSEM_ask_root_part_occ(top);
   ASSERT_NE(root, NULL_TAG);
   char name[MAX_FSPEC_BUFSIZE] = {}, refset[MAX_ENTITY_NAME_BUFSIZE],
-       instance[MAX_ENTITY_NAME_BUFSIZE];
+       instance[UF_CFI_MAX_FILE_NAME_BUFSIZE];
   double origin[3], csys[9], transform[4][4];
   EXPECT_EQ(UF_ASSEM_ask_component_data(root, name, refset, instance, origin, csys, transform), 0);
   EXPECT_EQ(std::string(name), windows("asm/top.prt"));
@@ -209,7 +209,7 @@ TEST_F(Parts, AddingAComponentLoadsItsFileAndKeepsWhereItWasPut) {
   EXPECT_FALSE(components[1].reference_set.has_value());
 
   char name[MAX_FSPEC_BUFSIZE], refset[MAX_ENTITY_NAME_BUFSIZE],
-      instance_name[MAX_ENTITY_NAME_BUFSIZE];
+      instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE];
   double got_origin[3], got_csys[9], transform[4][4];
   ASSERT_EQ(UF_ASSEM_ask_component_data(instance, name, refset, instance_name, got_origin, got_csys,
                                         transform),
