@@ -19,7 +19,8 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_NAME morvex)
 set(CPACK_PACKAGE_VENDOR Morvex)
 set(CPACK_PACKAGE_VERSION ${MORVEX_PROGRAM_VERSION})
-set(CPACK_PACKAGE_FILE_NAME morvex-${MORVEX_PROGRAM_VERSION}-nx-win64)
+set(morvex_archive_name morvex-${MORVEX_PROGRAM_VERSION}-nx-win64)
+set(CPACK_PACKAGE_FILE_NAME ${morvex_archive_name})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 # The archive's top level is the custom directory itself.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
@@ -28,4 +29,4 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 include(CPack)
 
 # Where the archive lies once made.
-set(MORVEX_ARCHIVE ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
+set(MORVEX_ARCHIVE ${CMAKE_BINARY_DIR}/${morvex_archive_name}.zip)
