@@ -14,6 +14,7 @@
 #include "answering_platform.h"
 #include "entry/session_frame.h"
 #include "figure_reporter.h"
+#include "host/linked_nx_open_calls.h"
 #include "host/nx_open.h"
 #include "host/nx_open_host.h"
 #include "platform/make_platform.h"
@@ -93,7 +94,8 @@ class Catalogue {
 void whole_import(benchmark::State& state) {
   Catalogue catalogue;
   AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()));
-  NxOpenHost nx_open_host(platform);
+  const NxOpenCalls calls = linked_nx_open_calls();
+  NxOpenHost nx_open_host(calls, platform);
   TimingHost host(nx_open_host);
   int files_made = 0;
   {

@@ -4,8 +4,10 @@
 # (real dialogs included). Installs what a fresh Debian 12 machine lacks.
 #
 #   scripts/test-windows.sh               build and test
-#   scripts/test-windows.sh --build-only  build only: build/windows/bin/morvex.dll
+#   scripts/test-windows.sh --build-only  build only: build/windows/bin/morvex.dll and the
+#                                         add-on's archive build/windows/morvex-2.00.0000-nx-win64.zip
 #
+# MORVEX_JOBS limits the parallel jobs (default: one per processor).
 # Exits non-zero when the build or a test fails.
 set -euo pipefail
 
@@ -14,6 +16,7 @@ build="$root/build/windows"
 export WINEPREFIX="${WINEPREFIX:-$root/build/wine-prefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"  # no Mono or Gecko prompts
+jobs="${MORVEX_JOBS:-$(nproc)}"  # parallel build and test jobs
 wineserver=/usr/lib/wine/wineserver
 wine=/usr/lib/wine/wine64
 
@@ -40,7 +43,9 @@ build_windows_flavour() {
   timeout 900 bash "$root/cmake/windows/prepare-dependencies.sh"
   say "configuring and building the Windows flavour in $build"
   (cd "$root" && timeout 300 cmake --preset windows >/dev/null)
-  timeout 1800 cmake --build "$build" -j"$(nproc)"
+  timeout 1800 cmake --build "$build" -j"$jobs"
+  say "packing the add-on's archive"
+  (cd "$build" && timeout 300 cpack --config CPackConfig.cmake >/dev/null)
 }
 
 # Runs inside the headless display: one Wine server for every test, so that
@@ -54,7 +59,7 @@ run_tests_on_display() {
   timeout 300 "$wine" wineboot -i >/dev/null 2>&1
   say "running the tests under Wine"
   cd "$root"
-  timeout 1500 ctest --preset windows -j"$(nproc)"
+  timeout 1500 ctest --preset windows -j"$jobs"
 }
 
 if [ "${1:-}" = "--on-display" ]; then
@@ -65,7 +70,7 @@ fi
 install_missing_packages
 build_windows_flavour
 if [ "${1:-}" = "--build-only" ]; then
-  say "built: $build/bin/morvex.dll and the NX custom directory $build/nx/morvex"
+  say "built: $build/bin/morvex.dll and the add-on's archive $build/morvex-2.00.0000-nx-win64.zip"
   exit 0
 fi
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" --on-display

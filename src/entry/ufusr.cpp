@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "entry/session_frame.h"
+#include "host/nx_open_calls.h"
 #include "host/nx_open_host.h"
+#include "platform/host_functions.h"
 #include "platform/make_platform.h"
 
 #ifdef _WIN32
@@ -14,8 +16,15 @@
 // None of the arguments is read and the return code is never written.
 extern "C" MORVEX_EXPORT void ufusr(char* /*param*/, int* /*retcode*/, int /*param_len*/) {
   try {
+    // The host's calls first: without all of them nothing of the host is
+    // touched, not even the session.
+    morvex::NxOpenCalls calls;
+    if (const char* missing = morvex::bind_nx_open_calls(calls, morvex::find_host_function)) {
+      morvex::show_cannot_run_message(morvex::missing_host_call_message(missing));
+      return;
+    }
     std::unique_ptr<morvex::Platform> platform = morvex::make_platform();
-    morvex::NxOpenHost host(*platform);
+    morvex::NxOpenHost host(calls, *platform);
     morvex::run_session(host, *platform);
   } catch (...) {
     // Not even the platform could be made; the host must never see it.

@@ -1,8 +1,11 @@
 // Our own declarations of the NX Open user-function operations that Morvex
 // calls. This is the one place where the host's C interface is written down:
-// names, argument order and record fields follow the host's, so that the
-// Windows flavour can be linked against the host's libraries, and the
-// stand-in host implements exactly this header.
+// names, argument order, record fields and buffer sizes follow the host's.
+// The plug-in links against none of these: it finds each call by name in the
+// host process when an invocation starts (host/nx_open_calls.h) and takes the
+// pointers' types from the declarations below. The stand-in host implements
+// exactly this header, and the same declarations let a build link against
+// the host's own libraries where they exist.
 //
 // Text is 8-bit in the thread's ANSI code page. Return codes are 0 on success
 // where they are examined at all. Arrays that the host hands back in output
@@ -25,13 +28,21 @@ extern "C" {
 typedef unsigned int tag_t; /* 0 = no object */
 #define NULL_TAG 0u
 
-/* Sizes of the host's fixed text buffers, terminator included. */
-#define MAX_FSPEC_BUFSIZE 257
-#define MAX_ENTITY_NAME_BUFSIZE 133
+typedef unsigned char logical; /* a one-byte truth value: 0 false, 1 true */
+
+/* Sizes of the host's fixed text buffers, terminator included: up to so many
+   characters of up to 3 bytes each. */
+#define MAX_FSPEC_NCHARS 1156 /* a file specification */
+#define MAX_FSPEC_BUFSIZE (MAX_FSPEC_NCHARS * 3 + 1)
+#define MAX_ENTITY_NAME_NCHARS 128 /* a reference-set name */
+#define MAX_ENTITY_NAME_BUFSIZE (MAX_ENTITY_NAME_NCHARS * 3 + 1)
+#define UF_CFI_MAX_FILE_NAME_NCHARS 1148 /* a component's instance name */
+#define UF_CFI_MAX_FILE_NAME_BUFSIZE (UF_CFI_MAX_FILE_NAME_NCHARS * 3 + 1)
 
 /* Filled by opening, cloning and adding parts. */
 typedef struct UF_PART_load_status_s {
-  int failed;
+  logical failed;
+  logical user_abort;
   int n_parts;
   char** file_names;
   int* statuses;
@@ -77,7 +88,7 @@ MORVEX_HOST_API tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
 MORVEX_HOST_API int UF_ASSEM_ask_component_data(tag_t part_occurrence,
                                                 char part_name[MAX_FSPEC_BUFSIZE],
                                                 char refset_name[MAX_ENTITY_NAME_BUFSIZE],
-                                                char instance_name[MAX_ENTITY_NAME_BUFSIZE],
+                                                char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE],
                                                 double origin[3], double csys_matrix[9],
                                                 double transform[4][4]);
 MORVEX_HOST_API int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name,

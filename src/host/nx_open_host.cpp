@@ -1,5 +1,6 @@
 #include "host/nx_open_host.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "host/narrow_text.h"
@@ -7,29 +8,44 @@
 namespace morvex {
 namespace {
 
+// The host's load-status record: two one-byte truth values before the count,
+// and the fields released after each call where the host puts them.
+static_assert(sizeof(logical) == 1, "a truth value of the host is one byte");
+static_assert(offsetof(UF_PART_load_status_t, n_parts) == 4, "count after the truth values");
+static_assert(offsetof(UF_PART_load_status_t, file_names) == 8, "file names at 8");
+static_assert(offsetof(UF_PART_load_status_t, statuses) == 8 + sizeof(char**),
+              "status codes after the file names");
+
+// The part file name's buffer: the host's file-specification size, and never
+// less than 256 bytes.
+constexpr std::size_t kPartNameBufferSize = MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_BUFSIZE : 256;
+
 // Frees the arrays of a load-status record when it goes out of scope: right
 // after the call that filled it.
 class LoadStatus {
  public:
-  LoadStatus() { std::memset(&record_, 0, sizeof record_); }
+  explicit LoadStatus(const NxOpenCalls& calls) : calls_(calls) {
+    std::memset(&record_, 0, sizeof record_);
+  }
   ~LoadStatus() {
-    UF_free_string_array(record_.n_parts, record_.file_names);
-    UF_free(record_.statuses);
+    calls_.UF_free_string_array(record_.n_parts, record_.file_names);
+    calls_.UF_free(record_.statuses);
   }
   LoadStatus(const LoadStatus&) = delete;
   LoadStatus& operator=(const LoadStatus&) = delete;
   UF_PART_load_status_t* get() { return &record_; }
 
  private:
+  const NxOpenCalls& calls_;
   UF_PART_load_status_t record_;
 };
 
-int failure_count_after(UF_CLONE_naming_failures_t& failures) {
+int failure_count_after(const NxOpenCalls& calls, UF_CLONE_naming_failures_t& failures) {
   const int count = failures.n_failures;
   if (count > 0) {
-    UF_free_string_array(count, failures.input_names);
-    UF_free_string_array(count, failures.output_names);
-    UF_free(failures.statuses);
+    calls.UF_free_string_array(count, failures.input_names);
+    calls.UF_free_string_array(count, failures.output_names);
+    calls.UF_free(failures.statuses);
     failures.input_names = nullptr;
     failures.output_names = nullptr;
     failures.statuses = nullptr;
@@ -39,62 +55,64 @@ int failure_count_after(UF_CLONE_naming_failures_t& failures) {
 
 }  // namespace
 
-int NxOpenHost::initialize() { return UF_initialize(); }
+int NxOpenHost::initialize() { return calls_.UF_initialize(); }
 
-void NxOpenHost::terminate() { UF_terminate(); }
+void NxOpenHost::terminate() { calls_.UF_terminate(); }
 
-void NxOpenHost::message(const char* fixed_text) { uc1601(fixed_text, 1); }
+void NxOpenHost::message(const char* fixed_text) { calls_.uc1601(fixed_text, 1); }
 
 void NxOpenHost::message(const std::u16string& text) {
   NarrowText narrow(platform_, text);
-  uc1601(narrow.get(), 1);
+  calls_.uc1601(narrow.get(), 1);
 }
 
-tag_t NxOpenHost::ask_work_part() { return UF_ASSEM_ask_work_part(); }
+tag_t NxOpenHost::ask_work_part() { return calls_.UF_ASSEM_ask_work_part(); }
 
-tag_t NxOpenHost::ask_root_part_occ(tag_t part) { return UF_ASSEM_ask_root_part_occ(part); }
+tag_t NxOpenHost::ask_root_part_occ(tag_t part) { return calls_.UF_ASSEM_ask_root_part_occ(part); }
 
 std::u16string NxOpenHost::ask_component_part_file(tag_t occurrence) {
-  char part_name[MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_BUFSIZE : 256] = {};
+  char part_name[kPartNameBufferSize] = {};
   char refset_name[MAX_ENTITY_NAME_BUFSIZE] = {};
-  char instance_name[MAX_ENTITY_NAME_BUFSIZE] = {};
+  char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE] = {};
   double origin[3] = {};
   double csys_matrix[9] = {};
   double transform[4][4] = {};
-  UF_ASSEM_ask_component_data(occurrence, part_name, refset_name, instance_name, origin,
-                              csys_matrix, transform);
+  calls_.UF_ASSEM_ask_component_data(occurrence, part_name, refset_name, instance_name, origin,
+                                     csys_matrix, transform);
   part_name[sizeof part_name - 1] = '\0';
   return platform_.from_ansi(part_name);
 }
 
 std::u16string NxOpenHost::ask_part_name(tag_t part) {
-  char part_name[MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_BUFSIZE : 256] = {};
-  UF_PART_ask_part_name(part, part_name);
+  char part_name[kPartNameBufferSize] = {};
+  calls_.UF_PART_ask_part_name(part, part_name);
   part_name[sizeof part_name - 1] = '\0';
   return platform_.from_ansi(part_name);
 }
 
 tag_t NxOpenHost::ask_part_tag(const std::u16string& part_path) {
   NarrowText narrow(platform_, part_path);
-  return UF_PART_ask_part_tag(narrow.get());
+  return calls_.UF_PART_ask_part_tag(narrow.get());
 }
 
-void NxOpenHost::clone_initialise(int operation_class) { UF_CLONE_initialise(operation_class); }
+void NxOpenHost::clone_initialise(int operation_class) {
+  calls_.UF_CLONE_initialise(operation_class);
+}
 
 void NxOpenHost::clone_add_assembly(const std::u16string& part_path) {
   NarrowText narrow(platform_, part_path);
-  LoadStatus status;
-  UF_CLONE_add_assembly(narrow.get(), status.get());
+  LoadStatus status(calls_);
+  calls_.UF_CLONE_add_assembly(narrow.get(), status.get());
 }
 
-void NxOpenHost::clone_set_def_action(int action) { UF_CLONE_set_def_action(action); }
+void NxOpenHost::clone_set_def_action(int action) { calls_.UF_CLONE_set_def_action(action); }
 
 void NxOpenHost::clone_set_def_naming(int naming_technique) {
-  UF_CLONE_set_def_naming(naming_technique);
+  calls_.UF_CLONE_set_def_naming(naming_technique);
 }
 
 void NxOpenHost::clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) {
-  UF_CLONE_init_naming_failures(&failures);
+  calls_.UF_CLONE_init_naming_failures(&failures);
 }
 
 int NxOpenHost::clone_set_name_rule(int rule_type, const std::u16string& base_text,
@@ -106,55 +124,55 @@ int NxOpenHost::clone_set_name_rule(int rule_type, const std::u16string& base_te
   rule.type = rule_type;
   rule.base_string = base.get();
   rule.new_string = added.get();
-  UF_CLONE_set_name_rule(&rule, &failures);
-  return failure_count_after(failures);
+  calls_.UF_CLONE_set_name_rule(&rule, &failures);
+  return failure_count_after(calls_, failures);
 }
 
 void NxOpenHost::clone_set_def_directory(const std::u16string& directory) {
   NarrowText narrow(platform_, directory);
-  UF_CLONE_set_def_directory(narrow.get());
+  calls_.UF_CLONE_set_def_directory(narrow.get());
 }
 
 int NxOpenHost::clone_perform(UF_CLONE_naming_failures_t& failures) {
-  UF_CLONE_perform_clone(&failures);
-  return failure_count_after(failures);
+  calls_.UF_CLONE_perform_clone(&failures);
+  return failure_count_after(calls_, failures);
 }
 
-void NxOpenHost::clone_terminate() { UF_CLONE_terminate(); }
+void NxOpenHost::clone_terminate() { calls_.UF_CLONE_terminate(); }
 
 OpenedPart NxOpenHost::part_open(const std::u16string& part_path) {
   NarrowText narrow(platform_, part_path);
   OpenedPart opened;
-  LoadStatus status;
-  opened.result = UF_PART_open(narrow.get(), &opened.part, status.get());
+  LoadStatus status(calls_);
+  opened.result = calls_.UF_PART_open(narrow.get(), &opened.part, status.get());
   return opened;
 }
 
 int NxOpenHost::part_rename(tag_t part, const std::u16string& new_path) {
   NarrowText narrow(platform_, new_path);
-  return UF_PART_rename(part, narrow.get());
+  return calls_.UF_PART_rename(part, narrow.get());
 }
 
-int NxOpenHost::part_save() { return UF_PART_save(); }
+int NxOpenHost::part_save() { return calls_.UF_PART_save(); }
 
 int NxOpenHost::part_close(tag_t part, int scope, int mode) {
-  return UF_PART_close(part, scope, mode);
+  return calls_.UF_PART_close(part, scope, mode);
 }
 
-int NxOpenHost::set_display_part(tag_t part) { return UF_PART_set_display_part(part); }
+int NxOpenHost::set_display_part(tag_t part) { return calls_.UF_PART_set_display_part(part); }
 
 int NxOpenHost::edit_expression(const std::u16string& expression) {
   NarrowText narrow(platform_, expression);
-  return UF_MODL_edit_exp(narrow.get());
+  return calls_.UF_MODL_edit_exp(narrow.get());
 }
 
-int NxOpenHost::update_session() { return UF_WAVE_update_session(); }
+int NxOpenHost::update_session() { return calls_.UF_WAVE_update_session(); }
 
-int NxOpenHost::update_all_features() { return UF_MODL_update_all_features(); }
+int NxOpenHost::update_all_features() { return calls_.UF_MODL_update_all_features(); }
 
-int NxOpenHost::update_model() { return UF_MODL_update(); }
+int NxOpenHost::update_model() { return calls_.UF_MODL_update(); }
 
-void NxOpenHost::refresh_display() { UF_DISP_refresh(); }
+void NxOpenHost::refresh_display() { calls_.UF_DISP_refresh(); }
 
 void NxOpenHost::assign_text_attribute(tag_t object, const char* title,
                                        const std::u16string& value) {
@@ -163,7 +181,7 @@ void NxOpenHost::assign_text_attribute(tag_t object, const char* title,
   std::memset(&attribute, 0, sizeof attribute);
   attribute.type = UF_ATTR_string;
   attribute.value.string = narrow.get();
-  UF_ATTR_assign(object, title, attribute);
+  calls_.UF_ATTR_assign(object, title, attribute);
 }
 
 void NxOpenHost::assign_text_attribute(tag_t object, const std::u16string& title,
@@ -177,11 +195,12 @@ void NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int v
   std::memset(&attribute, 0, sizeof attribute);
   attribute.type = UF_ATTR_integer;
   attribute.value.integer = value;
-  UF_ATTR_assign(object, title, attribute);
+  calls_.UF_ATTR_assign(object, title, attribute);
 }
 
 int NxOpenHost::point_construct(char* cue, PointDialogState& state) {
-  return UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point, &state.response);
+  return calls_.UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point,
+                                      &state.response);
 }
 
 int NxOpenHost::add_part_to_assembly(tag_t parent, const std::u16string& part_path,
@@ -190,9 +209,9 @@ int NxOpenHost::add_part_to_assembly(tag_t parent, const std::u16string& part_pa
   NarrowText narrow_path(platform_, part_path);
   NarrowText narrow_name(platform_, instance_name);
   tag_t instance = NULL_TAG;
-  LoadStatus status;
-  return UF_ASSEM_add_part_to_assembly(parent, narrow_path.get(), nullptr, narrow_name.get(),
-                                       origin, orientation, layer, &instance, status.get());
+  LoadStatus status(calls_);
+  return calls_.UF_ASSEM_add_part_to_assembly(parent, narrow_path.get(), nullptr, narrow_name.get(),
+                                              origin, orientation, layer, &instance, status.get());
 }
 
 }  // namespace morvex

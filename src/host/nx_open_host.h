@@ -1,16 +1,19 @@
-// The Host over the raw NX Open calls of nx_open.h.
+// The Host over the raw NX Open calls of nx_open.h, made through a table
+// filled when the invocation started.
 #ifndef MORVEX_HOST_NX_OPEN_HOST_H
 #define MORVEX_HOST_NX_OPEN_HOST_H
 
 #include "host/host.h"
+#include "host/nx_open_calls.h"
 #include "platform/platform.h"
 
 namespace morvex {
 
 class NxOpenHost final : public Host {
  public:
-  // platform gives the code-page conversion.
-  explicit NxOpenHost(Platform& platform) : platform_(platform) {}
+  // calls: every entry filled; they must outlive this. platform gives the
+  // code-page conversion.
+  NxOpenHost(const NxOpenCalls& calls, Platform& platform) : calls_(calls), platform_(platform) {}
 
   int initialize() override;
   void terminate() override;
@@ -52,6 +55,7 @@ class NxOpenHost final : public Host {
                            double orientation[6], int layer) override;
 
  private:
+  const NxOpenCalls& calls_;
   Platform& platform_;
 };
 

@@ -91,7 +91,7 @@ tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
 
 int UF_ASSEM_ask_component_data(tag_t part_occurrence, char part_name[MAX_FSPEC_BUFSIZE],
                                 char refset_name[MAX_ENTITY_NAME_BUFSIZE],
-                                char instance_name[MAX_ENTITY_NAME_BUFSIZE], double origin[3],
+                                char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE], double origin[3],
                                 double csys_matrix[9], double transform[4][4]) {
   return run_call<int>("UF_ASSEM_ask_component_data", kNotInitialized, [&](HostCall& call) {
     call.arg("part_occurrence", part_occurrence);
@@ -115,7 +115,7 @@ int UF_ASSEM_ask_component_data(tag_t part_occurrence, char part_name[MAX_FSPEC_
     call.out("instance_name", component->instance_name);
     if (!copy_out(name, part_name, MAX_FSPEC_BUFSIZE) ||
         !copy_out(component->reference_set.value_or(""), refset_name, MAX_ENTITY_NAME_BUFSIZE) ||
-        !copy_out(component->instance_name, instance_name, MAX_ENTITY_NAME_BUFSIZE)) {
+        !copy_out(component->instance_name, instance_name, UF_CFI_MAX_FILE_NAME_BUFSIZE)) {
       return kRefused;
     }
     std::memcpy(origin, component->origin.data(), 3 * sizeof(double));

@@ -86,11 +86,13 @@ int UF_MODL_update_all_features(void) {
   });
 }
 
+#ifndef MORVEX_STANDIN_WITHOUT_MODL_UPDATE
 int UF_MODL_update(void) {
   return run_call<int>("UF_MODL_update", kNotInitialized, [&](HostCall& call) {
     return call.injected() ? kInjectedFailure : update_work_part(call);
   });
 }
+#endif
 
 int UF_DISP_refresh(void) {
   return run_call<int>("UF_DISP_refresh", kNotInitialized, [&](HostCall& call) {

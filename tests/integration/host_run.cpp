@@ -79,11 +79,17 @@ std::vector<std::string> Scratch::files_in(const std::string& relative) const {
 }
 
 HostRun Scratch::run(const std::vector<std::string>& arguments, const std::string& answers) const {
+  return run_host(MORVEX_HOST_EXE, arguments, answers);
+}
+
+HostRun Scratch::run_host(const std::string& host_program,
+                          const std::vector<std::string>& arguments,
+                          const std::string& answers) const {
   write("answers.txt", answers);
   const fs::path journal = root_ / "journal.jsonl";
   fs::remove(journal);
   std::string command = "cd " + quoted(root_.string()) + " && MORVEX_NO_OPEN=1 " +
-                        quoted(MORVEX_HOST_EXE) + " --plugin " + quoted(MORVEX_PLUGIN) +
+                        quoted(host_program) + " --plugin " + quoted(MORVEX_PLUGIN) +
                         " --journal " + quoted(journal.string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   command += " < answers.txt > output.txt 2>&1";

@@ -36,6 +36,9 @@ class Scratch {
 
   // Runs morvex-host in the scratch folder with the answers on stdin.
   HostRun run(const std::vector<std::string>& arguments, const std::string& answers) const;
+  // The same with another build of the host program.
+  HostRun run_host(const std::string& host_program, const std::vector<std::string>& arguments,
+                   const std::string& answers) const;
 
  private:
   std::filesystem::path root_;

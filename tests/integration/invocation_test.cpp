@@ -203,6 +203,29 @@ TEST_F(Invocation, AnAssemblyCopysComponentsStayLoadedAfterItsSave) {
   EXPECT_THAT(run.output, HasSubstr(windows_path(scratch.root() / "mould") + "\\PIN_"));
 }
 
+// NX names files of up to 1,156 characters; a work folder of about 1,100
+// leaves the new part's name (about 30 more) just inside.
+TEST_F(Invocation, AWorkFolderOfAThousandCharactersGetsItsPart) {
+  std::string folder = "deep";
+  while (windows_path(scratch.root() / folder).size() < 1100) folder += "/" + std::string(99, 'f');
+  scratch.write(folder + "/top.prt", kTopPart);
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run =
+      scratch.run({"--work", folder + "/top.prt", "--save-work"}, path + "\n1 2 3\ndone\n");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+
+  std::vector<std::string> made;
+  for (const std::string& name : scratch.files_in(folder)) {
+    if (name.rfind("Zu_EJP-6-150_", 0) == 0) made.push_back(name);
+  }
+  ASSERT_EQ(made.size(), 1u) << run.output;
+  EXPECT_GT(windows_path(scratch.root() / folder / made[0]).size(), 1120u);
+  EXPECT_THAT(scratch.files_in(folder), Not(Contains(HasSubstr("PIN_"))));
+  const nlohmann::json top = scratch.read_json(folder + "/top.prt");
+  ASSERT_EQ(top["components"].size(), 1u) << run.output;
+  EXPECT_EQ(top["components"][0]["instance_name"], made[0].substr(0, made[0].size() - 4));
+}
+
 TEST_F(Invocation, AFailingPointDialogKeepsWhatWasPlaced) {
   const std::string path = put_download(download_file("2.00.0000", 3));
   const HostRun run = this->run(path + "\n1 2 3\n4 5 6\nfail\n", {"--save-work"});

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "partgen/apply_parameters.h"
 #include "partgen/save_and_clean_up.h"
@@ -41,7 +42,8 @@ class CleanUpOnTheStandin : public StandinTest {
   }
 
   std::unique_ptr<Platform> platform = make_platform();
-  NxOpenHost host{*platform};
+  NxOpenCalls calls = linked_nx_open_calls();
+  NxOpenHost host{calls, *platform};
   tag_t work_part = NULL_TAG;
 };
 

@@ -46,7 +46,7 @@ TEST_F(Parts, OpeningLoadsTheAssemblyWithItsComponentsAndMakesItTheWorkPart) {
   const tag_t root = UF_ASSEM_ask_root_part_occ(top);
   ASSERT_NE(root, NULL_TAG);
   char name[MAX_FSPEC_BUFSIZE] = {}, refset[MAX_ENTITY_NAME_BUFSIZE],
-       instance[MAX_ENTITY_NAME_BUFSIZE];
+       instance[UF_CFI_MAX_FILE_NAME_BUFSIZE];
   double origin[3], csys[9], transform[4][4];
   EXPECT_EQ(UF_ASSEM_ask_component_data(root, name, refset, instance, origin, csys, transform), 0);
   EXPECT_EQ(std::string(name), windows("asm/top.prt"));
@@ -209,7 +209,7 @@ TEST_F(Parts, AddingAComponentLoadsItsFileAndKeepsWhereItWasPut) {
   EXPECT_FALSE(components[1].reference_set.has_value());
 
   char name[MAX_FSPEC_BUFSIZE], refset[MAX_ENTITY_NAME_BUFSIZE],
-      instance_name[MAX_ENTITY_NAME_BUFSIZE];
+      instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE];
   double got_origin[3], got_csys[9], transform[4][4];
   ASSERT_EQ(UF_ASSEM_ask_component_data(instance, name, refset, instance_name, got_origin, got_csys,
                                         transform),
@@ -230,6 +230,49 @@ TEST_F(Parts, AddingAComponentLoadsItsFileAndKeepsWhereItWasPut) {
             0);
   release(status);
   EXPECT_EQ(work_part_components().size(), 2u);
+}
+
+// Names fill the host's buffers up to their last byte but the terminator's;
+// a longer one is refused and leaves the buffer empty.
+TEST_F(Parts, ComponentNamesFillTheHostsBuffersAndLongerOnesAreRefused) {
+  struct Case {
+    std::size_t refset_length;
+    std::size_t instance_length;
+    bool answered;
+  };
+  const Case cases[] = {
+      {MAX_ENTITY_NAME_BUFSIZE - 1, UF_CFI_MAX_FILE_NAME_BUFSIZE - 1, true},
+      {MAX_ENTITY_NAME_BUFSIZE, 1, false},
+      {1, UF_CFI_MAX_FILE_NAME_BUFSIZE, false},
+  };
+  for (const Case& c : cases) {
+    const std::string refset(c.refset_length, 'R');
+    const std::string instance(c.instance_length, 'I');
+    nlohmann::json top = nlohmann::json::parse(part_with_expressions(""));
+    top["components"] = {
+        {{"part", "base_plate.prt"}, {"instance_name", instance}, {"reference_set", refset}}};
+    write("asm/top.prt", top.dump());
+    ASSERT_NE(open("asm/top.prt"), NULL_TAG);
+    const std::vector<ComponentInfo> components = work_part_components();
+    ASSERT_EQ(components.size(), 1u);
+
+    // Exactly the host's sizes, so that a write past the end is caught.
+    std::vector<char> name(MAX_FSPEC_BUFSIZE, 'x'), refset_out(MAX_ENTITY_NAME_BUFSIZE, 'x'),
+        instance_out(UF_CFI_MAX_FILE_NAME_BUFSIZE, 'x');
+    double origin[3], csys[9], transform[4][4];
+    const int result =
+        UF_ASSEM_ask_component_data(components[0].tag, name.data(), refset_out.data(),
+                                    instance_out.data(), origin, csys, transform);
+    if (c.answered) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(std::string(refset_out.data()), refset);
+      EXPECT_EQ(std::string(instance_out.data()), instance);
+    } else {
+      EXPECT_NE(result, 0);
+      EXPECT_EQ(std::string(c.refset_length > 1 ? refset_out.data() : instance_out.data()), "");
+    }
+    UF_PART_close(UF_ASSEM_ask_work_part(), 1, 0);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
-// morvex.dll as built, read back: its exports, its manifest and its version
+// morvex.dll as it comes out of the add-on's archive, read back: the
+// archive's files, the library's exports, imports, manifest and version
 // resource, and a load that runs its attach notification.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,54 +22,99 @@
 namespace morvex {
 namespace {
 
-// morvex.dll lies beside the test programs (bin/).
+namespace fs = std::filesystem;
+
+// The archive as an administrator unpacks it (the test fixture does).
+fs::path unpacked_archive() { return fs::u8path(MORVEX_UNPACKED_ARCHIVE).make_preferred(); }
+
 std::wstring plugin_path() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + L"morvex.dll";
+  return (unpacked_archive() / "morvex" / "application" / "morvex.dll").make_preferred().wstring();
 }
 
-// The names the export directory lists, read from the file as it lies on
-// disk, without the loader.
-std::vector<std::string> exported_names(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  const std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto at = [&](std::size_t offset, std::size_t size) {
-    if (offset + size > image.size()) throw std::runtime_error("truncated image");
-    return image.data() + offset;
-  };
-  IMAGE_DOS_HEADER dos;
-  std::memcpy(&dos, at(0, sizeof dos), sizeof dos);
-  IMAGE_NT_HEADERS64 nt;
-  std::memcpy(&nt, at(dos.e_lfanew, sizeof nt), sizeof nt);
-  const std::size_t sections_at = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
-                                  nt.FileHeader.SizeOfOptionalHeader;
-  auto file_offset = [&](DWORD rva) -> std::size_t {
-    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The library's file as it lies on disk, read without the loader.
+class PortableExecutable {
+ public:
+  explicit PortableExecutable(const std::wstring& path) : image_(read_file(fs::path(path))) {
+    std::memcpy(&dos_, at(0, sizeof dos_), sizeof dos_);
+    std::memcpy(&nt_, at(dos_.e_lfanew, sizeof nt_), sizeof nt_);
+    sections_at_ = dos_.e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
+                   nt_.FileHeader.SizeOfOptionalHeader;
+  }
+
+  // The names its export directory lists.
+  std::vector<std::string> exported_names() const {
+    const IMAGE_DATA_DIRECTORY directory = this->directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
+    std::vector<std::string> names;
+    if (directory.Size == 0) return names;
+    IMAGE_EXPORT_DIRECTORY exports;
+    std::memcpy(&exports, at(file_offset(directory.VirtualAddress), sizeof exports),
+                sizeof exports);
+    for (DWORD i = 0; i < exports.NumberOfNames; ++i) {
+      DWORD name_rva;
+      std::memcpy(&name_rva, at(file_offset(exports.AddressOfNames) + 4 * i, 4), 4);
+      names.emplace_back(at(file_offset(name_rva), 1));
+    }
+    // Every exported function must be reachable by one of those names.
+    EXPECT_EQ(exports.NumberOfFunctions, exports.NumberOfNames);
+    return names;
+  }
+
+  // The libraries its import directory and its delay-load directory name.
+  std::vector<std::string> imported_libraries() const {
+    std::vector<std::string> names;
+    const IMAGE_DATA_DIRECTORY imports = directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
+    for (std::size_t at_entry = imports.Size == 0 ? 0 : file_offset(imports.VirtualAddress);
+         imports.Size != 0; at_entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+      IMAGE_IMPORT_DESCRIPTOR entry;
+      std::memcpy(&entry, at(at_entry, sizeof entry), sizeof entry);
+      if (entry.Name == 0) break;
+      names.emplace_back(at(file_offset(entry.Name), 1));
+    }
+    const IMAGE_DATA_DIRECTORY delayed = directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT);
+    for (std::size_t at_entry = delayed.Size == 0 ? 0 : file_offset(delayed.VirtualAddress);
+         delayed.Size != 0; at_entry += sizeof(IMAGE_DELAYLOAD_DESCRIPTOR)) {
+      IMAGE_DELAYLOAD_DESCRIPTOR entry;
+      std::memcpy(&entry, at(at_entry, sizeof entry), sizeof entry);
+      if (entry.DllNameRVA == 0) break;
+      names.emplace_back(at(file_offset(entry.DllNameRVA), 1));
+    }
+    return names;
+  }
+
+ private:
+  const char* at(std::size_t offset, std::size_t size) const {
+    if (offset + size > image_.size()) throw std::runtime_error("truncated image");
+    return image_.data() + offset;
+  }
+  IMAGE_DATA_DIRECTORY directory(int which) const {
+    return nt_.OptionalHeader.DataDirectory[which];
+  }
+  std::size_t file_offset(DWORD rva) const {
+    for (WORD i = 0; i < nt_.FileHeader.NumberOfSections; ++i) {
       IMAGE_SECTION_HEADER section;
-      std::memcpy(&section, at(sections_at + i * sizeof section, sizeof section), sizeof section);
+      std::memcpy(&section, at(sections_at_ + i * sizeof section, sizeof section), sizeof section);
       if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData) {
         return rva - section.VirtualAddress + section.PointerToRawData;
       }
     }
     throw std::runtime_error("address outside every section");
-  };
-  const IMAGE_DATA_DIRECTORY directory =
-      nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  std::vector<std::string> names;
-  if (directory.Size == 0) return names;
-  IMAGE_EXPORT_DIRECTORY exports;
-  std::memcpy(&exports, at(file_offset(directory.VirtualAddress), sizeof exports), sizeof exports);
-  for (DWORD i = 0; i < exports.NumberOfNames; ++i) {
-    DWORD name_rva;
-    std::memcpy(&name_rva, at(file_offset(exports.AddressOfNames) + 4 * i, 4), 4);
-    names.emplace_back(at(file_offset(name_rva), 1));
   }
-  // Every exported function must be reachable by one of those names.
-  EXPECT_EQ(exports.NumberOfFunctions, exports.NumberOfNames);
-  return names;
-}
+
+  std::string image_;
+  IMAGE_DOS_HEADER dos_;
+  IMAGE_NT_HEADERS64 nt_;
+  std::size_t sections_at_ = 0;
+};
 
 // The library mapped as data, for its resources.
 class ResourceModule {
@@ -92,8 +140,21 @@ BOOL CALLBACK collect_name(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
 }
 
 TEST(MorvexDll, ExportsTheTwoEntryPointsUnderTheirPlainNamesAndNothingElse) {
-  EXPECT_THAT(exported_names(plugin_path()),
+  EXPECT_THAT(PortableExecutable(plugin_path()).exported_names(),
               ::testing::UnorderedElementsAre("ufusr", "ufusr_ask_unload"));
+}
+
+// NX loads it beside no library of ours: it imports Windows alone and finds
+// the host's calls in the host process.
+TEST(MorvexDll, ImportsOnlyLibrariesOfWindowsItself) {
+  const std::set<std::string> windows_libraries = {
+      "kernel32.dll", "user32.dll",   "shell32.dll", "ole32.dll",    "oleaut32.dll",
+      "msvcrt.dll",   "advapi32.dll", "gdi32.dll",   "comdlg32.dll", "shlwapi.dll"};
+  const std::vector<std::string> imported = PortableExecutable(plugin_path()).imported_libraries();
+  ASSERT_THAT(imported, ::testing::Contains(::testing::StrCaseEq("kernel32.dll")));
+  for (const std::string& library : imported) {
+    EXPECT_EQ(windows_libraries.count(lower(library)), 1u) << library << " is not part of Windows";
+  }
 }
 
 TEST(MorvexDll, CarriesAManifestAsResourceTwoAskingForAsInvokerOnly) {
@@ -168,19 +229,32 @@ TEST(MorvexDll, LoadsAsTheHostLoadsItAndAsksToBeUnloaded) {
   EXPECT_TRUE(FreeLibrary(plugin));
 }
 
-// <build>/nx/morvex, the folder an NX installation is told about.
-TEST(MorvexDll, IsLaidOutAsAnNxCustomDirectoryWithItsMenuFile) {
-  const std::filesystem::path bin = std::filesystem::path(plugin_path()).parent_path();
-  const std::filesystem::path custom = bin.parent_path() / "nx" / "morvex";
-  std::ifstream built(std::filesystem::path(plugin_path()), std::ios::binary);
-  std::ifstream installed(custom / "application" / "morvex.dll", std::ios::binary);
-  ASSERT_TRUE(installed);
-  EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>(),
-                         std::istreambuf_iterator<char>(installed),
-                         std::istreambuf_iterator<char>()));
-  std::ifstream menu(custom / "startup" / "morvex.men");
-  const std::string text((std::istreambuf_iterator<char>(menu)), std::istreambuf_iterator<char>());
-  EXPECT_THAT(text, ::testing::HasSubstr("ACTIONS morvex.dll"));
+// The archive holds the custom directory and nothing else, and its library
+// is the one this build made.
+TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructions) {
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(unpacked_archive())) {
+    if (entry.is_regular_file()) {
+      files.push_back(entry.path().lexically_relative(unpacked_archive()).generic_u8string());
+    }
+  }
+  EXPECT_THAT(files,
+              ::testing::UnorderedElementsAre("morvex/application/morvex.dll",
+                                              "morvex/startup/morvex.men", "morvex/INSTALL.txt"));
+
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path built = fs::path(self).parent_path() / "morvex.dll";
+  EXPECT_TRUE(read_file(built) == read_file(fs::path(plugin_path())))
+      << "the archive's library is not the one in bin/";
+
+  EXPECT_THAT(read_file(unpacked_archive() / "morvex" / "startup" / "morvex.men"),
+              ::testing::HasSubstr("ACTIONS morvex.dll"));
+  const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
+  EXPECT_THAT(instructions, ::testing::StartsWith("Morvex 2.00.0000 for Siemens NX"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("UGII_CUSTOM_DIRECTORY_FILE"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("\r\n       C:\\NX_Addons\\morvex\r\n"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
 }
 
 }  // namespace

@@ -90,12 +90,19 @@ class WholeImportUnderWine : public ::testing::Test {
   }
 
   // Runs morvex-host on top.prt with the point answers; drive answers the
-  // plug-in's windows in the host's process. Answers the exit code.
+  // plug-in's windows in the host's process. The plug-in is the library from
+  // the add-on's archive. Answers the exit code.
   std::optional<DWORD> run_host(const std::string& point_answers,
-                                const std::function<bool(DWORD process)>& drive) {
-    ChildProcess host(testing::build_programs_folder() / "morvex-host.exe",
-                      L"--work top.prt --save-work --journal journal.jsonl", work(), point_answers,
-                      work() / "output.txt");
+                                const std::function<bool(DWORD process)>& drive,
+                                const fs::path& host_program = testing::build_programs_folder() /
+                                                               "morvex-host.exe") {
+    const fs::path plugin =
+        (fs::u8path(MORVEX_UNPACKED_ARCHIVE) / "morvex" / "application" / "morvex.dll")
+            .make_preferred();
+    ChildProcess host(host_program,
+                      L"--work top.prt --save-work --journal journal.jsonl --plugin \"" +
+                          plugin.wstring() + L"\"",
+                      work(), point_answers, work() / "output.txt");
     EXPECT_TRUE(host.started());
     EXPECT_TRUE(drive(host.id())) << "the plug-in's windows were not answered";
     const std::optional<DWORD> exit_code = host.wait(kImportLimitMilliseconds);
@@ -170,6 +177,27 @@ TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn
   EXPECT_THAT(labels, ::testing::ElementsAre("&Update", "&Later"));
   EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
   EXPECT_EQ(component_instances(work() / "top.prt").size(), 3u) << output_;
+}
+
+// An NX without one of the calls: one message box names it, and nothing of
+// the host is called, not even the session.
+TEST_F(WholeImportUnderWine, AHostWithoutOneCallGetsOneMessageBoxAndNoCall) {
+  std::string text;
+  const std::optional<DWORD> exit_code = run_host(
+      "",
+      [&](DWORD process) {
+        const HWND box = testing::wait_for_process_window(process, u"morvex");
+        if (!box) return false;
+        text = to_utf8(testing::text_of(GetDlgItem(box, 0xFFFF)));  // the box's text control
+        testing::press(GetDlgItem(box, IDOK));
+        return testing::wait_until_gone(box);
+      },
+      testing::build_programs_folder() / "without_update" / "morvex-host.exe");
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(text, "Morvex cannot run in this NX: the call UF_MODL_update was not found.");
+  EXPECT_THAT(calls_, ::testing::IsEmpty()) << output_;
+  EXPECT_THAT(output_, ::testing::HasSubstr("sessions opened 0, closed 0"));
+  EXPECT_TRUE(files_starting(work(), "Zu_").empty());
 }
 
 }  // namespace

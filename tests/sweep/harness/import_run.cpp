@@ -16,6 +16,7 @@
 #include "allocation_faults.h"
 #include "common/text.h"
 #include "entry/session_frame.h"
+#include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "observed_platform.h"
 #include "run_checks.h"
@@ -147,7 +148,9 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
   ObservedPlatform platform(answers, transcript, scenario.code_page);
   disturb_download(scenario, download, platform);
   {
-    NxOpenHost host(platform);
+    // Through the linker's symbols, so that every call passes the wrappers.
+    const NxOpenCalls calls = linked_nx_open_calls();
+    NxOpenHost host(calls, platform);
     arm_allocation_faults(faults.failing_allocation, faults.memory_stays_out);
     run_session(host, platform);
     write_field(report, "allocations", std::to_string(disarm_allocation_faults()));

@@ -1,0 +1,32 @@
+# The add-on as one archive for the CAD administrator, made with CPack:
+# morvex-<version>-nx-win64.zip holding the NX custom directory morvex/
+# (application/morvex.dll, startup/morvex.men, INSTALL.txt).
+#
+#   cpack --config build/windows/CPackConfig.cmake -B build/windows
+#
+# (scripts/test-windows.sh does this after the build.)
+set(morvex_addon_text ${CMAKE_BINARY_DIR}/addon/INSTALL.txt)
+# Windows line ends, for the administrator's editor.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/INSTALL.txt ${morvex_addon_text} @ONLY NEWLINE_STYLE CRLF)
+
+install(FILES $<TARGET_FILE:morvex> DESTINATION morvex/application COMPONENT addon)
+install(FILES ${PROJECT_SOURCE_DIR}/src/platform/win32/morvex.men DESTINATION morvex/startup
+  COMPONENT addon)
+install(FILES ${morvex_addon_text} DESTINATION morvex COMPONENT addon)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_PACKAGE_NAME morvex)
+set(CPACK_PACKAGE_VENDOR Morvex)
+set(CPACK_PACKAGE_VERSION ${MORVEX_PROGRAM_VERSION})
+set(morvex_archive_name morvex-${MORVEX_PROGRAM_VERSION}-nx-win64)
+set(CPACK_PACKAGE_FILE_NAME ${morvex_archive_name})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# The archive's top level is the custom directory itself.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_COMPONENTS_ALL addon)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+include(CPack)
+
+# Where the archive lies once made.
+set(MORVEX_ARCHIVE ${CMAKE_BINARY_DIR}/${morvex_archive_name}.zip)
