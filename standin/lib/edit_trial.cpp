@@ -4,6 +4,7 @@
 #include "part_file.h"
 #include "part_update.h"
 #include "path_mapping.h"
+#include "session.h"
 
 namespace morvex::standin {
 
@@ -42,7 +43,11 @@ EditTrial try_edits(const TrialPart& part, const std::vector<std::string>& edits
   trial.refusals.reserve(edits.size());
   for (const std::string& edit : edits) {
     const std::optional<EditRefusal> refusal = edit_expression(expressions, edit);
-    trial.refusals.push_back(refusal ? std::optional<std::string>(refusal->reason) : std::nullopt);
+    if (refusal) {
+      trial.refusals.push_back(EditRefused{refusal->code == kNoSuchObject, refusal->reason});
+    } else {
+      trial.refusals.push_back(std::nullopt);
+    }
   }
   trial.update_errors = evaluate(expressions).errors;
   return trial;

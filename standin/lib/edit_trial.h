@@ -33,9 +33,14 @@ struct TrialPartRead {
 // Reads a part file as opening it would.
 MORVEX_STANDIN_API TrialPartRead read_trial_part(const std::string& path);
 
+struct EditRefused {
+  bool unknown_name = false;  // the part has no expression of that name
+  std::string reason;
+};
+
 struct EditTrial {
   // For each edit, in order: why the host refuses it, or nothing.
-  std::vector<std::optional<std::string>> refusals;
+  std::vector<std::optional<EditRefused>> refusals;
   // Why the model update after the edits fails; empty when it succeeds.
   std::vector<std::string> update_errors;
 };

@@ -23,9 +23,12 @@ TEST_F(EditTrialTest, RefusesAndFailsAsTheCallsDo) {
   const EditTrial trial = try_edits(*read.part, {" D = 6 ", "L=150", "D", "HD=(", "HD=D+1"});
   ASSERT_EQ(trial.refusals.size(), 5u);
   EXPECT_FALSE(trial.refusals[0]);
-  EXPECT_EQ(trial.refusals[1].value_or(""), "no expression L");
-  EXPECT_EQ(trial.refusals[2].value_or(""), "not of the form name=formula");
-  EXPECT_TRUE(trial.refusals[3]);
+  ASSERT_TRUE(trial.refusals[1] && trial.refusals[2] && trial.refusals[3]);
+  EXPECT_TRUE(trial.refusals[1]->unknown_name);
+  EXPECT_EQ(trial.refusals[1]->reason, "no expression L");
+  EXPECT_FALSE(trial.refusals[2]->unknown_name);
+  EXPECT_EQ(trial.refusals[2]->reason, "not of the form name=formula");
+  EXPECT_FALSE(trial.refusals[3]->unknown_name);
   EXPECT_FALSE(trial.refusals[4]);
   EXPECT_TRUE(trial.update_errors.empty());
 
