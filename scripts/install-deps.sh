@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the Linux flavour needs, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
   libmuparser-dev libbenchmark-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
