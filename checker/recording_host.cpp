@@ -85,7 +85,7 @@ int RecordingHost::update_session() {
     tried.push_back(to_utf8(*record_.edits[k]));
     record_.trial_edit_of.push_back(k);
   }
-  record_.trial = standin::try_edits(*template_part_, tried);
+  record_.trial = trier_.try_edits(*template_part_, tried);
   return record_.trial->update_errors.empty() ? 0 : 1;
 }
 

@@ -103,6 +103,7 @@ class RecordingHost final : public Host {
   std::u16string clone_text_;
   std::u16string clone_directory_;
   HostRecord record_;
+  standin::EditTrier trier_;
 };
 
 }  // namespace morvex::checker

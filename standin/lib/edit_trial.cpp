@@ -33,7 +33,16 @@ TrialPartRead read_trial_part(const std::string& path) {
   return read;
 }
 
+EditTrier::EditTrier() : formulas_(std::make_unique<FormulaParser>()) {}
+
+EditTrier::~EditTrier() = default;
+
 EditTrial try_edits(const TrialPart& part, const std::vector<std::string>& edits) {
+  EditTrier trier;
+  return trier.try_edits(part, edits);
+}
+
+EditTrial EditTrier::try_edits(const TrialPart& part, const std::vector<std::string>& edits) {
   std::vector<Expression> expressions;
   expressions.reserve(part.expressions.size());
   for (const TrialExpression& expression : part.expressions) {
@@ -42,14 +51,14 @@ EditTrial try_edits(const TrialPart& part, const std::vector<std::string>& edits
   EditTrial trial;
   trial.refusals.reserve(edits.size());
   for (const std::string& edit : edits) {
-    const std::optional<EditRefusal> refusal = edit_expression(expressions, edit);
+    const std::optional<EditRefusal> refusal = edit_expression(expressions, edit, *formulas_);
     if (refusal) {
       trial.refusals.push_back(EditRefused{refusal->code == kNoSuchObject, refusal->reason});
     } else {
       trial.refusals.push_back(std::nullopt);
     }
   }
-  trial.update_errors = evaluate(expressions).errors;
+  trial.update_errors = evaluate(expressions, *formulas_).errors;
   return trial;
 }
 

@@ -7,6 +7,7 @@
 #ifndef MORVEX_STANDIN_EDIT_TRIAL_H
 #define MORVEX_STANDIN_EDIT_TRIAL_H
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,24 @@ struct EditTrial {
   std::vector<std::string> update_errors;
 };
 
-// Applies the edits to a copy of the part's expressions, in order, then
-// evaluates them.
+class FormulaParser;
+
+// Applies edits to a copy of a part's expressions, in order, then evaluates
+// them. One trier for many trials saves making a formula parser for each.
+class MORVEX_STANDIN_API EditTrier {
+ public:
+  EditTrier();
+  ~EditTrier();
+  EditTrier(const EditTrier&) = delete;
+  EditTrier& operator=(const EditTrier&) = delete;
+
+  EditTrial try_edits(const TrialPart& part, const std::vector<std::string>& edits);
+
+ private:
+  std::unique_ptr<FormulaParser> formulas_;
+};
+
+// The same with a trier of its own.
 MORVEX_STANDIN_API EditTrial try_edits(const TrialPart& part,
                                        const std::vector<std::string>& edits);
 

@@ -25,13 +25,19 @@ Evaluation update_part(Part& part) {
 
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit) {
+  FormulaParser formulas;
+  return edit_expression(expressions, edit, formulas);
+}
+
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit, FormulaParser& formulas) {
   const std::size_t equals = edit.find('=');
   if (equals == std::string::npos) return EditRefusal{kBadArgument, "not of the form name=formula"};
   const std::string name = trimmed(edit.substr(0, equals));
   const std::string formula = trimmed(edit.substr(equals + 1));
   for (Expression& existing : expressions) {
     if (existing.name != name) continue;
-    if (const std::optional<std::string> error = formula_error(formula)) {
+    if (const std::optional<std::string> error = formulas.error(formula)) {
       return EditRefusal{kBadArgument, *error};
     }
     existing.formula = formula;

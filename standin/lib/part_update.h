@@ -27,6 +27,8 @@ struct EditRefusal {
 // parse is refused and changes nothing.
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit);
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit, FormulaParser& formulas);
 
 // The native path of a file name from the plug-in (code page, Windows
 // form); nothing for a null or empty name or one that has no place here.

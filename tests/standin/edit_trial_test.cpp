@@ -43,6 +43,25 @@ TEST_F(EditTrialTest, RefusesAndFailsAsTheCallsDo) {
   EXPECT_EQ(try_edits(*read.part, {"D=HD"}).update_errors.size(), 2u);  // a cycle
 }
 
+TEST_F(EditTrialTest, OneTrierForManyTrialsAnswersAsFreshOnes) {
+  const TrialPartRead read = read_trial_part(write("pin.prt", kPin).string());
+  ASSERT_TRUE(read.part) << read.error;
+  const std::vector<std::vector<std::string>> trials = {
+      {"D=6"}, {"HD=D/0"}, {"D=HD"}, {"HD=(", "D=2"}, {"D=6"}, {"HD=NOPE+1"}, {"HD=D/0"}};
+  EditTrier trier;
+  for (const std::vector<std::string>& edits : trials) {
+    SCOPED_TRACE(::testing::PrintToString(edits));
+    const EditTrial reused = trier.try_edits(*read.part, edits);
+    const EditTrial fresh = try_edits(*read.part, edits);
+    EXPECT_EQ(reused.update_errors, fresh.update_errors);
+    ASSERT_EQ(reused.refusals.size(), fresh.refusals.size());
+    for (std::size_t i = 0; i < fresh.refusals.size(); ++i) {
+      EXPECT_EQ(reused.refusals[i].has_value(), fresh.refusals[i].has_value());
+    }
+  }
+  EXPECT_TRUE(trier.try_edits(*read.part, {"D=6"}).update_errors.empty());
+}
+
 TEST_F(EditTrialTest, ReadsOnlyPartFiles) {
   EXPECT_FALSE(read_trial_part((root / "none.prt").string()).part);
   const TrialPartRead broken = read_trial_part(write("broken.prt", "{").string());
