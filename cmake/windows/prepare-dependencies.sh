@@ -1,8 +1,9 @@
 #!/bin/bash
 # Cross-builds the stand-in host's third-party libraries for the Windows
 # flavour into one prefix (default build/windows-deps), once:
-#   - nlohmann-json: header-only; Debian's headers and CMake package files
-#     are copied, so that the cross build never sees /usr/include;
+#   - nlohmann-json and CLI11: header-only; Debian's headers and CMake
+#     package files are copied, so that the cross build never sees
+#     /usr/include;
 #   - muParser: Debian ships it for Linux only, so its Debian source package
 #     is fetched with apt (through a private source list, leaving the
 #     machine's apt setup alone) and built as a static library.
@@ -20,6 +21,13 @@ if [ ! -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
   mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/nlohmann "$prefix/include/"
   cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+fi
+
+if [ ! -f "$prefix/share/cmake/CLI11/CLI11Config.cmake" ]; then
+  [ -f /usr/include/CLI/CLI.hpp ] || { echo "libcli11-dev is missing" >&2; exit 1; }
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/CLI "$prefix/include/"
+  cp -r /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 fi
 
 if [ ! -f "$prefix/lib/pkgconfig/muparser.pc" ]; then

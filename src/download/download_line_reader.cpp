@@ -38,6 +38,14 @@ void trim_in_place(std::u16string& line) {
 
 }  // namespace
 
+std::u16string unreadable_download_message(const std::u16string& download_path) {
+  return u"Cannot read the download file: " + download_path;
+}
+
+std::u16string too_large_download_message(const std::u16string& download_path) {
+  return u"The download file is too large: " + download_path;
+}
+
 DownloadLineReader::DownloadLineReader(Platform& platform) : platform_(platform) {}
 
 DownloadLineReader::~DownloadLineReader() { close(); }

@@ -22,6 +22,11 @@ namespace morvex {
 // The largest download file that is read: 64 MiB.
 inline constexpr std::uint64_t kLargestDownloadFile = std::uint64_t{64} * 1024 * 1024;
 
+// What the user is told when the download file cannot be read, and when it
+// is larger than kLargestDownloadFile.
+std::u16string unreadable_download_message(const std::u16string& download_path);
+std::u16string too_large_download_message(const std::u16string& download_path);
+
 class DownloadLineReader {
  public:
   explicit DownloadLineReader(Platform& platform);

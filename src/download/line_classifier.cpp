@@ -19,6 +19,7 @@ LineClassifier::LineClassifier(DownloadRecord& record, VersionCheck version_chec
     : record_(record), version_check_(std::move(version_check)) {}
 
 ReadVerdict LineClassifier::feed(const std::u16string& line) {
+  last_stored_ = Stored::nothing;
   // Version test. Its markers are ordinary lines to the product test below,
   // and every line goes on to that test unless the check ends the import.
   if (line == kVersionStart) {
@@ -33,8 +34,10 @@ ReadVerdict LineClassifier::feed(const std::u16string& line) {
     if (version_line_ < 3) ++version_line_;
     if (content_line == 1) {
       record_.version = line;
+      last_stored_ = Stored::version;
     } else if (content_line == 2) {
       record_.update_url = line;
+      last_stored_ = Stored::update_url;
       if (version_check_ &&
           version_check_(record_.version, record_.update_url) == ReadVerdict::end_import) {
         return ReadVerdict::end_import;
@@ -55,15 +58,19 @@ ReadVerdict LineClassifier::feed(const std::u16string& line) {
     switch (content_line) {
       case 1:
         record_.type_code = line;
+        last_stored_ = Stored::type_code;
         break;
       case 2:
         record_.order_code = line;
+        last_stored_ = Stored::order_code;
         break;
       case 3:
         record_.template_name = line;
+        last_stored_ = Stored::template_name;
         break;
       default:
         record_.parameter_lines.push_back(line);
+        last_stored_ = Stored::parameter_line;
         break;
     }
   }

@@ -16,10 +16,25 @@ using VersionCheck =
 
 class LineClassifier {
  public:
+  // Where feed put the line it was given.
+  enum class Stored {
+    nothing,
+    version,
+    update_url,
+    type_code,
+    order_code,
+    template_name,
+    parameter_line,  // appended to parameter_lines
+  };
+
   // version_check may be empty: then no check runs.
   LineClassifier(DownloadRecord& record, VersionCheck version_check);
 
   ReadVerdict feed(const std::u16string& line);
+
+  // Where the last line fed was stored; a line may be both a version-block
+  // line and a product line, and then the product field is answered.
+  Stored last_stored() const { return last_stored_; }
 
  private:
   DownloadRecord& record_;
@@ -27,6 +42,7 @@ class LineClassifier {
   bool in_version_block_ = false;
   int version_line_ = 1;
   int product_line_ = 1;
+  Stored last_stored_ = Stored::nothing;
 };
 
 }  // namespace morvex

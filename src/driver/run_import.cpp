@@ -56,10 +56,10 @@ void run_import(Host& host, Platform& platform) {
     case Reading::update_chosen:
       return;  // way out 2
     case Reading::unreadable:
-      host.message(u"Cannot read the download file: " + *download_path);
+      host.message(unreadable_download_message(*download_path));
       return;
     case Reading::too_large:
-      host.message(u"The download file is too large: " + *download_path);
+      host.message(too_large_download_message(*download_path));
       return;
   }
   if (!record.product_block_seen) return;  // way out 3

@@ -10,12 +10,6 @@ using namespace morvex::standin;
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Evaluates the work part; the journal gets what failed.
 int update_work_part(HostCall& call) {
   Session& session = call.session();
@@ -45,25 +39,11 @@ int UF_MODL_edit_exp(const char* expression) {
       call.error("no work part");
       return kNoSuchObject;
     }
-    const std::string text = utf8_from_host(expression);
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-      call.error("not of the form name=formula");
-      return kBadArgument;
-    }
-    const std::string name = trimmed(text.substr(0, equals));
-    const std::string formula = trimmed(text.substr(equals + 1));
-    for (Expression& existing : work->content.expressions) {
-      if (existing.name != name) continue;
-      if (const std::optional<std::string> error = formula_error(formula)) {
-        call.error(*error);
-        return kBadArgument;
-      }
-      existing.formula = formula;
-      return 0;
-    }
-    call.error("no expression " + name);
-    return kNoSuchObject;
+    const std::optional<EditRefusal> refusal =
+        edit_expression(work->content.expressions, utf8_from_host(expression));
+    if (!refusal) return 0;
+    call.error(refusal->reason);
+    return refusal->code;
   });
 }
 

@@ -3,13 +3,45 @@
 #ifndef MORVEX_STANDIN_EXPRESSION_EVALUATOR_H
 #define MORVEX_STANDIN_EXPRESSION_EVALUATOR_H
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "part.h"
 
+namespace mu {
+class Parser;
+}
+
 namespace morvex::standin {
+
+// One parser for many formulas: making a parser costs far more than
+// parsing a short formula with one.
+class FormulaParser {
+ public:
+  FormulaParser();
+  ~FormulaParser();
+  FormulaParser(const FormulaParser&) = delete;
+  FormulaParser& operator=(const FormulaParser&) = delete;
+
+  // As formula_error below; uses holds the names the formula uses. The
+  // answers for the formulas met last are kept.
+  std::optional<std::string> error(const std::string& formula,
+                                   std::vector<std::string>* uses = nullptr);
+  mu::Parser& parser() { return *parser_; }
+
+ private:
+  struct Judged {
+    std::optional<std::string> error;
+    std::vector<std::string> uses;
+  };
+  Judged judge(const std::string& formula);
+
+  std::unique_ptr<mu::Parser> parser_;
+  std::unordered_map<std::string, Judged> judged_;
+};
 
 // Whether a formula parses as one value; the names it uses need not exist.
 // Answers the reason when it does not.
@@ -29,6 +61,7 @@ struct Evaluation {
 // cycle, a formula that does not parse or a result that is not a finite
 // number fails that expression and the ones that depend on it.
 Evaluation evaluate(const std::vector<Expression>& expressions);
+Evaluation evaluate(const std::vector<Expression>& expressions, FormulaParser& parser);
 
 }  // namespace morvex::standin
 

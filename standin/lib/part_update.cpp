@@ -2,8 +2,18 @@
 
 #include "code_page.h"
 #include "path_mapping.h"
+#include "session.h"
 
 namespace morvex::standin {
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
 
 Evaluation update_part(Part& part) {
   Evaluation evaluation = evaluate(part.content.expressions);
@@ -11,6 +21,29 @@ Evaluation update_part(Part& part) {
     part.content.expressions[i].value = evaluation.values[i];
   }
   return evaluation;
+}
+
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit) {
+  FormulaParser formulas;
+  return edit_expression(expressions, edit, formulas);
+}
+
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit, FormulaParser& formulas) {
+  const std::size_t equals = edit.find('=');
+  if (equals == std::string::npos) return EditRefusal{kBadArgument, "not of the form name=formula"};
+  const std::string name = trimmed(edit.substr(0, equals));
+  const std::string formula = trimmed(edit.substr(equals + 1));
+  for (Expression& existing : expressions) {
+    if (existing.name != name) continue;
+    if (const std::optional<std::string> error = formulas.error(formula)) {
+      return EditRefusal{kBadArgument, *error};
+    }
+    existing.formula = formula;
+    return std::nullopt;
+  }
+  return EditRefusal{kNoSuchObject, "no expression " + name};
 }
 
 std::optional<std::string> native_path_of_host_name(const char* host_name) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expression_evaluator.h"
 #include "part.h"
@@ -13,6 +14,21 @@ namespace morvex::standin {
 // Evaluates every expression and stores the values; one that fails keeps
 // no value. Answers the evaluation.
 Evaluation update_part(Part& part);
+
+// Why UF_MODL_edit_exp refuses an edit: its result and the reason.
+struct EditRefusal {
+  int code = 0;
+  std::string reason;
+};
+
+// Changes the formula of an existing expression by an edit "name=formula"
+// (UTF-8; blanks and tabs around either side do not count). An edit
+// without "=", of a name the part lacks, or with a formula that does not
+// parse is refused and changes nothing.
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit);
+std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
+                                           const std::string& edit, FormulaParser& formulas);
 
 // The native path of a file name from the plug-in (code page, Windows
 // form); nothing for a null or empty name or one that has no place here.

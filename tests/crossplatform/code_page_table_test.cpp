@@ -111,6 +111,20 @@ TEST(CodePageTable, TextBecomesTheSystemsBytes) {
   }
 }
 
+TEST(CodePageTable, APlatformForAnotherCodePage) {
+  ThreadCodePage restored_afterwards(1252);
+  for (const ConversionCase& row : kToAnsi) {
+    SCOPED_TRACE(std::to_string(row.code_page) + ": " + row.what);
+    std::unique_ptr<Platform> platform = make_platform_for_code_page(row.code_page);
+    ASSERT_TRUE(platform);
+    const std::optional<std::string> bytes = platform->to_ansi(row.text);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(hex(*bytes), hex(row.bytes));
+  }
+  EXPECT_FALSE(make_platform_for_code_page(0));
+  EXPECT_FALSE(make_platform_for_code_page(1));
+}
+
 // UTF-8 (the marked download file) as Windows reads it: each broken
 // sequence becomes one U+FFFD and the byte after it is read afresh.
 const ConversionCase kFromUtf8[] = {

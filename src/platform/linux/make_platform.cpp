@@ -13,4 +13,9 @@ std::unique_ptr<Platform> make_platform() {
                                            code_page_from_environment());
 }
 
+std::unique_ptr<Platform> make_platform_for_code_page(int code_page) {
+  if (!CodePage(code_page).is_available()) return nullptr;
+  return std::make_unique<ConsolePlatform>(make_stdin_line_source(), stdout, code_page);
+}
+
 }  // namespace morvex

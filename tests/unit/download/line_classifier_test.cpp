@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
+
 namespace morvex {
 namespace {
 
@@ -174,6 +176,25 @@ TEST(LineClassifier, BlockInteractions) {
     EXPECT_EQ(got.record.template_name, c.expected.template_name);
     EXPECT_EQ(got.record.parameter_lines, c.expected.parameter_lines);
     EXPECT_EQ(got.record.product_block_seen, c.expected.product_block_seen);
+  }
+}
+
+TEST(LineClassifier, TellsWhereEachLineWent) {
+  using Stored = LineClassifier::Stored;
+  const std::pair<const char16_t*, Stored> lines[] = {
+      {u"before", Stored::nothing},           {u"Version_Start", Stored::nothing},
+      {u"QuorinVozi_Start", Stored::version},  // and it opens the product block
+      {u"https://u", Stored::type_code},       // the address, and the type code
+      {u"Version_End", Stored::order_code},   {u"", Stored::template_name},
+      {u"D=6", Stored::parameter_line},       {u"", Stored::parameter_line},
+      {u"QuorinVozi_End", Stored::nothing},
+  };
+  DownloadRecord record;
+  LineClassifier classifier(record, nullptr);
+  for (const auto& [line, stored] : lines) {
+    SCOPED_TRACE(to_utf8(line));
+    classifier.feed(line);
+    EXPECT_EQ(classifier.last_stored(), stored);
   }
 }
 

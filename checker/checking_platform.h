@@ -1,0 +1,57 @@
+// The platform as the checker runs the import's stages on it: code pages,
+// file attributes and reading come from the flavour's real platform; no
+// dialog is shown (the update prompt is answered "Later"), the local time
+// is fixed, and nothing on disk is created or deleted.
+#ifndef MORVEX_CHECKER_CHECKING_PLATFORM_H
+#define MORVEX_CHECKER_CHECKING_PLATFORM_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace morvex::checker {
+
+class CheckingPlatform final : public Platform {
+ public:
+  CheckingPlatform(std::unique_ptr<Platform> real, LocalTime now);
+
+  // What the stages asked for while one file was judged.
+  struct Trace {
+    bool update_prompt_shown = false;
+    std::vector<std::u16string> message_boxes;
+    std::vector<std::u16string> folders_created;  // would have been
+  };
+  // Starts the trace of the next file.
+  void begin_file() { trace_ = Trace{}; }
+  const Trace& trace() const { return trace_; }
+
+  std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
+    return std::nullopt;
+  }
+  int show_update_prompt(const UpdatePrompt& prompt) override;
+  void open_address(const std::u16string&) override {}
+  void show_message_box(const std::u16string& text) override;
+  LocalTime local_time() override { return now_; }
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  bool create_directory(const char* narrow_path) override;
+  bool exists(const char* narrow_path) override;
+  bool delete_file(const std::u16string&) override { return false; }
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
+    return real_->is_same_file(a, b);
+  }
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::optional<std::string> to_ansi(std::u16string_view text) override;
+  std::u16string from_ansi(std::string_view bytes) override;
+  std::u16string from_utf8(std::string_view bytes) override;
+
+ private:
+  std::unique_ptr<Platform> real_;
+  LocalTime now_;
+  Trace trace_;
+};
+
+}  // namespace morvex::checker
+
+#endif

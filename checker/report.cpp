@@ -1,0 +1,150 @@
+#include "report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/text.h"
+
+namespace morvex::checker {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kNoText = "(no text: the conversion to the code page failed)";
+
+std::string shown(const Received& text) { return text ? to_utf8(*text) : kNoText; }
+
+Json json_of(const Received& text) { return text ? Json(to_utf8(*text)) : Json(nullptr); }
+
+std::string attribute_value(const ReceivedAttribute& attribute) {
+  return attribute.integer ? std::to_string(attribute.number) : shown(attribute.text);
+}
+
+void field(std::ostream& out, const char* name, const std::string& value) {
+  out << "  " << name << std::string(14 - std::char_traits<char>::length(name), ' ') << value
+      << "\n";
+}
+
+}  // namespace
+
+void write_text_block(std::ostream& out, const FileCheck& check) {
+  out << check.file << ": " << verdict_name(check.verdict);
+  if (check.verdict != Verdict::asks_to_update && !check.reason.empty()) {
+    out << ": " << to_utf8(check.reason);
+  }
+  out << "\n";
+  if (check.update) {
+    field(out, "update",
+          "version " + to_utf8(check.update->version) + ", address " +
+              to_utf8(check.update->address) +
+              (check.update->address_opened ? " (\"Update\" opens it)"
+                                            : " (\"Update\" does not open it)"));
+    std::string later = verdict_name(check.outcome);
+    if (!check.reason.empty()) later += ": " + to_utf8(check.reason);
+    field(out, "after Later", later);
+  }
+  if (check.product_read) {
+    field(out, "type code", to_utf8(check.type_code));
+    field(out, "order code", to_utf8(check.order_code));
+    field(out, "template", to_utf8(check.template_name));
+  }
+  if (check.named) {
+    field(out, "template file",
+          to_utf8(check.template_path) + (check.template_found ? " (found)" : " (not found)"));
+    field(out, "new part", to_utf8(check.new_part_path));
+    field(out, "instance", to_utf8(check.instance_name));
+  }
+  for (const std::u16string& folder : check.folders_created) {
+    field(out, "new folder", to_utf8(folder));
+  }
+  const char* heading = "expressions";
+  for (const SentExpression& expression : check.expressions) {
+    field(out, heading, shown(expression.sent));
+    heading = "";
+  }
+  heading = "attributes";
+  for (const ReceivedAttribute& attribute : check.attributes) {
+    field(out, heading,
+          shown(attribute.title) + (attribute.integer ? " (integer) = " : " = ") +
+              attribute_value(attribute));
+    heading = "";
+  }
+  heading = "messages";
+  for (const Received& message : check.messages) {
+    field(out, heading, shown(message));
+    heading = "";
+  }
+  for (const Warning& warning : check.warnings) {
+    out << "  warning: " << (warning.line ? "line " + std::to_string(warning.line) + ": " : "")
+        << to_utf8(warning.text) << "\n";
+  }
+}
+
+void write_json_line(std::ostream& out, const FileCheck& check) {
+  Json line;
+  line["file"] = check.file;
+  line["download_path"] = to_utf8(check.download_path);
+  line["verdict"] = verdict_name(check.verdict);
+  if (check.update) {
+    line["update"] = {{"version", to_utf8(check.update->version)},
+                      {"address", to_utf8(check.update->address)},
+                      {"address_opened", check.update->address_opened}};
+    line["after_later"] = verdict_name(check.outcome);
+  }
+  if (check.outcome == Verdict::ends_silently) line["reason"] = to_utf8(check.reason);
+  if (check.outcome == Verdict::refused) line["message"] = to_utf8(check.reason);
+  if (check.product_read) {
+    line["type_code"] = to_utf8(check.type_code);
+    line["order_code"] = to_utf8(check.order_code);
+    line["template_name"] = to_utf8(check.template_name);
+  }
+  if (check.named) {
+    line["template_path"] = to_utf8(check.template_path);
+    line["template_found"] = check.template_found;
+    line["new_part_path"] = to_utf8(check.new_part_path);
+    line["part_file_name"] =
+        to_utf8(check.new_part_path.substr(check.new_part_path.rfind(u'\\') + 1));
+    line["instance_name"] = to_utf8(check.instance_name);
+    Json folders = Json::array();
+    for (const std::u16string& folder : check.folders_created) folders.push_back(to_utf8(folder));
+    line["folders_created"] = folders;
+  }
+  if (check.outcome == Verdict::imports) {
+    Json expressions = Json::array();
+    for (const SentExpression& expression : check.expressions) {
+      expressions.push_back({{"line", expression.line},
+                             {"text", to_utf8(expression.text)},
+                             {"sent", json_of(expression.sent)}});
+    }
+    line["expressions"] = expressions;
+    Json attributes = Json::array();
+    for (const ReceivedAttribute& attribute : check.attributes) {
+      attributes.push_back(
+          {{"title", json_of(attribute.title)},
+           {"type", attribute.integer ? "integer" : "text"},
+           {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)}});
+    }
+    line["attributes"] = attributes;
+    Json messages = Json::array();
+    for (const Received& message : check.messages) messages.push_back(json_of(message));
+    line["messages"] = messages;
+  }
+  Json warnings = Json::array();
+  for (const Warning& warning : check.warnings) {
+    warnings.push_back(
+        {{"line", warning.line}, {"kind", warning.kind}, {"text", to_utf8(warning.text)}});
+  }
+  line["warnings"] = warnings;
+  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+}
+
+void write_summary(std::ostream& out, const VerdictCounts& counts) {
+  std::size_t files = 0;
+  for (std::size_t count : counts) files += count;
+  out << files << (files == 1 ? " file: " : " files: ");
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    out << (i ? ", " : "") << counts[i] << " " << verdict_name(static_cast<Verdict>(i));
+  }
+  out << "\n";
+}
+
+}  // namespace morvex::checker

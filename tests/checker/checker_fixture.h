@@ -1,0 +1,42 @@
+// A scratch catalogue for the checker's tests: a template part, download
+// files built from a plain one line by line, and a work folder.
+#ifndef MORVEX_TESTS_CHECKER_CHECKER_FIXTURE_H
+#define MORVEX_TESTS_CHECKER_CHECKER_FIXTURE_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morvex::checker::testing {
+
+// The lines of a download file that imports: line 1 is "Version_Start",
+// 6 the type code, 7 the order code, 8 the template name, 9 and 10 the
+// expressions, 13 to 19 the tail fields (15 the photo), 20 the end marker.
+std::vector<std::string> plain_download_lines();
+
+// The lines joined, each followed by a line feed.
+std::string joined(const std::vector<std::string>& lines);
+
+// PIN.prt: D, L and ddo.
+extern const char kPinTemplate[];
+
+class ScratchCatalogue {
+ public:
+  ScratchCatalogue();
+  ~ScratchCatalogue();
+  ScratchCatalogue(const ScratchCatalogue&) = delete;
+  ScratchCatalogue& operator=(const ScratchCatalogue&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path catalogue() const { return root_ / "catalogue"; }
+  std::filesystem::path work() const { return root_ / "work"; }
+  // Writes a file below the catalogue folder.
+  std::filesystem::path put(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace morvex::checker::testing
+
+#endif

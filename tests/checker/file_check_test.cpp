@@ -1,0 +1,215 @@
+// The checker's verdicts and warnings, file by file, on small fixtures.
+#include "file_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "checker_fixture.h"
+#include "common/text.h"
+#include "paths.h"
+#include "platform/make_platform.h"
+
+namespace morvex::checker::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class FileCheckTest : public ::testing::Test {
+ protected:
+  FileCheckTest() {
+    CheckSettings settings;
+    settings.at = LocalTime{2026, 1, 2, 3, 4, 5, 0};
+    std::unique_ptr<Platform> platform = make_platform_for_code_page(1252);
+    work_folder = windows_form(*platform, scratch.work());
+    settings.work_folder = work_folder;
+    checker = std::make_unique<FileChecker>(std::move(platform), settings);
+  }
+
+  FileCheck check_lines(const std::function<void(Lines&)>& change, const std::string& lead = "") {
+    Lines lines = plain_download_lines();
+    change(lines);
+    return check_file(scratch.put("item.dat", lead + joined(lines)));
+  }
+  FileCheck check_file(const fs::path& path) { return checker->check(path, path.u8string()); }
+
+  ScratchCatalogue scratch;
+  std::u16string work_folder;
+  std::unique_ptr<FileChecker> checker;
+};
+
+TEST_F(FileCheckTest, APlainFileImportsAndSaysWhatItMakes) {
+  const FileCheck check = check_lines([](Lines&) {});
+  EXPECT_EQ(check.verdict, Verdict::imports);
+  EXPECT_TRUE(check.warnings.empty());
+  EXPECT_TRUE(check.template_found);
+  EXPECT_EQ(to_utf8(check.new_part_path), to_utf8(work_folder + u"\\\\Zu_EJP-6_0102030405.prt"));
+  EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
+  ASSERT_EQ(check.expressions.size(), 2u);
+  EXPECT_EQ(check.expressions[1].line, 10u);
+  EXPECT_EQ(check.expressions[1].sent, u"L=150");
+  ASSERT_EQ(check.attributes.size(), 12u);
+  EXPECT_EQ(check.attributes[1].title, u"Zu_ParaList_1");
+  EXPECT_EQ(check.attributes[1].text, u"%Type=EJP;D=6;L=150;AddinType=0%");
+  EXPECT_TRUE(check.attributes[2].integer);
+  EXPECT_EQ(check.attributes[2].number, 1);
+  EXPECT_TRUE(check.messages.empty());
+}
+
+TEST_F(FileCheckTest, Verdicts) {
+  const auto version = [](const char* number, const char* address) {
+    return [=](Lines& lines) {
+      lines[1] = number;
+      lines[2] = address;
+    };
+  };
+  const auto no_product_block = [](Lines& lines) { lines.resize(4); };
+  const struct {
+    const char* name;
+    std::function<void(Lines&)> change;
+    Verdict verdict;
+    Verdict outcome;
+    std::string reason;
+    int address_opened;  // -1: no prompt
+  } cases[] = {
+      {"newer version", version("2.00.0001", "https://vendor.example/u"), Verdict::asks_to_update,
+       Verdict::imports, "", 1},
+      {"older version, an address that is not opened", version("1.0", "file:///c:/x.exe"),
+       Verdict::asks_to_update, Verdict::imports, "", 0},
+      {"no product block", no_product_block, Verdict::ends_silently, Verdict::ends_silently,
+       "no product block", -1},
+      {"asks, then ends",
+       [&](Lines& lines) {
+         version("", "")(lines);
+         no_product_block(lines);
+       },
+       Verdict::asks_to_update, Verdict::ends_silently, "no product block", 0},
+      {"eight parameter lines",
+       [](Lines& lines) {
+         lines.erase(lines.begin() + 8);
+         lines.erase(lines.begin() + 8);
+         lines.erase(lines.begin() + 8);
+       },
+       Verdict::ends_silently, Verdict::ends_silently,
+       "8 parameter lines where at least 9 are needed", -1},
+      {"template leaving the catalogue", [](Lines& lines) { lines[7] = "..\\PIN"; },
+       Verdict::refused, Verdict::refused, "The template name leaves the catalogue folder: ..\\PIN",
+       -1},
+      {"missing template", [](Lines& lines) { lines[7] = "NOPE"; }, Verdict::refused,
+       Verdict::refused, "The template could not be cloned, so no part was made.", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileCheck check = check_lines(c.change);
+    EXPECT_EQ(check.verdict, c.verdict);
+    EXPECT_EQ(check.outcome, c.outcome);
+    EXPECT_EQ(to_utf8(check.reason), c.reason);
+    EXPECT_EQ(check.update.has_value(), c.address_opened >= 0);
+    if (check.update) {
+      EXPECT_EQ(check.update->address_opened, c.address_opened == 1);
+    }
+  }
+}
+
+TEST_F(FileCheckTest, FilesTheReaderRefuses) {
+  const fs::path missing = scratch.catalogue() / "missing.dat";
+  const FileCheck unreadable = check_file(missing);
+  EXPECT_EQ(unreadable.verdict, Verdict::refused);
+  EXPECT_THAT(to_utf8(unreadable.reason), ::testing::StartsWith("Cannot read the download file: "));
+
+  const fs::path large = scratch.put("large.dat", joined(plain_download_lines()));
+  fs::resize_file(large, 64u * 1024u * 1024u + 1u);
+  const FileCheck too_large = check_file(large);
+  EXPECT_EQ(too_large.verdict, Verdict::refused);
+  EXPECT_THAT(to_utf8(too_large.reason), ::testing::StartsWith("The download file is too large: "));
+  fs::resize_file(large, 64u * 1024u * 1024u);
+  EXPECT_NE(check_file(large).verdict, Verdict::refused) << "64 MiB are still read";
+}
+
+TEST_F(FileCheckTest, Warnings) {
+  const std::string utf8_mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::function<void(Lines&)> change;
+    std::string lead;
+    std::size_t line;
+    std::string kind;
+    std::string text;  // a part of it
+  } cases[] = {
+      {"a character the code page lacks", [](Lines& l) { l[15] = "Pin \xE4\xB8\xAD"; }, utf8_mark,
+       16, "code-page", "the host receives \"Pin ?\""},
+      {"a long line", [](Lines& l) { l[15] = std::string(300, 'x'); }, "", 16, "long-line",
+       "300 bytes"},
+      {"a cut order code", [](Lines& l) { l[6] = "ABCDEFGHIJKLMNOP"; }, "", 7, "order-code-cut",
+       "\"ABCDEFGHIJKLMN\""},
+      {"a character replaced in the file name", [](Lines& l) { l[6] = "A/B"; }, "", 7,
+       "file-name-character", "\"/\" by \"_\""},
+      {"do= rewritten", [](Lines& l) { l[8] = "do=2"; }, "", 9, "do-rewritten", "\"ddo=2\""},
+      {"an expression the template lacks", [](Lines& l) { l[8] = "Q=2"; }, "", 9,
+       "unknown-expression", "no expression Q"},
+      {"a formula the host refuses", [](Lines& l) { l[8] = "D=("; }, "", 9, "expression-refused",
+       "refuses"},
+      {"an update that fails", [](Lines& l) { l[8] = "D=L*NOPE"; }, "", 0, "update-fails",
+       "Wrong Paramaters!"},
+      {"a photo that is no web address", [](Lines& l) { l[14] = "ftp://vendor.example/p.png"; }, "",
+       15, "photo-address", "ftp://"},
+      {"an empty tail field", [](Lines& l) { l[16] = ""; }, "", 17, "empty-field", "Zu_Brand"},
+      {"lines after the end marker",
+       [](Lines& l) {
+         l.insert(l.end(), {"x", "", "y"});
+       },
+       "", 21, "after-end-marker", "2 lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileCheck check = check_lines(c.change, c.lead);
+    EXPECT_EQ(check.verdict, Verdict::imports);
+    ASSERT_EQ(check.warnings.size(), 1u)
+        << to_utf8(check.warnings.empty() ? u"" : check.warnings[0].text);
+    EXPECT_EQ(check.warnings[0].line, c.line);
+    EXPECT_EQ(check.warnings[0].kind, c.kind);
+    EXPECT_THAT(to_utf8(check.warnings[0].text), ::testing::HasSubstr(c.text));
+  }
+}
+
+TEST_F(FileCheckTest, WhatTheHostReceives) {
+  // Sent in the code page: the edit and the attributes as the host gets them.
+  const FileCheck check = check_lines(
+      [](Lines& l) {
+        l[8] = "do=\xE4\xB8\xAD";
+        l[15] = "Pin \xC3\xA9";
+      },
+      "\xEF\xBB\xBF");
+  ASSERT_EQ(check.expressions.size(), 2u);
+  EXPECT_EQ(check.expressions[0].text, u"do=\u4E2D");
+  EXPECT_EQ(check.expressions[0].sent, u"ddo=?");
+  EXPECT_EQ(check.attributes[4].title, u"Zu_PartName");
+  EXPECT_EQ(check.attributes[4].text, u"Pin \u00E9");
+  EXPECT_EQ(check.messages, std::vector<Received>{}) << "ddo=? is refused, the update succeeds";
+}
+
+TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
+  scratch.put("PIN.prt", "not a part file");
+  const FileCheck check = check_lines([](Lines&) {});
+  EXPECT_EQ(check.verdict, Verdict::imports);
+  ASSERT_EQ(check.warnings.size(), 1u);
+  EXPECT_EQ(check.warnings[0].kind, "template-not-read");
+  EXPECT_EQ(check.warnings[0].line, 8u);
+}
+
+TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
+  scratch.put("PIN.prt", R"({"components": [{"part": "head.prt"}]})");
+  const FileCheck first = check_lines([](Lines&) {});
+  EXPECT_EQ(first.attributes.back().title, u"Zu_isAssem");
+  EXPECT_EQ(first.attributes.back().text, u"1");
+
+  // A part already saved under the name: the next free one is taken.
+  std::ofstream(scratch.work() / "Zu_EJP-6_0102030405.prt") << "{}";
+  EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405_2");
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing

@@ -1,0 +1,138 @@
+// The program as a vendor's script runs it: exit statuses, the two forms of
+// output, the progress line.
+#include "run_checker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "checker_fixture.h"
+#include "import_rules.h"
+
+namespace morvex::checker::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct CheckerRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CheckerRun run_program(std::vector<std::string> arguments, bool err_is_terminal = false) {
+  arguments.insert(arguments.begin(), "morvex-check");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  CheckerRun result;
+  result.status =
+      run_checker(static_cast<int>(argv.size()), argv.data(), out, err, err_is_terminal);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+class RunCheckerTest : public ::testing::Test {
+ protected:
+  RunCheckerTest() {
+    good = scratch.put("good/item.DAT", joined(plain_download_lines())).parent_path().u8string();
+    scratch.put("good/notes.txt", "not a download file");
+    scratch.put("good/PIN.prt", kPinTemplate);
+    scratch.put("mixed/PIN.prt", kPinTemplate);
+    scratch.put("mixed/a.dat", joined(plain_download_lines()));
+    scratch.put("mixed/deeper/b.dat", "QuorinVozi_Start\nEJP\n");
+    mixed = (scratch.catalogue() / "mixed").u8string();
+  }
+  ScratchCatalogue scratch;
+  std::string good;
+  std::string mixed;
+};
+
+TEST_F(RunCheckerTest, ExitStatuses) {
+  const std::string missing = (scratch.catalogue() / "missing").u8string();
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{good}, kAllImport},
+      {{"--codepage", "CP1252", "--at", "2026-02-29 23:59:59", good}, kSomeDoNotImport + 1},
+      {{"--codepage", "windows-1252", "--at", "2028-02-29 23:59:59", good}, kAllImport},
+      {{mixed}, kSomeDoNotImport},
+      {{good, mixed}, kSomeDoNotImport},
+      {{}, kBadUsage},
+      {{missing}, kBadUsage},
+      {{good, missing}, kBadUsage},
+      {{"--bogus", good}, kBadUsage},
+      {{"--at", "2026-01-01", good}, kBadUsage},
+      {{"--codepage", "klingon", good}, kBadUsage},
+      {{"--work-folder", missing, good}, kBadUsage},
+      {{"--help"}, kAllImport},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CheckerRun result = run_program(c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+    if (c.status == kBadUsage) {
+      EXPECT_FALSE(result.err.empty());
+    }
+  }
+}
+
+TEST_F(RunCheckerTest, TextBlocksAndASummary) {
+  const CheckerRun result = run_program({"--at", "2026-01-02 03:04:05", mixed});
+  EXPECT_THAT(result.out, HasSubstr("a.dat: imports\n"));
+  EXPECT_THAT(result.out, HasSubstr("b.dat: ends-silently: 0 parameter lines"));
+  EXPECT_THAT(result.out, HasSubstr("Zu_EJP-6_0102030405.prt"));
+  EXPECT_THAT(
+      result.out,
+      ::testing::EndsWith("2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused\n"));
+}
+
+TEST_F(RunCheckerTest, OneJsonObjectALine) {
+  const CheckerRun result = run_program({"--json", good, mixed, good});  // good twice: checked once
+  std::istringstream lines(result.out);
+  std::vector<nlohmann::json> objects;
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0]["verdict"], "imports");
+  EXPECT_EQ(objects[0]["attributes"].size(), 12u);
+  EXPECT_EQ(objects[0]["expressions"][0],
+            (nlohmann::json{{"line", 9}, {"text", "D=6"}, {"sent", "D=6"}}));
+  EXPECT_EQ(objects[2]["verdict"], "ends-silently");
+  EXPECT_EQ(objects[2]["reason"], "0 parameter lines where at least 9 are needed");
+}
+
+TEST_F(RunCheckerTest, ProgressOnlyForManyFilesAtATerminal) {
+  for (int i = 0; i <= static_cast<int>(kFilesBeforeProgress); ++i) {
+    scratch.put("many/" + std::to_string(i) + ".dat", "");
+  }
+  const std::string many = (scratch.catalogue() / "many").u8string();
+  EXPECT_THAT(run_program({many}, true).err, HasSubstr("of 101 files checked"));
+  EXPECT_EQ(run_program({many}, false).err, "");
+  EXPECT_EQ(run_program({mixed}, true).err, "");
+}
+
+TEST(ImportRules, CodePageNames) {
+  EXPECT_EQ(code_page_number("1252"), 1252);
+  EXPECT_EQ(code_page_number("cp936"), 936);
+  EXPECT_EQ(code_page_number("Windows-1251"), 1251);
+  EXPECT_EQ(code_page_number("UTF-8"), 65001);
+  for (const char* none : {"", "0", "65536", "cp", "12x", "latin1"}) {
+    EXPECT_FALSE(code_page_number(none)) << none;
+  }
+}
+
+TEST(ImportRules, Moments) {
+  EXPECT_TRUE(parse_moment("2028-02-29 00:00:00"));
+  for (const char* none : {"2026-02-29 00:00:00", "2026-1-02 03:04:05", "2026-01-02T03:04:05",
+                           "2026-01-02 24:00:00", "2026-01-02 03:04:05x", ""}) {
+    EXPECT_FALSE(parse_moment(none)) << none;
+  }
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing
