@@ -46,6 +46,8 @@ class FuzzPlatform : public Platform {
   bool create_directory(const char* narrow_path) override;
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
+  // No file is there to be the same as another.
+  bool is_same_file(const std::u16string&, const std::u16string&) { return false; }
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
