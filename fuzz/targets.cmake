@@ -8,16 +8,22 @@ set(MORVEX_FUZZ_TARGETS
   version_check
   parameter_list
   attribute_chunks
-  part_naming)
+  part_naming
+  whole_import)
+
+# What a target needs beyond the shared support: the whole import runs the
+# driver on the stand-in host.
+set(MORVEX_FUZZ_LIBRARIES_whole_import morvex_core morvex_host_linked nxstandin nlohmann_json::nlohmann_json)
 
 # What every target shares: input helpers, the recording host, the platform
-# with a file in memory. The Linux flavour's code pages and UTF-8 decoder
+# with a file in memory and the one over a scratch folder. The Linux flavour's code pages and UTF-8 decoder
 # come from morvex_platform.
 add_library(morvex_fuzz_support STATIC
   ${MORVEX_FUZZ_DIR}/support/fuzz_input.cpp
   ${MORVEX_FUZZ_DIR}/support/fuzz_platform.cpp
   ${MORVEX_FUZZ_DIR}/support/recording_host.cpp
-  ${MORVEX_FUZZ_DIR}/support/reference_text.cpp)
+  ${MORVEX_FUZZ_DIR}/support/reference_text.cpp
+  ${MORVEX_FUZZ_DIR}/support/scratch_platform.cpp)
 target_include_directories(morvex_fuzz_support PUBLIC ${MORVEX_FUZZ_DIR}/support)
 target_link_libraries(morvex_fuzz_support PUBLIC morvex_download morvex_partgen morvex_platform
   morvex_common)
@@ -25,5 +31,5 @@ target_link_libraries(morvex_fuzz_support PUBLIC morvex_download morvex_partgen 
 # Adds the executable `name` for one target; extra arguments are more sources.
 function(morvex_add_fuzz_executable name target)
   add_executable(${name} ${MORVEX_FUZZ_DIR}/targets/${target}_fuzzer.cpp ${ARGN})
-  target_link_libraries(${name} PRIVATE morvex_fuzz_support)
+  target_link_libraries(${name} PRIVATE morvex_fuzz_support ${MORVEX_FUZZ_LIBRARIES_${target}})
 endfunction()

@@ -26,8 +26,9 @@ cmake --build "$build" -j "$cores"
 
 # The targets and what each reads at most: the reader gets files long
 # enough to hold lines past its buffers.
-targets=(line_reader line_classifier version_check parameter_list attribute_chunks part_naming)
-declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192)
+targets=(line_reader line_classifier version_check parameter_list attribute_chunks part_naming
+  whole_import)
+declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192 [whole_import]=512)
 
 run_target() {
   local target=$1

@@ -38,8 +38,10 @@ std::u16string two_digits(int value) {
 
 bool is_separator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
-// On a drive or in a stream (any colon), or climbing out with a ".."
-// segment; behind the download folder a leading separator stays inside.
+// Climbing out with a ".." segment (between either separator), or naming a
+// drive or an NTFS stream with a ":" anywhere. A leading separator stays
+// inside: the download folder stands in front, and Windows reads the
+// doubled separator as one.
 bool leaves_its_folder(const std::u16string& name) {
   if (name.find(u':') != std::u16string::npos) return true;
   std::size_t start = 0;
@@ -145,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> narrow_path = platform.to_ansi(naming.new_part_path);
   FUZZ_CHECK(!narrow_path || refused_files.count(*narrow_path) == 0);
   FUZZ_CHECK(naming.clone_suffix == u"_" + naming.date_stamp + naming.time_stamp);
+  // Cut at the last separator of either kind, as Windows reads both.
   const std::size_t last = template_name.find_last_of(u"\\/");
   FUZZ_CHECK(naming.template_base ==
              (last == std::u16string::npos ? template_name : template_name.substr(last + 1)));

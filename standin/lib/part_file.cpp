@@ -7,6 +7,7 @@
 
 #include "expression_evaluator.h"
 #include "path_mapping.h"
+#include "session.h"
 
 namespace morvex::standin {
 namespace fs = std::filesystem;
@@ -220,14 +221,37 @@ std::string format_part_file(const PartContent& content, const std::string& file
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+// The file a name stands for: a link is followed to the file it names, so
+// that one file known under two names (as a name in other letter case is on
+// Windows) stays one file when it is saved.
+fs::path file_named_by(const fs::path& name) {
+  fs::path path = name;
+  std::error_code error;
+  for (int hops = 0; hops < 8 && fs::is_symlink(path, error); ++hops) {
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+}  // namespace
+
 std::optional<std::string> write_part_file(const std::string& file, const PartContent& content) {
-  const fs::path path = fs::u8path(file);
+  const fs::path path = file_named_by(fs::u8path(file));
+  const std::string text = format_part_file(content, file);
+  // A full disk: nothing of the file is left, whatever stood there stays.
+  if (!Session::instance().disk_space().take(text.size())) {
+    return "cannot write " + file + ": no space left on the disk";
+  }
   fs::path temporary = path;
   temporary += ".saving";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return "cannot write " + file;
-    out << format_part_file(content, file);
+    out << text;
     out.close();
     if (!out) {
       std::error_code ignored;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clone_operation.h"
+#include "disk_space.h"
 #include "fault_rules.h"
 #include "host_memory.h"
 #include "journal.h"
@@ -68,6 +69,7 @@ class Session {
   SessionCounts& counts() { return counts_; }
   int& open_sessions() { return open_sessions_; }
   LineSource& line_source() { return line_source_; }
+  DiskSpace& disk_space() { return disk_space_; }
 
  private:
   Session();
@@ -83,6 +85,7 @@ class Session {
   SessionCounts counts_;
   int open_sessions_ = 0;
   LineSource line_source_;
+  DiskSpace disk_space_;
 };
 
 }  // namespace morvex::standin

@@ -44,6 +44,10 @@ bool set_journal_file(const std::string& path) { return Session::instance().jour
 
 bool add_fail_rule(const std::string& rule) { return Session::instance().faults().add(rule); }
 
+void set_free_disk_space(std::optional<std::uintmax_t> bytes) {
+  Session::instance().disk_space().limit(bytes);
+}
+
 void set_line_source(LineSource source) {
   Session::instance().line_source() = source ? std::move(source) : LineSource(read_stdin_line);
 }

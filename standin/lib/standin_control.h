@@ -7,6 +7,7 @@
 #define MORVEX_STANDIN_CONTROL_H
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,14 @@ MORVEX_STANDIN_API bool set_journal_file(const std::string& path);
 // (counted from 1 since the last reset). False for a malformed rule or a
 // name that is not a host call.
 MORVEX_STANDIN_API bool add_fail_rule(const std::string& rule);
+
+// The room left on the disk for the part files the host writes from now on
+// (the clone's copies, saves), used up by each file written. A file that
+// does not fit fails as on a full disk: nothing of it is written, what
+// stood under its name stays, and the call reports the failure (a naming
+// failure of the clone, a non-zero result of the save). Nothing: no limit,
+// as after reset.
+MORVEX_STANDIN_API void set_free_disk_space(std::optional<std::uintmax_t> bytes);
 
 // Where the point dialog reads its answers: one line a call, without its
 // line break; nothing at the end of input. The default reads stdin with C

@@ -3,7 +3,8 @@
 // a part made, or a clear message and nothing made, or (where the format
 // says so) a quiet end with nothing made. Every run is a whole import on
 // the stand-in, checked with the invariants of the fault sweep as well.
-// The fixtures lie in fixtures/; the large inputs are made here.
+// The fixtures lie in fixtures/; the large inputs are made here, and so
+// are the situations around a good file (names, templates, the disk).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,11 +69,24 @@ std::string million_lines() {
   return text;
 }
 
+// More than the 64 MiB a download file may have: long lines between the
+// two blocks, so that the file would otherwise import.
+std::string over_64_mebibytes() {
+  std::string text = valid_file();
+  const std::size_t product = text.find("QuorinVozi_Start");
+  std::string lines;
+  for (int i = 0; i < 65; ++i) lines += std::string((1u << 20) - 1, 'x') + "\n";
+  text.insert(product, lines);
+  return text;
+}
+
 std::vector<CorpusCase> corpus() {
   return {
       {"a valid file", "valid.dat", nullptr, Outcome::part_made},
       {"CR LF line ends", "crlf_line_ends.dat", nullptr, Outcome::part_made},
       {"NUL bytes in lines and markers", "nul_bytes.dat", nullptr, Outcome::part_made},
+      {"the product marker ending in a NUL byte", "product_marker_with_zero_byte.dat", nullptr,
+       Outcome::part_made},
       {"0x1A before the product block", "early_end_of_file.dat", nullptr, Outcome::quiet},
       {"0x1A after the product block", "end_of_file_after_the_product.dat", nullptr,
        Outcome::part_made},
@@ -105,12 +119,11 @@ std::vector<CorpusCase> corpus() {
        Outcome::told, "leaves the catalogue folder"},
       {"template name on a drive", "template_absolute_drive.dat", nullptr, Outcome::told,
        "leaves the catalogue folder"},
-      // Read inside the catalogue folder, where no such template lies.
+      // The download folder stands in front: the name stays in the catalogue.
       {"template name from the root", "template_absolute_root.dat", nullptr, Outcome::told,
        "could not be cloned"},
-      // Among them a colon, which names a stream inside another file.
-      {"template name with forbidden characters", "template_forbidden_characters.dat", nullptr,
-       Outcome::told, "leaves the catalogue folder"},
+      {"template name with forbidden characters and a colon", "template_forbidden_characters.dat",
+       nullptr, Outcome::told, "leaves the catalogue folder"},
       {"update address that is a program's path",
        "update_address_program.dat",
        nullptr,
@@ -135,6 +148,7 @@ std::vector<CorpusCase> corpus() {
       {"binary garbage", "", binary_garbage, Outcome::quiet},
       {"a 50 MB line", "", fifty_megabyte_line, Outcome::part_made},
       {"a million lines", "", million_lines, Outcome::part_made},
+      {"a file over 64 MiB", "", over_64_mebibytes, Outcome::told, "too large"},
       {"a folder chosen as the file", "valid.dat", nullptr, Outcome::told,
        "Cannot read the download file", Disturbance::folder_after_dialog},
       {"the file removed between the dialog and the reading", "valid.dat", nullptr, Outcome::told,
@@ -157,6 +171,14 @@ std::vector<CorpusCase> corpus() {
   };
 }
 
+// One import of the corpus and the outcome it must have.
+struct CorpusRun {
+  Scenario scenario;
+  Outcome outcome;
+  std::string told;  // a piece of what the user is told; "|" between alternatives
+  RunFaults faults = {};
+};
+
 Scenario scenario_of(const CorpusCase& item) {
   Scenario scenario;
   scenario.name = item.name;
@@ -175,7 +197,80 @@ Scenario scenario_of(const CorpusCase& item) {
   scenario.point_answers = {"5 5 0", "done"};
   scenario.code_page = item.code_page;
   scenario.disturbance = item.disturbance;
+  scenario.quiet_end_allowed = item.outcome == Outcome::quiet;
   return scenario;
+}
+
+// The sample pin's import when the names, the templates or the disk make
+// it hard: the template's copy named like the new part (the two being one
+// file, under one name or two), a name already taken, templates in a
+// subfolder, a colon, a save that fails, a full disk, a folder nobody may
+// write into.
+std::vector<CorpusRun> situations() {
+  const std::string stamp = stamp_of(Scenario().now);
+  const std::string new_part = "mould/Zu_EJP-6-150_" + stamp + ".prt";
+  std::vector<CorpusRun> runs;
+  runs.reserve(32);  // the helpers below answer pointers into it
+  const auto made = [&](Scenario scenario) {
+    runs.push_back({std::move(scenario), Outcome::part_made, ""});
+    return &runs.back().scenario;
+  };
+  const auto told = [&](Scenario scenario, const char* text) {
+    runs.push_back({std::move(scenario), Outcome::told, text});
+    return &runs.back();
+  };
+
+  const char kLikeTheNewPart[] = "catalogue/Zu_EJP-6-150.prt";
+  made(pin_import("the template's copy named like the new part", "Zu_EJP-6-150", "EJP-6-150",
+                  kLikeTheNewPart));
+  made(pin_import("the copy named like the new part, written with a \".\\\" segment",
+                  ".\\Zu_EJP-6-150", "EJP-6-150", kLikeTheNewPart));
+  made(pin_import("the copy named like the new part, written with a \"./\" segment",
+                  "./Zu_EJP-6-150", "EJP-6-150", kLikeTheNewPart));
+  // Windows folds the letter case of file names: the two are one file there,
+  // and a link makes them one here.
+  made(pin_import("the copy named like the new part in other letter case", "zu_ejp-6-150",
+                  "EJP-6-150", "catalogue/zu_ejp-6-150.prt"))
+      ->links.push_back({new_part, "zu_ejp-6-150_" + stamp + ".prt"});
+  Scenario* cyrillic = made(pin_import(
+      "the copy named like the new part in Cyrillic of other case (1251)", "Zu_\xef\xe8\xed-6",
+      "\xcf\xc8\xcd-6", "catalogue/Zu_\xd0\xbf\xd0\xb8\xd0\xbd-6.prt"));
+  cyrillic->code_page = 1251;
+  cyrillic->links.push_back({"mould/Zu_\xd0\x9f\xd0\x98\xd0\x9d-6_" + stamp + ".prt",
+                             "Zu_\xd0\xbf\xd0\xb8\xd0\xbd-6_" + stamp + ".prt"});
+  made(pin_import("the template's copy and the new part one file under two names", "PIN",
+                  "EJP-6-150"))
+      ->links.push_back({new_part, "PIN_" + stamp + ".prt"});
+  made(pin_import("the new part's first name taken", "PIN", "EJP-6-150"))
+      ->files.push_back({new_part, R"({"expressions": [], "attributes": [], "components": []})"});
+
+  made(pin_import("a template in a subfolder, written with \"\\\"", "sub\\PIN", "EJP-6-150",
+                  "catalogue/sub/PIN.prt"));
+  made(pin_import("a template in a subfolder, written with \"/\"", "sub/PIN", "EJP-6-150",
+                  "catalogue/sub/PIN.prt"));
+  made(pin_import("a template name from the root, written with \"\\\"", "\\PIN", "EJP-6-150"));
+  // On NTFS the name would be a stream of the designer's file PIN.
+  told(pin_import("a colon in the template name", "PIN:x", "EJP-6-150", "catalogue/PIN:x.prt"),
+       "leaves the catalogue folder");
+
+  told(pin_import("a save that fails", "PIN", "EJP-6-150"), "could not be saved")->faults.host = {
+      HostFault::Way::standin, "UF_PART_save", 1};
+  // Room for the template's copy, not for the new part with its attributes.
+  told(pin_import("a full disk", "PIN", "EJP-6-150"), "could not be saved")
+      ->scenario.free_disk_space = 1024;
+  told(pin_import("an assembly folder nobody may write into", "PIN", "EJP-6-150"),
+       "could not be cloned")
+      ->scenario.disturbance = Disturbance::work_folder_read_only;
+  return runs;
+}
+
+std::vector<CorpusRun> corpus_runs() {
+  std::vector<CorpusRun> runs;
+  for (const CorpusCase& item : corpus()) {
+    runs.push_back({scenario_of(item), item.outcome, item.told});
+  }
+  for (CorpusRun& run : situations()) runs.push_back(std::move(run));
+  return runs;
 }
 
 CorpusCase case_named(const std::string& name) {
@@ -202,10 +297,11 @@ bool told(const RunReport& report, const std::string& pieces) {
 }
 
 // Answers what is wrong with the run's outcome, or nothing.
-std::string outcome_problem(const CorpusCase& item, const RunReport& report) {
-  const std::string work_folder = std::filesystem::path(item.work_part).parent_path().string();
+std::string outcome_problem(const CorpusRun& run, const RunReport& report) {
+  const std::string work_folder =
+      std::filesystem::path(run.scenario.work_part).parent_path().string();
   if (!report.opened_addresses.empty()) return "an address reached the shell";
-  switch (item.outcome) {
+  switch (run.outcome) {
     case Outcome::part_made:
       if (report.saved_files.size() != 1) return "no part (or more than one) was saved";
       if (std::filesystem::path(report.saved_files.front()).parent_path() != work_folder) {
@@ -214,7 +310,7 @@ std::string outcome_problem(const CorpusCase& item, const RunReport& report) {
       if (report.instances_added != 1) return "the picked instance was not placed";
       return "";
     case Outcome::told:
-      if (!told(report, item.told)) return std::string("not told \"") + item.told + "\"";
+      if (!told(report, run.told)) return "not told \"" + run.told + "\"";
       if (!report.saved_files.empty() || report.instances_added != 0) return "a part was made";
       return "";
     case Outcome::quiet:
@@ -230,14 +326,14 @@ TEST(BadInput, EveryInputEndsAsExpectedAndKeepsEveryInvariant) {
   int as_expected = 0;
   int checks = 0;
   int checks_passed = 0;
-  for (const CorpusCase& item : corpus()) {
-    const RunReport report = run_import(scenario_of(item), RunFaults{});
+  for (const CorpusRun& run : corpus_runs()) {
+    const RunReport report = run_import(run.scenario, run.faults);
     ++inputs;
     checks += report.checks;
     checks_passed += report.checks - static_cast<int>(report.broken.size());
-    EXPECT_TRUE(report.clean()) << item.name << "\n" << report.describe();
-    const std::string problem = outcome_problem(item, report);
-    EXPECT_EQ(problem, "") << item.name << "\n" << report.describe();
+    EXPECT_TRUE(report.clean()) << run.scenario.name << "\n" << report.describe();
+    const std::string problem = outcome_problem(run, report);
+    EXPECT_EQ(problem, "") << run.scenario.name << "\n" << report.describe();
     if (problem.empty()) ++as_expected;
   }
   record_figures("corpus", std::to_string(inputs) + " bad inputs tried, " +

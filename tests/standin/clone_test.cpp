@@ -105,6 +105,12 @@ TEST_F(Clone, ATakenNameIsANamingFailureAndNothingIsWritten) {
   EXPECT_EQ(files_in("mould"), std::vector<std::string>{"ring_0107093005.prt"});
 }
 
+TEST_F(Clone, OnAFullDiskNothingIsWritten) {
+  set_free_disk_space(10);
+  EXPECT_EQ(clone("catalogue/sprue.prt").failure_count, 1);
+  EXPECT_TRUE(files_in("mould").empty());
+}
+
 TEST_F(Clone, AMissingTemplateOrFolderFailsTheClone) {
   struct Case {
     const char* template_file;

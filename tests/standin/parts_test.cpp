@@ -132,6 +132,33 @@ TEST_F(Parts, RenameSavesUnderTheNewNameAndLeavesTheOldFile) {
   EXPECT_EQ(text_of("asm/Zu_TOP_0107093005.prt"), first) << "saving is stable";
 }
 
+TEST_F(Parts, OnAFullDiskTheSaveFailsAndLeavesWhatStoodThere) {
+  const tag_t top = open("asm/top.prt");
+  const std::string new_name = windows("asm/Zu_TOP_0107093005.prt");
+  ASSERT_EQ(UF_PART_rename(top, new_name.c_str()), 0);
+  write("asm/Zu_TOP_0107093005.prt", "an older part");
+  set_free_disk_space(100);
+  EXPECT_NE(UF_PART_save(), 0);
+  EXPECT_EQ(text_of("asm/Zu_TOP_0107093005.prt"), "an older part");
+  EXPECT_FALSE(fs::exists(root / "asm/Zu_TOP_0107093005.prt.saving"));
+
+  set_free_disk_space(1 << 20);
+  EXPECT_EQ(UF_PART_save(), 0) << "room enough again";
+  set_free_disk_space(std::nullopt);
+  EXPECT_EQ(UF_PART_save(), 0);
+}
+
+#ifndef _WIN32
+TEST_F(Parts, ASaveUnderALinkWritesTheFileTheLinkNames) {
+  const tag_t top = open("asm/top.prt");
+  fs::create_symlink("zu_top.prt", root / "asm/Zu_TOP.prt");
+  ASSERT_EQ(UF_PART_rename(top, windows("asm/Zu_TOP.prt").c_str()), 0);
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_TRUE(fs::is_symlink(root / "asm/Zu_TOP.prt"));
+  EXPECT_EQ(json_of("asm/zu_top.prt")["attributes"][0]["value"], "TOP");
+}
+#endif
+
 TEST_F(Parts, AfterClosingTheWorkPartThereIsNoneUntilAnotherIsDisplayed) {
   const tag_t top = open("asm/top.prt");
   const tag_t plate = UF_PART_ask_part_tag(windows("asm/base_plate.prt").c_str());

@@ -1,8 +1,9 @@
 // The fault-injection sweep. Each scenario's full import is run once to
-// record every host call it makes; then once more for each of those calls
-// failing in each way it can, and once for each of Morvex's allocations
-// with memory running out. After every run the invariants of run_checks
-// must hold.
+// record every host call and platform file call it makes; then once more
+// for each of those calls failing in each way it can (a file call once, and
+// for the rest of the run), and once for each of Morvex's allocations with
+// memory running out. After every run the invariants of run_checks must
+// hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,25 @@ std::vector<HostFault> faults_of(const std::vector<std::string>& calls) {
   return faults;
 }
 
+// Each file call once, and from it on for the rest of the run; the read in
+// the middle of the download file the same two ways.
+std::vector<PlatformFault> platform_faults_of(const std::vector<std::string>& calls) {
+  std::map<std::string, int> total;
+  for (const std::string& call : calls) ++total[call];
+  std::vector<PlatformFault> faults;
+  std::map<std::string, int> seen;
+  for (const std::string& call : calls) {
+    const int occurrence = ++seen[call];
+    faults.push_back({call, occurrence, false});
+    if (occurrence < total[call]) faults.push_back({call, occurrence, true});
+  }
+  if (total.count("open_for_reading")) {
+    faults.push_back({"read", 0, false});
+    faults.push_back({"read", 0, true});
+  }
+  return faults;
+}
+
 RunReport clean_run(const Scenario& scenario) {
   const RunReport report = run_import(scenario, RunFaults{});
   EXPECT_TRUE(report.clean()) << scenario.name << "\n" << report.describe();
@@ -92,6 +112,16 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
   EXPECT_TRUE(update.saved_files.empty());
   EXPECT_TRUE(update.opened_addresses.empty());
   EXPECT_EQ(update.messages.size(), 1u);
+
+  // The first name was taken; the others make their part under it.
+  const std::string stamp = stamp_of(scenarios[0].now);
+  EXPECT_EQ(pin.saved_files, std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + "_2.prt"});
+  for (std::size_t i = 3; i < scenarios.size(); ++i) {
+    const RunReport made = clean_run(scenarios[i]);
+    EXPECT_EQ(made.saved_files, std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + ".prt"})
+        << scenarios[i].name;
+    EXPECT_EQ(made.instances_added, 1) << scenarios[i].name;
+  }
 }
 
 TEST(FaultSweep, EveryHostCallFailingInEveryWay) {
@@ -106,6 +136,19 @@ TEST(FaultSweep, EveryHostCallFailingInEveryWay) {
     }
   }
   record_figures("sweep-host-calls", tally.line());
+}
+
+TEST(FaultSweep, EveryFileCallFailingOnceAndForTheRestOfTheRun) {
+  Tally tally;
+  for (const Scenario& scenario : sweep_scenarios()) {
+    const RunReport recorded = clean_run(scenario);
+    for (const PlatformFault& fault : platform_faults_of(recorded.file_calls)) {
+      RunFaults faults;
+      faults.platform = fault;
+      tally.add(scenario.name + ", " + fault.describe(), run_import(scenario, faults));
+    }
+  }
+  record_figures("sweep-file-calls", tally.line());
 }
 
 // MORVEX_SWEEP_MEMORY_STRIDE=N tries every N-th allocation only (default:

@@ -1,5 +1,7 @@
 #include "host_call_log.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "common/text.h"
@@ -43,6 +45,16 @@ bool inside_watched_root(const std::string& native) {
   const std::string& root = host_call_log().watched_root;
   return native.size() > root.size() && native.compare(0, root.size(), root) == 0 &&
          native[root.size()] == '/';
+}
+
+}  // namespace morvex::hardening
+
+namespace morvex::hardening {
+
+bool in_read_only_folder(const std::string& native) {
+  struct stat info {};
+  const std::string folder = std::filesystem::path(native).parent_path().string();
+  return stat(folder.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
 }
 
 }  // namespace morvex::hardening

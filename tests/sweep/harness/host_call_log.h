@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "file_identity.h"
+
 namespace morvex::hardening {
 
 // One failure of one host call.
@@ -54,7 +56,11 @@ struct HostCallLog {
   bool fault_fired = false;
   std::vector<std::string> messages;     // uc1601, as UTF-8
   std::vector<std::string> saved_files;  // native paths written by a save
-  std::set<std::string> clone_written;   // native files the clone operation added
+  // Each saved file as the save left it: which file, and its bytes' digest.
+  std::map<std::string, std::pair<FileIdentity, std::size_t>> saved_as;
+  std::vector<std::string> template_files;   // native, as added to a clone
+  std::optional<std::string> rename_target;  // native, the last name a rename gave
+  std::set<std::string> clone_written;       // native files the clone operation added
   int instances_added = 0;
   std::vector<std::string> violations;  // touches of the work assembly
   // Writes aimed outside the scratch folder; the harness refused them.
@@ -71,6 +77,8 @@ void reset_host_call_log();
 std::optional<std::string> native_of_host_name(const char* host_name, int code_page);
 // Whether a native path lies in the scratch folder.
 bool inside_watched_root(const std::string& native);
+// Whether nobody but root may write into the folder of a native path.
+bool in_read_only_folder(const std::string& native);
 
 // Makes the work part current again behind Morvex's back (through the
 // stand-in's own calls, not logged), so that the checks can look at the

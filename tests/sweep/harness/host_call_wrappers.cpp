@@ -6,6 +6,7 @@
 #include <string>
 
 #include "allocation_faults.h"
+#include "file_identity.h"
 #include "host/nx_open.h"
 #include "host_call_log.h"
 #include "standin_control.h"
@@ -200,19 +201,34 @@ int __wrap_UF_PART_open(const char* part_name, tag_t* part, UF_PART_load_status_
 
 int __wrap_UF_PART_rename(tag_t part, const char* new_name) {
   Call call("UF_PART_rename");
-  if (part == host_call_log().work_tag) violation("the work assembly was renamed");
-  return __real_UF_PART_rename(part, new_name);
+  HostCallLog& log = host_call_log();
+  if (part == log.work_tag) violation("the work assembly was renamed");
+  const int result = __real_UF_PART_rename(part, new_name);
+  // The file the host now names the part by, as the host read the name.
+  for (const morvex::standin::LoadedPart& loaded : morvex::standin::loaded_parts()) {
+    if (result == 0 && loaded.tag == part) log.rename_target = loaded.file;
+  }
+  return result;
 }
 
 int __wrap_UF_PART_save(void) {
   Call call("UF_PART_save");
+  HostCallLog& log = host_call_log();
   const std::optional<morvex::standin::LoadedPart> current = morvex::hardening::current_work_part();
-  if (current && current->tag == host_call_log().work_tag) violation("the work assembly was saved");
+  if (current && current->tag == log.work_tag) violation("the work assembly was saved");
   if (current && !morvex::hardening::inside_watched_root(current->file)) {
     morvex::hardening::refuse_outside_write("UF_PART_save", "a save to " + current->file);
+  } else if (current && morvex::hardening::in_read_only_folder(current->file)) {
+    // As the system refuses anyone but root.
+    morvex::standin::add_fail_rule("UF_PART_save#" + std::to_string(log.counts["UF_PART_save"]));
   }
   const int result = __real_UF_PART_save();
-  if (result == 0 && current) host_call_log().saved_files.push_back(current->file);
+  if (result == 0 && current) {
+    log.saved_files.push_back(current->file);
+    if (const auto identity = morvex::hardening::identity_of(current->file)) {
+      log.saved_as[current->file] = {*identity, morvex::hardening::digest_of(current->file)};
+    }
+  }
   return result;
 }
 
@@ -234,6 +250,10 @@ int __wrap_UF_CLONE_initialise(int operation_class) {
 
 int __wrap_UF_CLONE_add_assembly(const char* part_name, UF_PART_load_status_t* status) {
   Call call("UF_CLONE_add_assembly");
+  HostCallLog& log = host_call_log();
+  if (const auto file = morvex::hardening::native_of_host_name(part_name, log.code_page)) {
+    log.template_files.push_back(*file);
+  }
   return __real_UF_CLONE_add_assembly(part_name, status);
 }
 
@@ -271,6 +291,10 @@ int __wrap_UF_CLONE_perform_clone(UF_CLONE_naming_failures_p_t failures) {
   if (log.clone_directory && !morvex::hardening::inside_watched_root(*log.clone_directory)) {
     morvex::hardening::refuse_outside_write("UF_CLONE_perform_clone",
                                             "a clone into " + *log.clone_directory);
+  } else if (log.clone_directory &&
+             morvex::hardening::in_read_only_folder(*log.clone_directory + "/.")) {
+    morvex::standin::add_fail_rule("UF_CLONE_perform_clone#" +
+                                   std::to_string(log.counts["UF_CLONE_perform_clone"]));
   }
   const std::string& root = log.watched_root;
   const std::set<std::string> before = morvex::hardening::files_under(root);

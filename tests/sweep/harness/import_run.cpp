@@ -61,6 +61,7 @@ void set_up_host(const Scenario& scenario, const RunFaults& faults, const Scratc
       faults.host.way == HostFault::Way::open_without_part) {
     standin::add_fail_rule(faults.host.call + "#" + std::to_string(faults.host.occurrence));
   }
+  standin::set_free_disk_space(scenario.free_disk_space);
   log.watched_root = scratch.root().string();
   log.code_page = scenario.code_page;
   log.memory_stays_out = faults.memory_stays_out && faults.failing_allocation > 0;
@@ -74,6 +75,27 @@ void disturb_before_import(const Scenario& scenario, const ScratchFolder& scratc
   if (scenario.disturbance == Disturbance::work_folder_parent_missing) {
     fs::remove_all(work_folder.parent_path());
   }
+  if (scenario.disturbance == Disturbance::work_folder_read_only) {
+    fs::permissions(work_folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  }
+}
+
+// The platform call that fails; the read in the middle of the download file
+// is counted in bytes.
+void fail_platform_call(const Scenario& scenario, const PlatformFault& fault,
+                        ObservedPlatform& platform) {
+  if (fault.call != "read") {
+    platform.fault = fault;
+    return;
+  }
+  for (const ScratchFile& file : scenario.files) {
+    if (file.path == scenario.download_file) {
+      platform.fail_reads_after = static_cast<long>(file.bytes.size() / 2);
+    }
+  }
+  platform.fail_read_once = !fault.rest_of_run;
 }
 
 // What happens to the download file once the dialog has chosen it.
@@ -108,6 +130,7 @@ void disturb_download(const Scenario& scenario, const std::string& download,
 void write_outcome(std::ostream& report, const ScratchFolder& scratch, const HostCallLog& log,
                    const ObservedPlatform& platform) {
   for (const std::string& call : log.calls) write_field(report, "call", call);
+  for (const std::string& call : platform.calls) write_field(report, "file_call", call);
   for (const std::string& text : log.messages) write_field(report, "message", text);
   for (const std::u16string& text : platform.message_boxes) {
     write_field(report, "box", to_utf8(text));
@@ -145,8 +168,9 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
   const std::string download = scratch.path(scenario.download_file).string();
   std::deque<std::string> answers = {download};
   answers.insert(answers.end(), scenario.prompt_answers.begin(), scenario.prompt_answers.end());
-  ObservedPlatform platform(answers, transcript, scenario.code_page);
+  ObservedPlatform platform(answers, transcript, scenario.code_page, scenario.now);
   disturb_download(scenario, download, platform);
+  fail_platform_call(scenario, faults.platform, platform);
   {
     // Through the linker's symbols, so that every call passes the wrappers.
     const NxOpenCalls calls = linked_nx_open_calls();
@@ -155,7 +179,8 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
     run_session(host, platform);
     write_field(report, "allocations", std::to_string(disarm_allocation_faults()));
   }
-  write_field(report, "fired", log.fault_fired || allocation_fault_fired() ? "1" : "0");
+  write_field(report, "fired",
+              log.fault_fired || platform.fault_fired || allocation_fault_fired() ? "1" : "0");
 
   CheckList checks = check_after_run(scenario, scratch.root(), baseline, log, platform);
 #ifdef MORVEX_HARNESS_LEAK_CHECK
@@ -200,7 +225,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
 
 RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
   RunReport report;
-  ScratchFolder scratch(scenario.files);
+  ScratchFolder scratch(scenario.files, scenario.links);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
     report.failure = "no pipe";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_call_log.h"
+#include "observed_platform.h"
 #include "run_report.h"
 #include "scenario.h"
 
@@ -16,6 +17,7 @@ namespace morvex::hardening {
 
 struct RunFaults {
   HostFault host;
+  PlatformFault platform;
   long failing_allocation = 0;    // from 1; 0: memory does not run out
   bool memory_stays_out = false;  // every later allocation fails too
 };

@@ -1,5 +1,7 @@
 #include "observed_platform.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -32,16 +34,25 @@ class ScriptedAnswers final : public LineSource {
 // Counts the file as open until Morvex lets go of it.
 class WatchedFile final : public SequentialFile {
  public:
-  WatchedFile(std::unique_ptr<SequentialFile> inner, int& open_files, long fail_after)
-      : inner_(std::move(inner)), open_files_(open_files), fail_after_(fail_after) {
+  WatchedFile(std::unique_ptr<SequentialFile> inner, int& open_files, long fail_after,
+              bool fail_once, bool& failed)
+      : inner_(std::move(inner)),
+        open_files_(open_files),
+        fail_after_(fail_after),
+        fail_once_(fail_once),
+        failed_(failed) {
     ++open_files_;
   }
   ~WatchedFile() override { --open_files_; }
   WatchedFile(const WatchedFile&) = delete;
   WatchedFile& operator=(const WatchedFile&) = delete;
   std::optional<std::size_t> read(char* buffer, std::size_t size) override {
-    if (fail_after_ >= 0 && read_ >= fail_after_) return std::nullopt;
-    if (fail_after_ >= 0) size = std::min<std::size_t>(size, fail_after_ - read_);
+    const bool armed = fail_after_ >= 0 && !(fail_once_ && failed_once_);
+    if (armed && read_ >= fail_after_) {
+      failed_once_ = failed_ = true;
+      return std::nullopt;
+    }
+    if (armed) size = std::min<std::size_t>(size, fail_after_ - read_);
     const std::optional<std::size_t> got = inner_->read(buffer, size);
     if (got) read_ += static_cast<long>(*got);
     return got;
@@ -52,13 +63,27 @@ class WatchedFile final : public SequentialFile {
   std::unique_ptr<SequentialFile> inner_;
   int& open_files_;
   long fail_after_;
+  bool fail_once_;
+  bool& failed_;
+  bool failed_once_ = false;
   long read_ = 0;
 };
 
+// The native path of a Windows path (UTF-8), or nothing.
+std::optional<std::string> native_of(const std::string& windows_path) {
+  const std::optional<std::string> native = wine_paths::to_native(windows_path);
+  if (!native) return std::nullopt;
+  return std::filesystem::absolute(*native).lexically_normal().string();
+}
+
+bool lies_in_read_only_folder(const std::optional<std::string>& native) {
+  return native && in_read_only_folder(*native);
+}
+
 // Whether a Windows path (UTF-8) lies in the scratch folder.
 bool inside_scratch(const std::string& windows_path) {
-  const std::optional<std::string> native = wine_paths::to_native(windows_path);
-  return native && inside_watched_root(std::filesystem::absolute(*native).lexically_normal());
+  const std::optional<std::string> native = native_of(windows_path);
+  return native && inside_watched_root(*native);
 }
 
 void refuse(const std::string& what) {
@@ -68,7 +93,28 @@ void refuse(const std::string& what) {
 
 }  // namespace
 
+std::string PlatformFault::describe() const {
+  if (call == "read") {
+    return rest_of_run ? "the reads from the middle of the file on fail"
+                       : "the read in the middle of the file fails once";
+  }
+  const std::string target = call + "#" + std::to_string(occurrence);
+  return rest_of_run ? target + " and every later one fail" : target + " fails";
+}
+
+bool ObservedPlatform::fails(const char* call) {
+  UncountedScope uncounted;
+  calls.push_back(call);
+  if (fault.call != call) return false;
+  const int occurrence = static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  const bool failing =
+      occurrence == fault.occurrence || (fault.rest_of_run && occurrence > fault.occurrence);
+  if (failing) fault_fired = true;
+  return failing;
+}
+
 bool ObservedPlatform::create_directory(const char* narrow_path) {
+  if (fails("create_directory")) return false;
   if (narrow_path != nullptr) {
     UncountedScope uncounted;
     const std::string path = to_utf8(inner_->from_ansi(narrow_path));
@@ -76,31 +122,54 @@ bool ObservedPlatform::create_directory(const char* narrow_path) {
       refuse("a folder made at " + path);
       return false;
     }
+    if (lies_in_read_only_folder(native_of(path))) return false;
   }
   return inner_->create_directory(narrow_path);
 }
 
+bool ObservedPlatform::exists(const char* narrow_path) {
+  if (fails("exists")) {
+    UncountedScope uncounted;
+    if (narrow_path != nullptr) {
+      const std::optional<std::string> native = native_of(to_utf8(inner_->from_ansi(narrow_path)));
+      if (native) existence_failed.insert(*native);
+    }
+    return false;
+  }
+  return inner_->exists(narrow_path);
+}
+
 bool ObservedPlatform::delete_file(const std::u16string& path) {
+  if (fails("delete_file")) {
+    UncountedScope uncounted;
+    if (const std::optional<std::string> native = native_of(to_utf8(path))) {
+      removal_failed.insert(*native);
+    }
+    return false;
+  }
   {
     UncountedScope uncounted;
     if (!inside_scratch(to_utf8(path))) {
       refuse("a deletion of " + to_utf8(path));
       return false;
     }
+    if (lies_in_read_only_folder(native_of(to_utf8(path)))) return false;
   }
   return inner_->delete_file(path);
 }
 
 ObservedPlatform::ObservedPlatform(std::deque<std::string> answers, std::FILE* transcript,
-                                   int code_page)
+                                   int code_page, const LocalTime& now)
     : inner_(std::make_unique<ConsolePlatform>(
-          std::make_unique<ScriptedAnswers>(std::move(answers)), transcript, code_page)) {}
+          std::make_unique<ScriptedAnswers>(std::move(answers)), transcript, code_page)),
+      now_(now) {}
 
 ObservedPlatform::~ObservedPlatform() = default;
 
 std::optional<std::u16string> ObservedPlatform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
   std::optional<std::u16string> chosen = inner_->choose_file_to_open(settings);
+  file_dialog_cancelled = !chosen;
   if (after_file_dialog) {
     UncountedScope uncounted;
     after_file_dialog();
@@ -131,11 +200,12 @@ void ObservedPlatform::show_message_box(const std::u16string& text) {
 }
 
 std::unique_ptr<SequentialFile> ObservedPlatform::open_for_reading(const char* narrow_path) {
-  if (refuse_reading) return nullptr;
+  if (fails("open_for_reading") || refuse_reading) return nullptr;
   std::unique_ptr<SequentialFile> file = inner_->open_for_reading(narrow_path);
   if (!file) return nullptr;
   UncountedScope uncounted;
-  return std::make_unique<WatchedFile>(std::move(file), open_files, fail_reads_after);
+  return std::make_unique<WatchedFile>(std::move(file), open_files, fail_reads_after,
+                                       fail_read_once, fault_fired);
 }
 
 }  // namespace morvex::hardening

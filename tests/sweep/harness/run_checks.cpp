@@ -5,27 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "file_identity.h"
+
 namespace morvex::hardening {
 namespace {
 
 namespace fs = std::filesystem;
-
-// FNV-1a over the file's bytes, with its size: enough to see a change.
-std::size_t digest_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> buffer(1 << 20);
-  std::uint64_t hash = 14695981039346656037ull;
-  std::uint64_t size = 0;
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < got; ++i) {
-      hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
-    }
-    size += got;
-  }
-  return static_cast<std::size_t>(hash ^ size);
-}
 
 struct Listing {
   std::map<std::string, std::size_t> files;
@@ -39,7 +24,7 @@ Listing list(const fs::path& root) {
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (it->path() == root / "transcript.txt") continue;
-    if (it->is_directory()) {
+    if (!it->is_symlink() && it->is_directory()) {
       listing.folders.insert(it->path().string());
     } else {
       listing.files[it->path().string()] = digest_of(it->path());
@@ -133,20 +118,38 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
                   std::to_string(log.calls.size()) + " calls");
   }
 
+  // Every saved part is still the file the save left, with the bytes it
+  // wrote; a part counts as made only then.
+  std::string lost;
+  std::set<std::string> made;
+  for (const std::string& file : saved) {
+    const auto as_saved = log.saved_as.find(file);
+    const std::optional<FileIdentity> now_identity = identity_of(file);
+    if (!now_identity) {
+      lost += " deleted " + file + ";";
+    } else if (as_saved != log.saved_as.end() && (!(*now_identity == as_saved->second.first) ||
+                                                  digest_of(file) != as_saved->second.second)) {
+      lost += " replaced or changed " + file + ";";
+    } else {
+      made.insert(file);
+    }
+  }
+  checks.expect(lost.empty(), "every saved part still exists as it was saved", lost);
+
   // No part open but the work assembly and what its components load (their
-  // components included), and the components of a part that was saved: the
-  // saved part is closed alone, so that they stay loaded for the placement.
-  // A close that the host itself refused leaves its part open.
+  // components included), and after a save the saved part's own components,
+  // which stay loaded for placing it. A close that the host itself refused
+  // leaves its part open.
   if (!injected(log, "UF_PART_close")) {
     std::set<std::string> component_files;
     for (const standin::ComponentInfo& component : standin::work_part_components()) {
       add_component_tree(component_file(component, baseline.work_file), component_files);
     }
-    for (const std::string& file : saved) {
-      std::set<std::string> below;
-      add_component_tree(file, below);
-      below.erase(file);
-      component_files.insert(below.begin(), below.end());
+    for (const std::string& file : made) {
+      std::set<std::string> own;
+      add_component_tree(file, own);
+      own.erase(file);
+      component_files.insert(own.begin(), own.end());
     }
     std::string left_open;
     for (const standin::LoadedPart& part : standin::loaded_parts()) {
@@ -196,26 +199,58 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   }
   checks.expect(foreign.empty(), "only placed instances of the saved part were added", foreign);
 
-  // A part that was saved still exists; the clone's file is gone unless it
-  // is the saved part; nothing else appeared or vanished.
-  std::string lost;
-  for (const std::string& file : saved) {
-    if (!fs::exists(file)) lost += " " + file;
+  // When no part was made, the designer was told why, unless he cancelled,
+  // chose the update (the address is the answer), the file's format ends
+  // the import quietly, the host refused the session, or memory stayed out
+  // (then not even a message can be composed).
+  const bool session_refused = !log.initialize_result || *log.initialize_result != 0;
+  const bool told = !log.messages.empty() || !platform.message_boxes.empty();
+  if (made.empty() && !session_refused && !log.memory_stays_out && !scenario.quiet_end_allowed &&
+      !platform.file_dialog_cancelled && platform.opened_addresses.empty()) {
+    checks.expect(told, "the designer is told when no part was made", "nothing was shown");
   }
-  checks.expect(lost.empty(), "every saved part still exists", "deleted:" + lost);
 
+  // Only the new part was saved: the file the rename named, in the work
+  // part's folder.
+  std::string stray_saves;
+  const std::string work_folder = fs::path(baseline.work_file).parent_path().string();
+  for (const std::string& file : saved) {
+    const bool renamed =
+        log.rename_target && (file == *log.rename_target || same_file(file, *log.rename_target));
+    if (!renamed || fs::path(file).parent_path() != work_folder) {
+      stray_saves += " " + file;
+    }
+  }
+  checks.expect(stray_saves.empty(), "only the new part was saved, in the work part's folder",
+                stray_saves);
+
+  // The template's copy is gone, unless it is a saved part (the same file,
+  // whatever its name). It is named after the template's file, with the
+  // clone's suffix. A copy whose existence test or removal was failed on
+  // purpose may stay, and so may one when memory stayed out: the Linux
+  // flavour cannot even form its native path then.
   if (!log.memory_stays_out) {
     std::string clone_left;
-    const std::string copy_prefix = scenario.template_base + "_";
-    for (const std::string& file : log.clone_written) {
-      const std::string name = fs::path(file).filename().string();
-      const bool template_copy = name.rfind(copy_prefix, 0) == 0;
-      if (template_copy && fs::exists(file) && saved.count(file) == 0) clone_left += " " + file;
+    for (const std::string& template_file : log.template_files) {
+      const std::string copy_prefix = fs::path(template_file).stem().string() + "_";
+      for (const std::string& file : log.clone_written) {
+        if (fs::path(file).filename().string().rfind(copy_prefix, 0) != 0) continue;
+        if (!identity_of(file) || platform.existence_failed.count(file) ||
+            platform.removal_failed.count(file)) {
+          continue;
+        }
+        bool is_saved_part = false;
+        for (const std::string& part : made) is_saved_part = is_saved_part || same_file(file, part);
+        if (!is_saved_part) clone_left += " " + file;
+      }
     }
     checks.expect(clone_left.empty(), "the clone's file is gone or is the saved part",
                   "left:" + clone_left);
   }
 
+  // No file appears but the new part and what the clone wrote; none
+  // changes or vanishes. A file whose existence test was failed on purpose
+  // may be saved over, as nothing could tell it was there.
   const std::string download = (root / scenario.download_file).string();
   const bool download_replaced = scenario.disturbance == Disturbance::remove_after_dialog ||
                                  scenario.disturbance == Disturbance::unreadable ||
@@ -226,11 +261,12 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     const auto found = now.files.find(file);
     if (found == now.files.end()) {
       strays += " vanished " + file + ";";
-    } else if (found->second != digest) {
+    } else if (found->second != digest &&
+               !(saved.count(file) && platform.existence_failed.count(file))) {
       strays += " changed " + file + ";";
     }
   }
-  std::set<std::string> allowed_folders = {fs::path(baseline.work_file).parent_path().string()};
+  std::set<std::string> allowed_folders = {work_folder};
   for (const auto& [file, digest] : now.files) {
     if (baseline.files.count(file) || saved.count(file) || log.clone_written.count(file)) {
       allowed_folders.insert(fs::path(file).parent_path().string());
@@ -247,7 +283,7 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   for (const std::string& folder : baseline.folders) {
     if (now.folders.count(folder) == 0) strays += " vanished folder " + folder + ";";
   }
-  checks.expect(strays.empty(), "no other file appeared or vanished", strays);
+  checks.expect(strays.empty(), "no other file appeared, changed or vanished", strays);
 
   std::string outside;
   for (const std::string& write : log.outside_writes) outside += " " + write + ";";

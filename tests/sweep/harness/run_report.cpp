@@ -52,6 +52,7 @@ void read_fields(const std::string& text, RunReport& report) {
     if (key == "checks") report.checks = std::atoi(value.c_str());
     if (key == "broken") report.broken.push_back(value);
     if (key == "call") report.calls.push_back(value);
+    if (key == "file_call") report.file_calls.push_back(value);
     if (key == "message") report.messages.push_back(value);
     if (key == "box") report.message_boxes.push_back(value);
     if (key == "address") report.opened_addresses.push_back(value);
@@ -72,6 +73,8 @@ std::string RunReport::describe() const {
   for (const std::string& b : broken) out << "broken: " << b << "\n";
   out << checks << " checks; calls:";
   for (const std::string& call : calls) out << " " << call;
+  out << "\nfile calls:";
+  for (const std::string& call : file_calls) out << " " << call;
   out << "\nmessages:";
   for (const std::string& m : messages) out << " [" << m << "]";
   out << "\ntranscript (end):\n"

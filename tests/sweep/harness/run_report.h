@@ -12,13 +12,14 @@
 namespace morvex::hardening {
 
 struct RunReport {
-  std::string failure;                // why the run itself went wrong (a crash), or empty
-  int checks = 0;                     // invariants checked
-  std::vector<std::string> broken;    // the ones that did not hold, with details
-  std::vector<std::string> calls;     // the host calls Morvex made, in order
-  long allocations = 0;               // Morvex's allocations counted
-  bool fault_fired = false;           // the host fault or the memory fault took place
-  std::vector<std::string> messages;  // uc1601 texts, as UTF-8
+  std::string failure;                  // why the run itself went wrong (a crash), or empty
+  int checks = 0;                       // invariants checked
+  std::vector<std::string> broken;      // the ones that did not hold, with details
+  std::vector<std::string> calls;       // the host calls Morvex made, in order
+  std::vector<std::string> file_calls;  // the platform's file calls, in order
+  long allocations = 0;                 // Morvex's allocations counted
+  bool fault_fired = false;             // the host fault or the memory fault took place
+  std::vector<std::string> messages;    // uc1601 texts, as UTF-8
   std::vector<std::string> message_boxes;
   std::vector<std::string> saved_files;  // relative to the scratch folder
   // The text attributes of the first saved part, as its file holds them.

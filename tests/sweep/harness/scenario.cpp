@@ -1,6 +1,23 @@
 #include "scenario.h"
 
+#include <cstdio>
+
 namespace morvex::hardening {
+namespace {
+
+const char kPinTemplate[] = R"({"expressions": [
+            {"name": "D", "formula": "4"}, {"name": "L", "formula": "100"},
+            {"name": "HD", "formula": "D+4"}, {"name": "ddo", "formula": "1"}],
+          "attributes": [], "components": []})";
+
+}  // namespace
+
+std::string stamp_of(const LocalTime& now) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%02d", now.month, now.day, now.hour,
+                now.minute, now.second);
+  return stamp;
+}
 
 std::vector<ScratchFile> sample_parts() {
   return {
@@ -11,10 +28,7 @@ std::vector<ScratchFile> sample_parts() {
       {"mould/plate.prt",
        R"({"expressions": [{"name": "T", "formula": "26"}], "attributes": [], "components": []})"},
       {"mould/single.prt", R"({"expressions": [], "attributes": [], "components": []})"},
-      {"catalogue/PIN.prt", R"({"expressions": [
-            {"name": "D", "formula": "4"}, {"name": "L", "formula": "100"},
-            {"name": "HD", "formula": "D+4"}, {"name": "ddo", "formula": "1"}],
-          "attributes": [], "components": []})"},
+      {"catalogue/PIN.prt", kPinTemplate},
       {"catalogue/SET.prt", R"({"expressions": [{"name": "N", "formula": "2"}],
           "attributes": [], "components": [
             {"part": "parts/BUSH.prt", "instance_name": "BUSH"},
@@ -46,16 +60,35 @@ std::vector<std::string> pin_parameters(const std::vector<std::string>& expressi
   return lines;
 }
 
+Scenario pin_import(const std::string& name, const std::string& template_name,
+                    const std::string& order_code, const std::string& template_file) {
+  Scenario scenario;
+  scenario.name = name;
+  scenario.files = sample_parts();
+  if (!template_file.empty()) scenario.files.push_back({template_file, kPinTemplate});
+  scenario.files.push_back(
+      {scenario.download_file,
+       download_file("2.00.0000", "https://vendor.example/morvex", "EJP", order_code, template_name,
+                     pin_parameters({"D=6", "L=150", "do=2"}))});
+  scenario.point_answers = {"5 5 0", "done"};
+  return scenario;
+}
+
 std::vector<Scenario> sweep_scenarios() {
   std::vector<Scenario> scenarios;
 
   Scenario pin;
-  pin.name = "pin into an assembly";
+  pin.name = "pin into an assembly, its first name taken";
   pin.files = sample_parts();
   pin.files.push_back(
       {"catalogue/item.dat",
        download_file("1.00.0000", "https://vendor.example/morvex", "EJP", "EJP-6-150", "PIN",
                      pin_parameters({"D=6", "L=150", "do=2"}))});
+  // A part made a moment ago under the name this import would take first.
+  pin.files.push_back({"mould/Zu_EJP-6-150_" + stamp_of(pin.now) + ".prt",
+                       R"({"expressions": [], "attributes": [
+                            {"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}],
+                          "components": []})"});
   pin.prompt_answers = {"later"};
   pin.point_answers = {"10 20 0", "apply 30 20 0", "done"};
   scenarios.push_back(pin);
@@ -64,7 +97,6 @@ std::vector<Scenario> sweep_scenarios() {
   set.name = "assembly template into a part, failed update";
   set.files = sample_parts();
   set.work_part = "mould/single.prt";
-  set.template_base = "SET";
   set.files.push_back(
       {"catalogue/item.dat", download_file("2.00.0000", "https://vendor.example/morvex", "SET",
                                            "SET\\42/7", "SET", pin_parameters({"N=Q+1"}))});
@@ -79,6 +111,21 @@ std::vector<Scenario> sweep_scenarios() {
                                            "EJP-6-150", "PIN", pin_parameters({}))});
   update.prompt_answers = {"update"};
   scenarios.push_back(update);
+
+  // The clone writes the very file the new part is saved as.
+  scenarios.push_back(pin_import("the template's copy named like the new part", "Zu_EJP-6-150",
+                                 "EJP-6-150", "catalogue/Zu_EJP-6-150.prt"));
+
+  Scenario two_names =
+      pin_import("the copy and the new part one file under two names", "PIN", "EJP-6-150");
+  const std::string stamp = stamp_of(two_names.now);
+  two_names.links.push_back({"mould/Zu_EJP-6-150_" + stamp + ".prt", "PIN_" + stamp + ".prt"});
+  scenarios.push_back(two_names);
+
+  Scenario made_again =
+      pin_import("the work part's folder gone, to be made again", "PIN", "EJP-6-150");
+  made_again.disturbance = Disturbance::work_folder_missing;
+  scenarios.push_back(made_again);
   return scenarios;
 }
 

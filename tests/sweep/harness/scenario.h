@@ -5,8 +5,12 @@
 #define MORVEX_TESTS_SWEEP_HARNESS_SCENARIO_H
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace morvex::hardening {
 
@@ -15,29 +19,48 @@ struct ScratchFile {
   std::string bytes;
 };
 
+// A second name for a file: a link at path (relative to the scratch
+// folder) to target (relative to the link's folder), which need not exist
+// yet. Two names of one file are what Windows makes of names that differ
+// in letter case, of a short 8.3 name, or of a link.
+struct ScratchLink {
+  std::string path;
+  std::string target;
+};
+
 enum class Disturbance {
   none,
-  remove_after_dialog,        // the download file is deleted once it was chosen
-  folder_after_dialog,        // ... and a folder of that name takes its place
-  unreadable,                 // the download file cannot be opened for reading
-  failing_read,               // its reads fail after the first bytes
-  work_folder_missing,        // the work part's folder is gone when the import starts
-  work_folder_parent_missing  // ... and its parent too (not the scratch folder itself)
+  remove_after_dialog,         // the download file is deleted once it was chosen
+  folder_after_dialog,         // ... and a folder of that name takes its place
+  unreadable,                  // the download file cannot be opened for reading
+  failing_read,                // its reads fail after the first bytes
+  work_folder_missing,         // the work part's folder is gone when the import starts
+  work_folder_parent_missing,  // ... and its parent too (not the scratch folder itself)
+  work_folder_read_only        // nothing can be written into the work part's folder
 };
 
 struct Scenario {
   std::string name;
   std::vector<ScratchFile> files;
+  std::vector<ScratchLink> links;
   std::string work_part = "mould/top.prt";
   std::string download_file = "catalogue/item.dat";
   // Answers after the file dialog's: the update prompt's, in order.
   std::vector<std::string> prompt_answers;
   std::vector<std::string> point_answers;
-  // The template's file name without folder: its copy is named after it.
-  std::string template_base = "PIN";
   int code_page = 1252;
+  // The local time the import reads: names are known before the import.
+  LocalTime now{2026, 1, 7, 9, 30, 5, 0};
+  // Room left on the disk for the host's part files; nothing: no limit.
+  std::optional<std::uintmax_t> free_disk_space;
   Disturbance disturbance = Disturbance::none;
+  // The download file's format lets the import end without a word (no
+  // product block, too few parameter lines).
+  bool quiet_end_allowed = false;
 };
+
+// The stamp of the names made at that time: MMDDhhmmss.
+std::string stamp_of(const LocalTime& now);
 
 // The sample work assembly and catalogue, shared by every scenario.
 std::vector<ScratchFile> sample_parts();
@@ -53,9 +76,19 @@ std::string download_file(const std::string& version, const std::string& update_
 // fields of an ejector pin.
 std::vector<std::string> pin_parameters(const std::vector<std::string>& expression_lines);
 
+// A pin import from the sample catalogue: template_name and order_code as
+// the download file gives them (its other lines those of an ejector pin),
+// one point picked. template_file, when given, is one more copy of the
+// pin's template part.
+Scenario pin_import(const std::string& name, const std::string& template_name,
+                    const std::string& order_code, const std::string& template_file = "");
+
 // The full imports the sweep runs: a pin into an assembly with the prompt
-// answered "later", an assembly template into a plain part with a failed
-// update, and the update chosen with an address that is no web address.
+// answered "later" and the first name taken; an assembly template into a
+// plain part with a failed update; the update chosen with an address that
+// is no web address; a template whose copy is named like the new part; the
+// copy and the new part one file under two names; the work part's folder
+// gone, to be made again.
 std::vector<Scenario> sweep_scenarios();
 
 }  // namespace morvex::hardening

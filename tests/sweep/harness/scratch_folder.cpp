@@ -7,7 +7,8 @@
 
 namespace morvex::hardening {
 
-ScratchFolder::ScratchFolder(const std::vector<ScratchFile>& files) {
+ScratchFolder::ScratchFolder(const std::vector<ScratchFile>& files,
+                             const std::vector<ScratchLink>& links) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "morvex-hardening-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
@@ -18,6 +19,11 @@ ScratchFolder::ScratchFolder(const std::vector<ScratchFile>& files) {
     std::ofstream out(target, std::ios::binary);
     out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + target.string());
+  }
+  for (const ScratchLink& link : links) {
+    const std::filesystem::path at = root_ / link.path;
+    std::filesystem::create_directories(at.parent_path());
+    std::filesystem::create_symlink(link.target, at);
   }
 }
 

@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder, filled with a
-// scenario's files, removed with everything in it when done.
+// scenario's files and links, removed with everything in it when done.
 #ifndef MORVEX_TESTS_SWEEP_HARNESS_SCRATCH_FOLDER_H
 #define MORVEX_TESTS_SWEEP_HARNESS_SCRATCH_FOLDER_H
 
@@ -12,7 +12,8 @@ namespace morvex::hardening {
 
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::vector<ScratchFile>& files);
+  explicit ScratchFolder(const std::vector<ScratchFile>& files,
+                         const std::vector<ScratchLink>& links = {});
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

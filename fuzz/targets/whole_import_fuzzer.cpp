@@ -1,0 +1,408 @@
+// A whole import, in-process on the stand-in host, over a scratch folder
+// with a work assembly and a catalogue: the download file's template name
+// and order code are fuzzed, in the code page or in UTF-8 with its mark,
+// with a few situations around (the first name taken, the template's copy
+// and the new part one file under two names, a save that fails, a full
+// disk). Input, one per line: the template name, the order code (empty:
+// the sample's), one byte of options.
+//
+// The names are checked where the host receives them, as the stand-in's
+// journal shows them: the template comes from inside the catalogue, the
+// copy and the new part go into the work part's folder under names Windows
+// allows, and a template name is refused exactly when it climbs out (a
+// ".." segment) or names a drive or a stream (a ":"), in UTF-16 or in the
+// code page. And as after every import: a saved part still exists at the
+// end; when no part was made the designer was told; no file appears but
+// the new part and what the clone wrote, and none changes or vanishes; the
+// template's copy is gone unless it is the new part itself.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+#include "entry/session_frame.h"
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "host/linked_nx_open_calls.h"
+#include "host/nx_open_host.h"
+#include "platform/linux/wine_paths.h"
+#include "reference_text.h"
+#include "scratch_platform.h"
+#include "standin_control.h"
+
+namespace morvex::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr LocalTime kNow{2026, 1, 7, 9, 30, 5, 0};
+const std::string kStamp = "0107093005";
+const std::string kOrderCode = "EJP-6-150";
+const std::string kNewPartName = "Zu_EJP-6-150_" + kStamp + ".prt";
+
+struct Options {
+  int code_page = 1252;
+  bool utf8_mark = false;
+  bool first_name_taken = false;
+  bool copy_under_two_names = false;
+  bool save_fails = false;
+  bool disk_full = false;
+};
+
+Options options_of(std::uint8_t byte) {
+  static const int code_pages[] = {1252, 936, 1251, 65001};
+  Options options;
+  options.code_page = code_pages[byte & 3];
+  options.utf8_mark = byte & 4;
+  options.first_name_taken = byte & 8;
+  options.copy_under_two_names = byte & 16;
+  options.save_fails = byte & 32;
+  options.disk_full = byte & 64;
+  return options;
+}
+
+const char kPin[] = R"({"expressions": [{"name": "D", "formula": "4"},
+  {"name": "L", "formula": "100"}, {"name": "ddo", "formula": "1"}],
+  "attributes": [], "components": []})";
+const char kPlain[] = R"({"expressions": [], "attributes": [], "components": []})";
+
+// The files every import starts from, in the folder "run" of the scratch
+// folder: the catalogue's templates (one named like the new part, one in a
+// subfolder, an assembly template), and templates beside the catalogue
+// that no name may reach.
+const std::map<std::string, std::string>& starting_files() {
+  static const std::map<std::string, std::string> files = {
+      {"mould/top.prt", R"({"expressions": [], "attributes": [],
+        "components": [{"part": "plate.prt", "instance_name": "PLATE"}]})"},
+      {"mould/plate.prt", kPlain},
+      {"catalogue/PIN.prt", kPin},
+      {"catalogue/sub/PIN.prt", kPin},
+      {"catalogue/Zu_EJP-6-150.prt", kPin},
+      {"catalogue/SET.prt", R"({"expressions": [], "attributes": [],
+        "components": [{"part": "parts/BUSH.prt", "instance_name": "BUSH"}]})"},
+      {"catalogue/parts/BUSH.prt", kPlain},
+      {"outside/PIN.prt", kPin},
+      {"PIN.prt", kPin},
+  };
+  return files;
+}
+
+// The scratch folder of this process, removed at its exit. The stand-in
+// shows every message on standard output, which would only slow the
+// fuzzer down: it goes nowhere.
+const fs::path& scratch_root() {
+  static const fs::path root = [] {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+    std::string pattern = (fs::temp_directory_path() / "morvex-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(scratch_root(), ignored);
+    });
+    return fs::canonical(pattern);
+  }();
+  return root;
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string download_file(const Options& options, const std::string& order_code,
+                          const std::string& template_name) {
+  std::string text = options.utf8_mark ? "\xEF\xBB\xBF" : "";
+  text += "Version_Start\n2.00.0000\nhttps://vendor.example/morvex\nVersion_End\n";
+  text += "QuorinVozi_Start\nEJP\n" + order_code + "\n" + template_name + "\n";
+  for (const char* line :
+       {"D=6", "L=150", "do=2", "reserved 1", "reserved 2", "1", "Ejector pin",
+        "http://vendor.example/p.png", "Pin 6x150", "Vozi", "1.2210", "3 days"}) {
+    text += std::string(line) + "\n";
+  }
+  return text + "QuorinVozi_End\n";
+}
+
+// FNV-1a of the bytes; a link stands for its target's text.
+std::size_t digest_of(const fs::path& file) {
+  std::error_code error;
+  std::string bytes;
+  if (fs::is_symlink(file, error)) {
+    bytes = "-> " + fs::read_symlink(file, error).string();
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return digest(bytes);
+}
+
+std::map<std::string, std::size_t> listing(const fs::path& root) {
+  std::map<std::string, std::size_t> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_symlink() || !it->is_directory()) files[it->path().string()] = digest_of(it->path());
+  }
+  return files;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+// The native file a name in Windows form stands for, as the stand-in reads it.
+std::optional<std::string> native_of(const std::string& windows_name) {
+  const std::optional<std::string> native = wine_paths::to_native(windows_name);
+  if (!native) return std::nullopt;
+  std::string normal = fs::absolute(*native).lexically_normal().string();
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+bool lies_in(const std::string& native, const fs::path& folder) {
+  const std::string prefix = folder.string() + "/";
+  return native.size() > prefix.size() && native.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The last part of a host name, after either separator.
+std::string file_name_of(const std::string& host_name) {
+  const std::size_t last = host_name.find_last_of("\\/");
+  return last == std::string::npos ? host_name : host_name.substr(last + 1);
+}
+
+bool is_windows_file_name(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// A ".." segment between either separator, or a colon anywhere.
+bool climbs_out_or_names_a_stream(const std::u16string& name) {
+  if (name.find(u':') != std::u16string::npos) return true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != u'\\' && name[i] != u'/') continue;
+    if (name.compare(start, i - start, u"..") == 0) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
+// What the host was told and asked, from the journal.
+struct HostView {
+  std::vector<std::string> messages;
+  bool clone_started = false;
+  std::vector<std::optional<std::string>> templates;
+  std::vector<std::optional<std::string>> clone_directories;
+  std::vector<std::optional<std::string>> new_names;  // of successful renames
+  std::vector<std::string> saved;                     // Windows form, of successful saves
+};
+
+std::optional<std::string> text_of(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return value.get<std::string>();
+}
+
+HostView read_journal(const fs::path& journal) {
+  HostView view;
+  std::ifstream in(journal);
+  std::string line;
+  while (std::getline(in, line)) {
+    const Json entry = Json::parse(line, nullptr, false);
+    FUZZ_CHECK(entry.is_object());
+    const std::string call = entry.value("call", "");
+    const Json& args = entry["args"];
+    const bool succeeded = entry.contains("result") && entry["result"] == 0;
+    if (call == "uc1601") view.messages.push_back(text_of(args["message"]).value_or("(null)"));
+    if (call == "UF_CLONE_initialise") view.clone_started = true;
+    if (call == "UF_CLONE_add_assembly") view.templates.push_back(text_of(args["part_name"]));
+    if (call == "UF_CLONE_set_def_directory") {
+      view.clone_directories.push_back(text_of(args["directory"]));
+    }
+    if (call == "UF_PART_rename" && succeeded) view.new_names.push_back(text_of(args["new_name"]));
+    if (call == "UF_PART_save" && succeeded) view.saved.push_back(entry.value("file", ""));
+  }
+  return view;
+}
+
+std::string cleaned(std::string_view field) {
+  std::string text(field);
+  // A NUL byte or 0x1A would end the line or the file early: the line
+  // reader's own target covers them.
+  for (char& c : text) {
+    if (c == '\0' || c == '\x1a') c = '_';
+  }
+  return text;
+}
+
+}  // namespace
+}  // namespace morvex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace morvex;
+  using namespace morvex::fuzz;
+  const std::vector<std::string_view> fields = split_fields(as_text(data, size), 3);
+  const std::string template_name = fields.size() > 0 ? cleaned(fields[0]) : "PIN";
+  const std::string order_field = fields.size() > 1 ? cleaned(fields[1]) : "";
+  const Options options = options_of(fields.size() > 2 && !fields[2].empty() ? fields[2][0] : 0);
+  const std::string order_code = order_field.empty() ? kOrderCode : order_field;
+  // Markers in a field change the file's structure: then the import may end
+  // quietly and the template line is not known here.
+  bool structure_kept = true;
+  for (const std::string* field : {&template_name, &order_code}) {
+    if (field->find("QuorinVozi_") != std::string::npos ||
+        field->find("Version_") != std::string::npos) {
+      structure_kept = false;
+    }
+  }
+
+  const fs::path run = scratch_root() / "run";
+  const fs::path mould = run / "mould";
+  const fs::path catalogue = run / "catalogue";
+  std::error_code ignored;
+  fs::remove_all(run, ignored);
+  for (const auto& [file, text] : starting_files()) write_file(run / file, text);
+  write_file(catalogue / "item.dat", download_file(options, order_code, template_name));
+  if (order_field.empty() && options.first_name_taken) {
+    write_file(mould / kNewPartName, kPlain);
+  } else if (order_field.empty() && options.copy_under_two_names) {
+    fs::create_symlink("PIN_" + kStamp + ".prt", mould / kNewPartName);
+  }
+
+  setenv("MORVEX_CODEPAGE", std::to_string(options.code_page).c_str(), 1);
+  standin::reset();
+  const fs::path journal = scratch_root() / "journal.jsonl";
+  FUZZ_CHECK(standin::set_journal_file(journal.string()));
+  FUZZ_CHECK(!standin::open_work_part((mould / "top.prt").string()));
+  if (options.save_fails) standin::add_fail_rule("UF_PART_save");
+  if (options.disk_full) standin::set_free_disk_space(1024);
+  int points = 0;
+  standin::set_line_source([&points]() -> std::optional<std::string> {
+    if (points++ > 0) return std::nullopt;
+    return std::string("5 5 0");
+  });
+  unsigned work_tag = 0;
+  for (const standin::LoadedPart& part : standin::loaded_parts()) {
+    if (part.is_work_part) work_tag = part.tag;
+  }
+  const std::map<std::string, std::size_t> before = listing(run);
+
+  std::u16string download_path = u"Z:";
+  for (char c : (catalogue / "item.dat").string()) download_path.push_back(c == '/' ? u'\\' : c);
+  ScratchPlatform platform(options.code_page, download_path, kNow);
+  {
+    const NxOpenCalls calls = linked_nx_open_calls();
+    NxOpenHost host(calls, platform);
+    run_session(host, platform);
+  }
+  standin::set_journal_file("");
+  const HostView host = read_journal(journal);
+
+  // Names as the host received them.
+  for (const std::optional<std::string>& name : host.templates) {
+    FUZZ_CHECK(name);
+    FUZZ_CHECK(name->find(':', 2) == std::string::npos);
+    const std::optional<std::string> file = native_of(*name);
+    FUZZ_CHECK(file && lies_in(*file, catalogue));
+  }
+  for (const std::optional<std::string>& folder : host.clone_directories) {
+    FUZZ_CHECK(folder && native_of(*folder) == mould.string());
+  }
+  for (const std::optional<std::string>& name : host.new_names) {
+    FUZZ_CHECK(name && is_windows_file_name(file_name_of(*name)));
+    const std::optional<std::string> file = native_of(*name);
+    FUZZ_CHECK(file && fs::path(*file).parent_path() == mould);
+  }
+  std::vector<std::string> made;
+  for (const std::string& saved : host.saved) {
+    const std::optional<std::string> file = native_of(saved);
+    FUZZ_CHECK(file && !host.new_names.empty() && native_of(*host.new_names.back()) == *file);
+    // A part reported saved still exists at the end.
+    FUZZ_CHECK(fs::exists(*file));
+    made.push_back(*file);
+  }
+
+  // The template name's rule, where the product receives the name.
+  const bool refused = [&] {
+    for (const std::string& message : host.messages) {
+      if (message.find("The template name leaves the catalogue folder") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }();
+  if (structure_kept) {
+    const std::u16string read = trimmed(options.utf8_mark ? platform.from_utf8(template_name)
+                                                          : platform.from_ansi(template_name));
+    const std::optional<std::string> narrow = platform.to_ansi(read);
+    const bool leaves = climbs_out_or_names_a_stream(read) ||
+                        (narrow && climbs_out_or_names_a_stream(platform.from_ansi(*narrow)));
+    FUZZ_CHECK(refused == leaves);
+  }
+  if (refused) FUZZ_CHECK(!host.clone_started);
+
+  // When no part was made, the designer was told.
+  if (made.empty() && structure_kept) {
+    FUZZ_CHECK(!host.messages.empty() || !platform.message_boxes.empty());
+  }
+
+  // No file appears but the new part and the clone's copies (named with its
+  // stamp, in the work part's folder); none changes or vanishes.
+  const std::map<std::string, std::size_t> after = listing(run);
+  for (const auto& [file, digest] : before) {
+    const auto found = after.find(file);
+    FUZZ_CHECK(found != after.end() && found->second == digest);
+  }
+  for (const auto& [file, digest] : after) {
+    if (before.count(file)) continue;
+    const fs::path path(file);
+    const std::string name = path.filename().string();
+    const bool copy = name.size() > kStamp.size() + 5 &&
+                      name.compare(name.size() - kStamp.size() - 5, std::string::npos,
+                                   "_" + kStamp + ".prt") == 0;
+    bool saved = false;
+    for (const std::string& part : made) saved = saved || part == file;
+    FUZZ_CHECK(path.parent_path() == mould && (saved || copy));
+  }
+
+  // The template's copy is gone, unless it is the new part itself.
+  for (const std::optional<std::string>& name : host.templates) {
+    const fs::path copy =
+        mould / (fs::path(*native_of(*name)).stem().string() + "_" + kStamp + ".prt");
+    if (!fs::exists(copy)) continue;
+    bool is_new_part = false;
+    for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
+    FUZZ_CHECK(is_new_part);
+  }
+
+  // The host's state: the work part current again, every array freed, the
+  // download file closed.
+  bool work_current = false;
+  for (const standin::LoadedPart& part : standin::loaded_parts()) {
+    if (part.tag == work_tag) work_current = part.is_work_part && part.is_display_part;
+  }
+  FUZZ_CHECK(work_current);
+  const standin::AllocationCounts memory = standin::allocation_counts();
+  FUZZ_CHECK(memory.unfreed == 0 && memory.frees == memory.allocations &&
+             memory.double_frees == 0 && memory.unknown_frees == 0 &&
+             memory.wrong_kind_frees == 0 && memory.count_mismatches == 0);
+  FUZZ_CHECK(platform.open_files == 0);
+  return 0;
+}
