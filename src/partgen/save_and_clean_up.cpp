@@ -13,11 +13,12 @@ bool save_and_clean_up(Host& host, OpenCopy copy, CloneFile clone,
   if (host.part_save() != 0) {
     host.message(u"The new part could not be saved: " + new_part_path);
     open_copy.close_unsaved();
-    clone_file.remove();
+    clone_file.remove(NewPart::kNotSaved);
     return false;
   }
+  clone_file.mark_saved();
   open_copy.close_saved();
-  clone_file.remove();
+  clone_file.remove(NewPart::kSaved);
   return true;
 }
 

@@ -39,15 +39,34 @@ TEST(CloneFile, ItsFileGoesWithItsLastHolderOnce) {
   EXPECT_EQ(platform.deleted_files.size(), 1u);
 }
 
-TEST(CloneFile, NeverRemovesTheNewPartHoweverItsPathIsSpelled) {
-  for (const std::u16string spelling :
-       {u"C:\\A\\.\\Zu_P1_0107093005.prt", u"C:/A//Zu_P1_0107093005.prt"}) {
+TEST(CloneFile, AfterTheSaveNeverRemovesTheNewPartHoweverItsPathIsSpelled) {
+  for (const std::u16string& spelling :
+       {kNewPartPath, std::u16string(u"c:\\a\\\\ZU_P1_0107093005.PRT"),
+        std::u16string(u"C:\\A\\.\\Zu_P1_0107093005.prt"),
+        std::u16string(u"C:/A//Zu_P1_0107093005.prt")}) {
     ScriptedPlatform platform;
     platform.add_file(kNewPartPath, "saved");
-    platform.add_spelling(spelling, kNewPartPath);
-    { CloneFile clone(platform, spelling, kNewPartPath); }
+    if (spelling != kNewPartPath) platform.add_spelling(spelling, kNewPartPath);
+    {
+      CloneFile clone(platform, spelling, kNewPartPath);
+      clone.remove(NewPart::kSaved);
+    }
     EXPECT_TRUE(platform.has_file(kNewPartPath));
     EXPECT_TRUE(platform.deleted_files.empty());
+  }
+}
+
+// Nothing was saved: a copy written under the new part's own name is the
+// clone's, and it must not be left behind.
+TEST(CloneFile, BeforeTheSaveACopyUnderTheNewPartsNameGoes) {
+  for (const std::u16string& spelling :
+       {kNewPartPath, std::u16string(u"C:\\A\\.\\Zu_P1_0107093005.prt")}) {
+    ScriptedPlatform platform;
+    platform.add_file(kNewPartPath, "clone");
+    if (spelling != kNewPartPath) platform.add_spelling(spelling, kNewPartPath);
+    { CloneFile clone(platform, spelling, kNewPartPath); }
+    EXPECT_FALSE(platform.has_file(kNewPartPath));
+    EXPECT_EQ(platform.deleted_files.size(), 1u);
   }
 }
 

@@ -31,18 +31,22 @@ struct CleanUpCase {
   bool names_the_saved_part;
   bool clone_file_undeletable;
   bool clone_file_removed;
+  // When the save fails, a copy under the new part's name is the clone's.
+  bool removed_when_not_saved;
 };
 
 const CleanUpCase kCleanUpCases[] = {
-    {"distinct clone", kClonePath, true, false, false, true},
-    {"clone is the saved part", kNewPartPath, true, true, false, false},
-    {"same but for case", u"c:\\a\\\\zu_p1_0107093005.PRT", true, true, false, false},
-    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, true, false, false},
-    {"same file written with slashes", u"C:/A/Zu_P1_0107093005.prt", true, true, false, false},
-    {"no clone", u"", false, false, false, false},
-    {"clone file cannot be removed", kClonePath, true, false, true, false},
+    {"distinct clone", kClonePath, true, false, false, true, true},
+    {"clone is the saved part", kNewPartPath, true, true, false, false, true},
+    {"same but for case", u"c:\\a\\\\zu_p1_0107093005.PRT", true, true, false, false, true},
+    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, true, false, false,
+     true},
+    {"same file written with slashes", u"C:/A/Zu_P1_0107093005.prt", true, true, false, false,
+     true},
+    {"no clone", u"", false, false, false, false, false},
+    {"clone file cannot be removed", kClonePath, true, false, true, false, false},
     {"clone path outside the code page", u"C:\\A\\\\\u0416_0107093005.prt", true, false, false,
-     false},
+     false, false},
 };
 
 class SaveAndCleanUp : public ::testing::Test {
@@ -112,9 +116,10 @@ TEST_F(SaveAndCleanUp, AFailedSaveIsToldAndTheCopyAbandonedWithItsFile) {
 
     EXPECT_FALSE(save(c.clone_path));
 
-    // The same rule: a file that the new part's path names is never removed.
-    EXPECT_EQ(platform.has_file(kNewPartPath), c.names_the_saved_part);
-    EXPECT_EQ(platform.deleted_files.size(), c.clone_file_removed ? 1u : 0u);
+    // Nothing was saved, so nothing is kept: the copy goes under whatever
+    // name it lies.
+    EXPECT_FALSE(platform.has_file(kNewPartPath));
+    EXPECT_EQ(platform.deleted_files.size(), c.removed_when_not_saved ? 1u : 0u);
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }
