@@ -16,10 +16,10 @@
 #include "figure_reporter.h"
 #include "host/nx_open.h"
 #include "host/nx_open_host.h"
+#include "import_scene.h"
 #include "platform/make_platform.h"
 #include "standin_control.h"
 #include "stdout_silencer.h"
-#include "temp_folder.h"
 #include "timing_host.h"
 
 namespace morvex::bench {
@@ -43,56 +43,37 @@ constexpr const char* kTemplatePart = R"({
 
 constexpr const char* kWorkPart = R"({"expressions": [], "attributes": [], "components": []})";
 
-constexpr const char* kDownloadFile =
-    "Version_Start\r\n2.00.0000\r\nhttps://catalogue.example-vendor.com/update\r\n"
-    "Version_End\r\nQuorinVozi_Start\r\nEJP\r\nEJP-D6-L120-N\r\nejector_pin\r\n"
-    "D=6\r\nL=120\r\nHeadD=D+4\r\nHeadH=4\r\nChamfer=0.5\r\nFit=0.01\r\ndo=3\r\n"
-    "0\r\n0\r\n1\r\nEJP\r\n"
-    "https://catalogue.example-vendor.com/media/photos/ejp-din1530-a_d6_l120.jpg\r\n"
-    "Ejector pin DIN 1530 A\r\nVendor Normalien\r\n1.2344 hardened\r\n3 days\r\n"
-    "QuorinVozi_End\r\n";
-
 // The work assembly in one folder, the catalogue with its template and its
 // download file in another.
 class Catalogue {
  public:
   Catalogue() {
-    fs::create_directories(assembly_dir());
-    fs::create_directories(catalogue_dir());
-    write_file(work_part(), kWorkPart);
-    write_file(template_part(), kTemplatePart);
-    write_file(download_file(), kDownloadFile);
+    scene_.write_assembly_file("top.prt", kWorkPart);
+    scene_.write_catalogue_file("ejector_pin.prt", kTemplatePart);
+    scene_.write_catalogue_file(
+        "item.dat", download_file_text("EJP-D6-L120-N", "ejector_pin",
+                                       {"D=6", "L=120", "HeadD=D+4", "HeadH=4", "Chamfer=0.5",
+                                        "Fit=0.01", "do=3"}));
   }
 
-  fs::path assembly_dir() const { return folder_.path() / "assembly"; }
-  fs::path catalogue_dir() const { return folder_.path() / "catalogue"; }
-  fs::path work_part() const { return assembly_dir() / "top.prt"; }
-  fs::path template_part() const { return catalogue_dir() / "ejector_pin.prt"; }
-  fs::path download_file() const { return catalogue_dir() / "ejp.dat"; }
-
-  // Removes what a run left beside the work assembly; answers how many.
-  int clear_assembly_dir() const {
-    int removed = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(assembly_dir())) {
-      if (entry.path() != work_part()) removed += fs::remove_all(entry.path()) > 0;
-    }
-    return removed;
-  }
+  fs::path assembly_dir() const { return scene_.assembly_dir(); }
+  fs::path template_part() const { return scene_.catalogue_dir() / "ejector_pin.prt"; }
+  fs::path download_file() const { return scene_.download_file(); }
+  int clear_assembly_dir() const { return scene_.clear_assembly_dir(); }
 
   // A new session with the work assembly open and the point dialog ending.
   std::optional<std::string> fresh_session() const {
-    standin::reset();
-    standin::set_line_source([] { return std::optional<std::string>("done"); });
-    return standin::open_work_part(work_part().string());
+    return scene_.fresh_session([] { return std::optional<std::string>("done"); });
   }
 
  private:
-  TempFolder folder_{"morvex-bench-import"};
+  ImportScene scene_{"morvex-bench-import"};
 };
 
 void whole_import(benchmark::State& state) {
   Catalogue catalogue;
-  AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()));
+  AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()),
+                             fixed_local_time());
   NxOpenHost nx_open_host(platform);
   TimingHost host(nx_open_host);
   int files_made = 0;
