@@ -53,17 +53,17 @@ int UF_MODL_edit_exp(const char* expression) {
     }
     const std::string name = trimmed(text.substr(0, equals));
     const std::string formula = trimmed(text.substr(equals + 1));
-    for (Expression& existing : work->content.expressions) {
-      if (existing.name != name) continue;
-      if (const std::optional<std::string> error = formula_error(formula)) {
-        call.error(*error);
-        return kBadArgument;
-      }
-      existing.formula = formula;
-      return 0;
+    const auto found = work->expression_positions.find(name);
+    if (found == work->expression_positions.end()) {
+      call.error("no expression " + name);
+      return kNoSuchObject;
     }
-    call.error("no expression " + name);
-    return kNoSuchObject;
+    if (const std::optional<std::string> error = formula_error(formula)) {
+      call.error(*error);
+      return kBadArgument;
+    }
+    work->content.expressions[found->second].formula = formula;
+    return 0;
   });
 }
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace morvex::standin {
 namespace {
@@ -66,7 +66,8 @@ std::optional<std::string> formula_error(const std::string& formula) {
 
 Evaluation evaluate(const std::vector<Expression>& expressions) {
   const std::size_t count = expressions.size();
-  std::map<std::string, std::size_t> index;
+  std::unordered_map<std::string, std::size_t> index;
+  index.reserve(count);
   for (std::size_t i = 0; i < count; ++i) index[expressions[i].name] = i;
 
   Evaluation evaluation;

@@ -8,12 +8,9 @@
 
 namespace morvex::standin {
 
-// The key under which a native path is compared with other names.
+// The key under which a native path is compared with other names. The one
+// place where names are folded: every index of files keys on it.
 std::string name_key(const std::string& native_path);
-
-inline bool same_file_name(const std::string& a, const std::string& b) {
-  return name_key(a) == name_key(b);
-}
 
 }  // namespace morvex::standin
 
