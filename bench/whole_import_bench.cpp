@@ -16,6 +16,7 @@
 #include "figure_reporter.h"
 #include "host/nx_open.h"
 #include "host/nx_open_host.h"
+#include "iconv_open_counter.h"
 #include "import_scene.h"
 #include "platform/make_platform.h"
 #include "standin_control.h"
@@ -70,13 +71,15 @@ class Catalogue {
   ImportScene scene_{"morvex-bench-import"};
 };
 
+// As ufusr does, each import makes its own platform and host; the time
+// inside host calls and the code-page converters opened are added up.
 void whole_import(benchmark::State& state) {
   Catalogue catalogue;
-  AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()),
-                             fixed_local_time());
-  NxOpenHost nx_open_host(platform);
-  TimingHost host(nx_open_host);
+  const std::u16string download_file = windows_path(catalogue.download_file());
   int files_made = 0;
+  std::chrono::nanoseconds time_in_calls{0};
+  long calls = 0;
+  long iconv_opens = 0;
   {
     StdoutSilencer silencer;
     for (auto _ : state) {
@@ -87,7 +90,14 @@ void whole_import(benchmark::State& state) {
         state.SkipWithError(problem->c_str());
         break;
       }
+      const long opens_before = plugin_iconv_opens();
+      AnsweringPlatform platform(make_platform(), download_file, fixed_local_time());
+      NxOpenHost nx_open_host(platform);
+      TimingHost host(nx_open_host);
       run_session(host, platform);
+      iconv_opens += plugin_iconv_opens() - opens_before;
+      time_in_calls += host.time_in_calls();
+      calls += host.calls();
       state.PauseTiming();
       files_made += catalogue.clear_assembly_dir();
       state.ResumeTiming();
@@ -98,8 +108,9 @@ void whole_import(benchmark::State& state) {
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["host_call_ms"] =
-      std::chrono::duration<double, std::milli>(host.time_in_calls()).count() / iterations;
-  state.counters["host_calls"] = static_cast<double>(host.calls()) / iterations;
+      std::chrono::duration<double, std::milli>(time_in_calls).count() / iterations;
+  state.counters["host_calls"] = static_cast<double>(calls) / iterations;
+  state.counters["iconv_opens"] = static_cast<double>(iconv_opens) / iterations;
 }
 
 // Cloning, opening and saving the template with the host's own calls, as a
@@ -180,6 +191,11 @@ void summarise(const FigureReporter& report, std::ostream& out) {
   if (subject && reference) {
     std::snprintf(row, sizeof row, "  plug-in's share (import less reference): %.1f %%\n",
                   100.0 * (*subject - *reference) / *subject);
+    out << row;
+  }
+  if (const auto opens = report.counter("whole_import", "iconv_opens")) {
+    std::snprintf(row, sizeof row,
+                  "  code-page converters the plug-in opened in one import: %.2f\n", *opens);
     out << row;
   }
   if (subject && host_ms) {
