@@ -231,6 +231,7 @@ void summarise(const FigureReporter& report, std::ostream& out) {
                   base ? format_seconds(*base).c_str() : "n/a");
     std::string row = cell;
     double lowest = 1e300, highest = 0;
+    int compared = 0;
     bool any = false;
     for (int units : kSizes) {
       if (units == 0) continue;
@@ -240,6 +241,7 @@ void summarise(const FigureReporter& report, std::ostream& out) {
       } else {
         const double per_unit = (*seconds - *base) / units;
         if (units >= 100) {
+          ++compared;
           lowest = std::min(lowest, per_unit);
           highest = std::max(highest, per_unit);
         }
@@ -249,7 +251,7 @@ void summarise(const FigureReporter& report, std::ostream& out) {
       row += cell;
     }
     if (!any) continue;
-    if (highest > 0 && lowest > 0) {
+    if (compared >= 2 && highest > 0 && lowest > 0) {
       std::snprintf(cell, sizeof cell, "   %5.2f", highest / lowest);
     } else {
       std::snprintf(cell, sizeof cell, "   %5s", "n/a");
