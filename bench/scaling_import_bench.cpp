@@ -202,9 +202,11 @@ std::string name(const GrowthLine& line, int units) {
   return std::string("scaling_import/") + line.name + "/" + std::to_string(units);
 }
 
+// Smallest sizes first: what a large scene leaves to the file system and
+// the heap when it goes must not weigh on the small imports that follow.
 void register_benchmarks() {
-  for (const GrowthLine& line : kGrowthLines) {
-    for (int units : kSizes) {
+  for (int units : kSizes) {
+    for (const GrowthLine& line : kGrowthLines) {
       with_minimum(benchmark::RegisterBenchmark(name(line, units).c_str(), scaling_import,
                                                 line.growth, units)
                        ->Unit(benchmark::kMillisecond)
