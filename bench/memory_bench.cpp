@@ -114,7 +114,7 @@ std::string name(const char* mode, std::size_t megabytes) {
 
 void register_benchmarks() {
   for (std::size_t megabytes : kMegabytes) {
-    for (const char* mode : {"bare", "read"}) {
+    for (const char* mode : {"bare", "widened", "read"}) {
       benchmark::RegisterBenchmark(name(mode, megabytes).c_str(), peak_memory, mode, megabytes)
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond)
@@ -125,20 +125,25 @@ void register_benchmarks() {
 
 void summarise(const FigureReporter& report, std::ostream& out) {
   out << "Figure 5: peak resident memory while reading, above the probe's baseline of "
-      << baseline_bytes() / 1e6 << " MB (aim: linear)\n";
-  char row[160];
-  std::snprintf(row, sizeof row, "%6s %14s %22s %14s %22s\n", "size", "read (MB)",
-                "read (B per input B)", "bare (MB)", "bare (B per input B)");
+      << baseline_bytes() / 1e6
+      << " MB (aim: linear, at most 2.5 bytes per input byte);\n"
+         "  widened: the floor (b) of figure 1, bare: the bare line loop\n";
+  char row[200];
+  std::snprintf(row, sizeof row, "%6s %10s %12s %12s %12s %10s %12s\n", "size", "read (MB)",
+                "read (B/B)", "widened (MB)", "widened (B/B)", "bare (MB)", "bare (B/B)");
   out << row;
   for (std::size_t megabytes : kMegabytes) {
-    const auto read = report.counter(name("read", megabytes), "above_baseline");
-    const auto read_ratio = report.counter(name("read", megabytes), "bytes_per_input_byte");
-    const auto bare = report.counter(name("bare", megabytes), "above_baseline");
-    const auto bare_ratio = report.counter(name("bare", megabytes), "bytes_per_input_byte");
-    if (!read && !bare) continue;
-    std::snprintf(row, sizeof row, "%4zuMB %14.1f %22.2f %14.1f %22.3f\n", megabytes,
-                  read ? *read / 1e6 : 0.0, read_ratio ? *read_ratio : 0.0,
-                  bare ? *bare / 1e6 : 0.0, bare_ratio ? *bare_ratio : 0.0);
+    const auto above = [&](const char* mode) {
+      return report.counter(name(mode, megabytes), "above_baseline");
+    };
+    const auto per_byte = [&](const char* mode) {
+      return report.counter(name(mode, megabytes), "bytes_per_input_byte");
+    };
+    if (!above("read") && !above("bare") && !above("widened")) continue;
+    std::snprintf(row, sizeof row, "%4zuMB %10.1f %12.2f %12.1f %12.2f %10.1f %12.3f\n", megabytes,
+                  above("read").value_or(0) / 1e6, per_byte("read").value_or(0),
+                  above("widened").value_or(0) / 1e6, per_byte("widened").value_or(0),
+                  above("bare").value_or(0) / 1e6, per_byte("bare").value_or(0));
     out << row;
   }
 }

@@ -1,7 +1,8 @@
 // Figure 2: composing parameter_list and cutting it into attribute chunks,
 // from a thousand to ten million UTF-16 units, against copying the same
-// units once and walking them in steps of a chunk. The time per unit must
-// stay flat as the list grows.
+// units once and walking them in steps of a chunk; and the whole attribute
+// stage, onto a host that discards the calls and onto the stand-in host.
+// The time per unit must stay flat as the list grows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +16,12 @@
 #include "download/parameter_list.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
+#include "host/linked_nx_open_calls.h"
+#include "host/nx_open_host.h"
 #include "partgen/catalogue_attributes.h"
+#include "platform/make_platform.h"
+#include "standin_control.h"
+#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -75,6 +81,47 @@ void write_attributes(benchmark::State& state, std::size_t target) {
   set_units(state, list->size());
 }
 
+// The attribute stage onto the stand-in host through NxOpenHost, as in an
+// import: before each pass, untimed, a fresh session with a new part open
+// that has no attributes yet.
+void write_attributes_standin(benchmark::State& state, std::size_t target) {
+  const DownloadRecord& record = record_of(target);
+  const std::optional<std::u16string> list = compose_parameter_list(record);
+  const TailFields tail = copy_tail_fields(record);
+  const TempFolder folder("morvex-bench-attributes");
+  const std::filesystem::path part_file = folder.path() / "new_part.prt";
+  write_file(part_file, "{}\n");
+  const std::unique_ptr<Platform> platform = make_platform();
+  const NxOpenCalls calls = linked_nx_open_calls();
+  NxOpenHost host(calls, *platform);
+  for (auto _ : state) {
+    state.PauseTiming();
+    standin::reset();
+    const std::optional<std::string> problem = standin::open_work_part(part_file.string());
+    const tag_t part = host.initialize() == 0 ? host.ask_work_part() : NULL_TAG;
+    state.ResumeTiming();
+    if (problem || part == NULL_TAG) {
+      state.SkipWithError("the stand-in did not open the part");
+      break;
+    }
+    write_catalogue_attributes(host, part, record.order_code, *list, tail);
+  }
+  // Every chunk is on the part: one numbered title each, then the count.
+  const std::optional<std::string> saved = standin::save_work_part();
+  const std::string text = read_file(part_file);
+  std::size_t chunk_titles = 0;
+  for (std::size_t at = text.find("\"Zu_ParaList_"); at != std::string::npos;
+       at = text.find("\"Zu_ParaList_", at + 1)) {
+    ++chunk_titles;
+  }
+  const std::size_t chunks = (list->size() + kParameterChunkLength - 1) / kParameterChunkLength;
+  if (saved || chunk_titles != chunks) {
+    state.SkipWithError("the stand-in does not hold every chunk");
+  }
+  standin::reset();
+  set_units(state, list->size());
+}
+
 // The least work that yields the same text: each unit copied once into a
 // reserved string, then the string walked in steps of a chunk.
 void copy_and_walk(benchmark::State& state, std::size_t target) {
@@ -117,18 +164,22 @@ void register_benchmarks() {
     with_minimum(benchmark::RegisterBenchmark(name("write_attributes", units).c_str(),
                                               write_attributes, units)
                      ->Unit(benchmark::kMicrosecond));
+    with_minimum(benchmark::RegisterBenchmark(name("write_attributes_standin", units).c_str(),
+                                              write_attributes_standin, units)
+                     ->Unit(benchmark::kMicrosecond)
+                     ->UseRealTime());
   }
 }
 
 void summarise(const FigureReporter& report, std::ostream& out) {
-  static constexpr std::array<const char*, 3> kSeries = {"compose_and_chunk", "write_attributes",
-                                                         "copy_and_walk"};
+  static constexpr std::array<const char*, 4> kSeries = {
+      "compose_and_chunk", "write_attributes", "write_attributes_standin", "copy_and_walk"};
   out << "Figure 2: time per UTF-16 unit of parameter_list (aim: flat within 1.5 across sizes)\n";
   char cell[64];
   std::snprintf(cell, sizeof cell, "%-10s", "units");
   out << cell;
   for (const char* series : kSeries) {
-    std::snprintf(cell, sizeof cell, " %18s", series);
+    std::snprintf(cell, sizeof cell, " %25s", series);
     out << cell;
   }
   out << "   (ns per unit)\n";
@@ -144,10 +195,10 @@ void summarise(const FigureReporter& report, std::ostream& out) {
         const double per_unit = *seconds / *units * 1e9;
         lowest[s] = std::min(lowest[s], per_unit);
         highest[s] = std::max(highest[s], per_unit);
-        std::snprintf(cell, sizeof cell, " %18.3f", per_unit);
+        std::snprintf(cell, sizeof cell, " %25.3f", per_unit);
         any = true;
       } else {
-        std::snprintf(cell, sizeof cell, " %18s", "n/a");
+        std::snprintf(cell, sizeof cell, " %25s", "n/a");
       }
       row += cell;
     }
@@ -159,9 +210,9 @@ void summarise(const FigureReporter& report, std::ostream& out) {
   out << cell;
   for (std::size_t s = 0; s < kSeries.size(); ++s) {
     if (highest[s] > 0) {
-      std::snprintf(cell, sizeof cell, " %18.2f", highest[s] / lowest[s]);
+      std::snprintf(cell, sizeof cell, " %25.2f", highest[s] / lowest[s]);
     } else {
-      std::snprintf(cell, sizeof cell, " %18s", "n/a");
+      std::snprintf(cell, sizeof cell, " %25s", "n/a");
     }
     out << cell;
   }

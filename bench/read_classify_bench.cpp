@@ -1,7 +1,9 @@
-// Figure 1: reading and classifying a download file against a bare loop that
-// only splits the same bytes into lines. Both read through the same
-// platform: the console platform on a real file (in the page cache after the
-// first pass), and the scripted platform with the file served from memory.
+// Figure 1: reading and classifying a download file against the floors of
+// any reader: (a) a loop that only finds the line ends, (b) one that finds
+// them and widens the bytes into one UTF-16 buffer it keeps. All read
+// through the same platform: the console platform on a real file, warm (in
+// the page cache) and cold (dropped from it before every pass), and the
+// scripted platform with the file served from memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
+#include "page_cache.h"
 #include "platform/make_platform.h"
 #include "scripted_platform.h"
 #include "temp_folder.h"
@@ -104,6 +108,12 @@ class DownloadFiles {
     return sizes_[megabytes];
   }
 
+  // Where a file on disk lies.
+  std::filesystem::path native(std::size_t megabytes) {
+    path(megabytes);
+    return folder_.path() / ("download_" + std::to_string(megabytes) + "MB.dat");
+  }
+
  private:
   bool on_disk_;
   TempFolder folder_{"morvex-bench-read"};
@@ -138,127 +148,148 @@ std::size_t read_and_classify(Platform& platform, const std::u16string& path) {
   return record.parameter_lines.size();
 }
 
-void read_classify(benchmark::State& state, bool on_disk, std::size_t megabytes) {
-  DownloadFiles& files = files_on(on_disk);
-  const std::u16string& path = files.path(megabytes);
-  settle_heap();
-  Platform& platform = files.platform();
-  std::size_t parameter_lines = 0;
-  for (auto _ : state) {
-    parameter_lines = read_and_classify(platform, path);
-    benchmark::DoNotOptimize(parameter_lines);
-  }
-  if (parameter_lines == 0) state.SkipWithError("the reader delivered no parameter line");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.size(megabytes)));
-  state.counters["parameter_lines"] = static_cast<double>(parameter_lines);
-}
+// How a file is read: from the page cache, from the disk, or from memory.
+enum class Source { warm_file, cold_file, memory };
 
-void bare_lines(benchmark::State& state, bool on_disk, std::size_t megabytes) {
-  DownloadFiles& files = files_on(on_disk);
-  const std::u16string& path = files.path(megabytes);
-  settle_heap();
-  Platform& platform = files.platform();
-  const std::optional<std::string> narrow = platform.to_ansi(path);
-  BareLineCount count;
-  for (auto _ : state) {
-    std::unique_ptr<SequentialFile> file = platform.open_for_reading(narrow->c_str());
-    if (!file) {
-      state.SkipWithError("cannot open the download file");
+constexpr std::array<Source, 3> kSources = {Source::warm_file, Source::cold_file, Source::memory};
+
+const char* source_name(Source source) {
+  switch (source) {
+    case Source::warm_file:
+      return "console_file";
+    case Source::cold_file:
+      return "console_file_cold";
+    case Source::memory:
       break;
-    }
-    count = read_lines_bare(*file);
-    benchmark::DoNotOptimize(count);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.size(megabytes)));
-  state.counters["lines"] = static_cast<double>(count.lines);
+  return "scripted_memory";
 }
 
-// The bare loop keeping the lines: each as a string of its own (the floor
-// that a record holding each parameter line separately sets), or packed
-// into one string (the floor of a record that packs them).
-template <typename Keep>
-void keeping_lines(benchmark::State& state, bool on_disk, std::size_t megabytes, Keep keep) {
-  DownloadFiles& files = files_on(on_disk);
+// Runs one reading loop over the file; `read` opens and reads it once and
+// answers the lines it saw. A cold source drops the file from the page
+// cache before each pass, untimed, and counts what stayed there.
+template <typename Read>
+void reading(benchmark::State& state, Source source, std::size_t megabytes, Read read) {
+  DownloadFiles& files = files_on(source != Source::memory);
   const std::u16string& path = files.path(megabytes);
   settle_heap();
   Platform& platform = files.platform();
-  const std::optional<std::string> narrow = platform.to_ansi(path);
   std::size_t lines = 0;
+  double resident = 0;
   for (auto _ : state) {
-    std::unique_ptr<SequentialFile> file = platform.open_for_reading(narrow->c_str());
-    if (!file) {
-      state.SkipWithError("cannot open the download file");
+    if (source == Source::cold_file) {
+      state.PauseTiming();
+      const std::optional<double> left = drop_from_page_cache(files.native(megabytes));
+      state.ResumeTiming();
+      if (!left) {
+        state.SkipWithError("cannot drop the file from the page cache");
+        break;
+      }
+      resident += *left;
+    }
+    lines = read(platform, path);
+    if (lines == 0) {
+      state.SkipWithError("no line was read");
       break;
     }
-    lines = keep(*file);
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.size(megabytes)));
   state.counters["lines"] = static_cast<double>(lines);
+  if (source == Source::cold_file && state.iterations() > 0) {
+    state.counters["resident_after_drop"] = resident / static_cast<double>(state.iterations());
+  }
 }
 
-void kept_lines(benchmark::State& state, bool on_disk, std::size_t megabytes) {
-  keeping_lines(state, on_disk, megabytes,
-                [](SequentialFile& file) { return read_lines_kept(file).size(); });
+// A reference loop over the platform's own file.
+template <typename Loop>
+auto reference(Loop loop) {
+  return [loop](Platform& platform, const std::u16string& path) -> std::size_t {
+    const std::optional<std::string> narrow = platform.to_ansi(path);
+    std::unique_ptr<SequentialFile> file =
+        narrow ? platform.open_for_reading(narrow->c_str()) : nullptr;
+    return file ? loop(*file) : 0;
+  };
 }
 
-void packed_lines(benchmark::State& state, bool on_disk, std::size_t megabytes) {
-  keeping_lines(state, on_disk, megabytes,
-                [](SequentialFile& file) { return read_lines_packed(file).ends.size(); });
+void read_classify(benchmark::State& state, Source source, std::size_t megabytes) {
+  reading(state, source, megabytes, read_and_classify);
 }
 
-std::string name(const char* what, bool on_disk, std::size_t megabytes) {
-  return std::string(what) + (on_disk ? "/console_file/" : "/scripted_memory/") +
-         std::to_string(megabytes) + "MB";
+void line_ends(benchmark::State& state, Source source, std::size_t megabytes) {
+  reading(state, source, megabytes, reference(count_line_ends));
 }
+
+void widened_lines(benchmark::State& state, Source source, std::size_t megabytes) {
+  reading(state, source, megabytes,
+          reference([](SequentialFile& file) { return read_lines_widened(file).ends.size(); }));
+}
+
+void bare_lines(benchmark::State& state, Source source, std::size_t megabytes) {
+  reading(state, source, megabytes,
+          reference([](SequentialFile& file) { return read_lines_bare(file).lines; }));
+}
+
+void packed_lines(benchmark::State& state, Source source, std::size_t megabytes) {
+  reading(state, source, megabytes,
+          reference([](SequentialFile& file) { return read_lines_packed(file).ends.size(); }));
+}
+
+std::string name(const char* what, Source source, std::size_t megabytes) {
+  return std::string(what) + "/" + source_name(source) + "/" + std::to_string(megabytes) + "MB";
+}
+
+using Loop = void (*)(benchmark::State&, Source, std::size_t);
 
 void register_benchmarks() {
-  for (bool on_disk : {true, false}) {
+  struct Named {
+    const char* name;
+    Loop loop;
+    bool cold_too;
+  };
+  // The older references (bare: each line copied into a byte string; packed:
+  // those copies widened into one buffer) only warm, to show the history.
+  const Named loops[] = {{"line_ends", line_ends, true},
+                         {"widened_lines", widened_lines, true},
+                         {"bare_lines", bare_lines, false},
+                         {"packed_lines", packed_lines, false},
+                         {"read_classify", read_classify, true}};
+  for (Source source : kSources) {
     for (std::size_t megabytes : kMegabytes) {
-      with_minimum(benchmark::RegisterBenchmark(name("bare_lines", on_disk, megabytes).c_str(),
-                                                bare_lines, on_disk, megabytes)
-                       ->Unit(benchmark::kMillisecond)
-                       ->UseRealTime());
-      with_minimum(benchmark::RegisterBenchmark(name("kept_lines", on_disk, megabytes).c_str(),
-                                                kept_lines, on_disk, megabytes)
-                       ->Unit(benchmark::kMillisecond)
-                       ->UseRealTime());
-      with_minimum(benchmark::RegisterBenchmark(name("packed_lines", on_disk, megabytes).c_str(),
-                                                packed_lines, on_disk, megabytes)
-                       ->Unit(benchmark::kMillisecond)
-                       ->UseRealTime());
-      with_minimum(benchmark::RegisterBenchmark(name("read_classify", on_disk, megabytes).c_str(),
-                                                read_classify, on_disk, megabytes)
-                       ->Unit(benchmark::kMillisecond)
-                       ->UseRealTime());
+      for (const Named& loop : loops) {
+        if (source == Source::cold_file && !loop.cold_too) continue;
+        with_minimum(benchmark::RegisterBenchmark(name(loop.name, source, megabytes).c_str(),
+                                                  loop.loop, source, megabytes)
+                         ->Unit(benchmark::kMillisecond)
+                         ->UseRealTime());
+      }
     }
   }
 }
 
 void summarise(const FigureReporter& report, std::ostream& out) {
-  out << "Figure 1: reading and classifying against the bare line loop (aim: ratio <= 1.5)\n"
-         "  further references: the bare loop keeping each line as a UTF-16 string of its\n"
-         "  own (kept), or all lines packed in one UTF-16 string (packed)\n";
-  char row[200];
-  std::snprintf(row, sizeof row, "%-16s %6s %13s %13s %13s %13s %8s %8s %8s\n", "platform", "size",
-                "read_classify", "bare_lines", "kept_lines", "packed_lines", "to bare", "to kept",
-                "to pack");
+  out << "Figure 1: reading and classifying against (a) finding the line ends only and (b)\n"
+         "  finding them and widening into one kept UTF-16 buffer (aim: at most 2 times (a)\n"
+         "  and 1.2 times (b)); bare and packed: the older references, warm only\n";
+  char row[240];
+  std::snprintf(row, sizeof row, "%-18s %6s %13s %11s %11s %11s %11s %7s %7s\n", "source", "size",
+                "read_classify", "(a) ends", "(b) widened", "bare", "packed", "to (a)", "to (b)");
   out << row;
-  for (bool on_disk : {true, false}) {
+  const auto shown = [](std::optional<double> seconds) {
+    return seconds ? format_seconds(*seconds) : std::string("n/a");
+  };
+  for (Source source : kSources) {
     for (std::size_t megabytes : kMegabytes) {
-      const auto subject = report.seconds(name("read_classify", on_disk, megabytes));
-      const auto bare = report.seconds(name("bare_lines", on_disk, megabytes));
-      const auto kept = report.seconds(name("kept_lines", on_disk, megabytes));
-      const auto packed = report.seconds(name("packed_lines", on_disk, megabytes));
-      if (!subject && !bare) continue;
-      const auto shown = [](std::optional<double> seconds) {
-        return seconds ? format_seconds(*seconds) : std::string("n/a");
-      };
-      std::snprintf(row, sizeof row, "%-16s %4zuMB %13s %13s %13s %13s %8s %8s %8s\n",
-                    on_disk ? "console_file" : "scripted_memory", megabytes, shown(subject).c_str(),
-                    shown(bare).c_str(), shown(kept).c_str(), shown(packed).c_str(),
-                    format_ratio(subject, bare).c_str(), format_ratio(subject, kept).c_str(),
-                    format_ratio(subject, packed).c_str());
+      const auto subject = report.seconds(name("read_classify", source, megabytes));
+      const auto ends = report.seconds(name("line_ends", source, megabytes));
+      const auto widened = report.seconds(name("widened_lines", source, megabytes));
+      const auto bare = report.seconds(name("bare_lines", source, megabytes));
+      const auto packed = report.seconds(name("packed_lines", source, megabytes));
+      if (!subject && !ends && !widened) continue;
+      std::snprintf(row, sizeof row, "%-18s %4zuMB %13s %11s %11s %11s %11s %7s %7s\n",
+                    source_name(source), megabytes, shown(subject).c_str(), shown(ends).c_str(),
+                    shown(widened).c_str(), shown(bare).c_str(), shown(packed).c_str(),
+                    format_ratio(subject, ends).c_str(), format_ratio(subject, widened).c_str());
       out << row;
     }
   }

@@ -2,6 +2,8 @@
 // resident memory can be taken from outside (wait4, /usr/bin/time -v):
 //   morvex_read_probe read FILE    the line reader and the classifier
 //   morvex_read_probe bare FILE    the bare line loop only
+//   morvex_read_probe widened FILE the floor (b): line ends found, bytes
+//                                  widened into one kept UTF-16 buffer
 //   morvex_read_probe idle         nothing but the platform: the baseline
 //   morvex_read_probe make FILE MB writes a download file of MB megabytes
 // Prints the number of lines it got. FILE is a native path.
@@ -34,12 +36,23 @@ int read_and_classify(morvex::Platform& platform, const char* file) {
   return 0;
 }
 
-int read_bare(morvex::Platform& platform, const char* file) {
+std::unique_ptr<morvex::SequentialFile> open_file(morvex::Platform& platform, const char* file) {
   const std::optional<std::string> narrow = platform.to_ansi(morvex::bench::windows_path(file));
-  std::unique_ptr<morvex::SequentialFile> source =
-      narrow ? platform.open_for_reading(narrow->c_str()) : nullptr;
+  return narrow ? platform.open_for_reading(narrow->c_str()) : nullptr;
+}
+
+int read_bare(morvex::Platform& platform, const char* file) {
+  std::unique_ptr<morvex::SequentialFile> source = open_file(platform, file);
   if (!source) return 2;
   std::printf("%zu\n", morvex::bench::read_lines_bare(*source).lines);
+  return 0;
+}
+
+int read_widened(morvex::Platform& platform, const char* file) {
+  std::unique_ptr<morvex::SequentialFile> source = open_file(platform, file);
+  if (!source) return 2;
+  const morvex::bench::WidenedLines lines = morvex::bench::read_lines_widened(*source);
+  std::printf("%zu\n", lines.ends.size());
   return 0;
 }
 
@@ -58,7 +71,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "idle") == 0) return 0;
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read_and_classify(*platform, argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "bare") == 0) return read_bare(*platform, argv[2]);
-  std::fprintf(stderr, "usage: %s read|bare FILE, %s idle, or %s make FILE MB\n", argv[0], argv[0],
-               argv[0]);
+  if (argc == 3 && std::strcmp(argv[1], "widened") == 0) return read_widened(*platform, argv[2]);
+  std::fprintf(stderr, "usage: %s read|bare|widened FILE, %s idle, or %s make FILE MB\n", argv[0],
+               argv[0], argv[0]);
   return 1;
 }

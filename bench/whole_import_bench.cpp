@@ -17,10 +17,11 @@
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open.h"
 #include "host/nx_open_host.h"
+#include "iconv_open_counter.h"
+#include "import_scene.h"
 #include "platform/make_platform.h"
 #include "standin_control.h"
 #include "stdout_silencer.h"
-#include "temp_folder.h"
 #include "timing_host.h"
 
 namespace morvex::bench {
@@ -44,60 +45,43 @@ constexpr const char* kTemplatePart = R"({
 
 constexpr const char* kWorkPart = R"({"expressions": [], "attributes": [], "components": []})";
 
-constexpr const char* kDownloadFile =
-    "Version_Start\r\n2.00.0000\r\nhttps://catalogue.example-vendor.com/update\r\n"
-    "Version_End\r\nQuorinVozi_Start\r\nEJP\r\nEJP-D6-L120-N\r\nejector_pin\r\n"
-    "D=6\r\nL=120\r\nHeadD=D+4\r\nHeadH=4\r\nChamfer=0.5\r\nFit=0.01\r\ndo=3\r\n"
-    "0\r\n0\r\n1\r\nEJP\r\n"
-    "https://catalogue.example-vendor.com/media/photos/ejp-din1530-a_d6_l120.jpg\r\n"
-    "Ejector pin DIN 1530 A\r\nVendor Normalien\r\n1.2344 hardened\r\n3 days\r\n"
-    "QuorinVozi_End\r\n";
-
 // The work assembly in one folder, the catalogue with its template and its
 // download file in another.
 class Catalogue {
  public:
   Catalogue() {
-    fs::create_directories(assembly_dir());
-    fs::create_directories(catalogue_dir());
-    write_file(work_part(), kWorkPart);
-    write_file(template_part(), kTemplatePart);
-    write_file(download_file(), kDownloadFile);
+    scene_.write_assembly_file("top.prt", kWorkPart);
+    scene_.write_catalogue_file("ejector_pin.prt", kTemplatePart);
+    scene_.write_catalogue_file(
+        "item.dat", download_file_text("EJP-D6-L120-N", "ejector_pin",
+                                       {"D=6", "L=120", "HeadD=D+4", "HeadH=4", "Chamfer=0.5",
+                                        "Fit=0.01", "do=3"}));
   }
 
-  fs::path assembly_dir() const { return folder_.path() / "assembly"; }
-  fs::path catalogue_dir() const { return folder_.path() / "catalogue"; }
-  fs::path work_part() const { return assembly_dir() / "top.prt"; }
-  fs::path template_part() const { return catalogue_dir() / "ejector_pin.prt"; }
-  fs::path download_file() const { return catalogue_dir() / "ejp.dat"; }
-
-  // Removes what a run left beside the work assembly; answers how many.
-  int clear_assembly_dir() const {
-    int removed = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(assembly_dir())) {
-      if (entry.path() != work_part()) removed += fs::remove_all(entry.path()) > 0;
-    }
-    return removed;
-  }
+  fs::path assembly_dir() const { return scene_.assembly_dir(); }
+  fs::path template_part() const { return scene_.catalogue_dir() / "ejector_pin.prt"; }
+  fs::path download_file() const { return scene_.download_file(); }
+  int clear_assembly_dir() const { return scene_.clear_assembly_dir(); }
 
   // A new session with the work assembly open and the point dialog ending.
   std::optional<std::string> fresh_session() const {
-    standin::reset();
-    standin::set_line_source([] { return std::optional<std::string>("done"); });
-    return standin::open_work_part(work_part().string());
+    return scene_.fresh_session([] { return std::optional<std::string>("done"); });
   }
 
  private:
-  TempFolder folder_{"morvex-bench-import"};
+  ImportScene scene_{"morvex-bench-import"};
 };
 
+// As ufusr does, each import makes its own platform and host; the time
+// inside host calls and the code-page converters opened are added up.
 void whole_import(benchmark::State& state) {
   Catalogue catalogue;
-  AnsweringPlatform platform(make_platform(), windows_path(catalogue.download_file()));
-  const NxOpenCalls calls = linked_nx_open_calls();
-  NxOpenHost nx_open_host(calls, platform);
-  TimingHost host(nx_open_host);
+  const std::u16string download_file = windows_path(catalogue.download_file());
+  const NxOpenCalls nx_open_calls = linked_nx_open_calls();
   int files_made = 0;
+  std::chrono::nanoseconds time_in_calls{0};
+  long calls = 0;
+  long iconv_opens = 0;
   {
     StdoutSilencer silencer;
     for (auto _ : state) {
@@ -108,7 +92,14 @@ void whole_import(benchmark::State& state) {
         state.SkipWithError(problem->c_str());
         break;
       }
+      const long opens_before = plugin_iconv_opens();
+      AnsweringPlatform platform(make_platform(), download_file, fixed_local_time());
+      NxOpenHost nx_open_host(nx_open_calls, platform);
+      TimingHost host(nx_open_host);
       run_session(host, platform);
+      iconv_opens += plugin_iconv_opens() - opens_before;
+      time_in_calls += host.time_in_calls();
+      calls += host.calls();
       state.PauseTiming();
       files_made += catalogue.clear_assembly_dir();
       state.ResumeTiming();
@@ -119,8 +110,9 @@ void whole_import(benchmark::State& state) {
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["host_call_ms"] =
-      std::chrono::duration<double, std::milli>(host.time_in_calls()).count() / iterations;
-  state.counters["host_calls"] = static_cast<double>(host.calls()) / iterations;
+      std::chrono::duration<double, std::milli>(time_in_calls).count() / iterations;
+  state.counters["host_calls"] = static_cast<double>(calls) / iterations;
+  state.counters["iconv_opens"] = static_cast<double>(iconv_opens) / iterations;
 }
 
 // Cloning, opening and saving the template with the host's own calls, as a
@@ -201,6 +193,11 @@ void summarise(const FigureReporter& report, std::ostream& out) {
   if (subject && reference) {
     std::snprintf(row, sizeof row, "  plug-in's share (import less reference): %.1f %%\n",
                   100.0 * (*subject - *reference) / *subject);
+    out << row;
+  }
+  if (const auto opens = report.counter("whole_import", "iconv_opens")) {
+    std::snprintf(row, sizeof row,
+                  "  code-page converters the plug-in opened in one import: %.2f\n", *opens);
     out << row;
   }
   if (subject && host_ms) {

@@ -1,10 +1,11 @@
 // The console platform with its file dialog answered: every dialog picks the
-// same download file and the update prompt answers "Later"; everything else
-// is the real platform's.
+// same download file and the update prompt answers "Later"; the clock may be
+// fixed; everything else is the real platform's.
 #ifndef MORVEX_BENCH_SUPPORT_ANSWERING_PLATFORM_H
 #define MORVEX_BENCH_SUPPORT_ANSWERING_PLATFORM_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,8 +14,9 @@ namespace morvex::bench {
 
 class AnsweringPlatform final : public Platform {
  public:
-  AnsweringPlatform(std::unique_ptr<Platform> inner, std::u16string download_path)
-      : inner_(std::move(inner)), download_path_(std::move(download_path)) {}
+  AnsweringPlatform(std::unique_ptr<Platform> inner, std::u16string download_path,
+                    std::optional<LocalTime> clock = std::nullopt)
+      : inner_(std::move(inner)), download_path_(std::move(download_path)), clock_(clock) {}
 
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
     return download_path_;
@@ -22,7 +24,7 @@ class AnsweringPlatform final : public Platform {
   int show_update_prompt(const UpdatePrompt&) override { return kIdCancel; }
   void open_address(const std::u16string& address) override { inner_->open_address(address); }
   void show_message_box(const std::u16string& text) override { inner_->show_message_box(text); }
-  LocalTime local_time() override { return inner_->local_time(); }
+  LocalTime local_time() override { return clock_ ? *clock_ : inner_->local_time(); }
   std::uint32_t file_attributes(const std::u16string& path) override {
     return inner_->file_attributes(path);
   }
@@ -46,6 +48,7 @@ class AnsweringPlatform final : public Platform {
  private:
   std::unique_ptr<Platform> inner_;
   std::u16string download_path_;
+  std::optional<LocalTime> clock_;
 };
 
 }  // namespace morvex::bench

@@ -25,6 +25,9 @@ class TempFolder {
 // Writes the bytes to the file, replacing it; throws when it cannot.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
+// The bytes of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 // The Windows form of a native path as the plug-in sees it on Linux (Z:\...).
 std::u16string windows_path(const std::filesystem::path& native);
 

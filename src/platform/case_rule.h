@@ -5,6 +5,7 @@
 #ifndef MORVEX_PLATFORM_CASE_RULE_H
 #define MORVEX_PLATFORM_CASE_RULE_H
 
+#include <string>
 #include <string_view>
 
 namespace morvex {
@@ -13,6 +14,11 @@ namespace morvex {
 // every letter is ignored: "Ж" and "ж", "Σ" and "σ", "Ａ" and "ａ" are
 // alike; "ß" and "ss" are not, as each letter stays one letter.
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
+
+// The text with every letter in the one case that the rule compares in,
+// letter for letter: two texts are equal_ignoring_case exactly when their
+// foldings are equal, so a folding can key an index of names.
+std::u16string folded_case(std::u16string_view text);
 
 }  // namespace morvex
 

@@ -44,14 +44,15 @@ void fill_transform(const Component& component, double transform[4][4]) {
 
 // Whether `part` is `parent` or holds it somewhere below: adding it would
 // make the assembly contain itself.
-bool contains(Session& session, const std::string& part_file, const std::string& parent_file,
+bool contains(Session& session, const std::string& part_file, const std::string& parent_key,
               int depth = 0) {
-  if (same_file_name(part_file, parent_file)) return true;
+  const std::string key = name_key(part_file);
+  if (key == parent_key) return true;
   if (depth > 64) return true;
-  Part* part = session.find_part_by_file(part_file);
+  Part* part = session.find_part_by_key(key);
   if (part == nullptr) return false;
   for (const Component& component : part->content.components) {
-    if (contains(session, component.file, parent_file, depth + 1)) return true;
+    if (contains(session, component.file, parent_key, depth + 1)) return true;
   }
   return false;
 }
@@ -83,9 +84,8 @@ tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
     call.arg("part", part);
     if (call.injected()) return NULL_TAG;
     Part* asked = call.session().find_part(part);
-    if (asked == nullptr || asked->content.components.empty()) return NULL_TAG;
-    if (asked->root_occurrence == 0) asked->root_occurrence = call.session().new_tag();
-    return asked->root_occurrence;
+    if (asked == nullptr) return NULL_TAG;
+    return call.session().root_occurrence_of(*asked);
   });
 }
 
@@ -162,7 +162,7 @@ int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name, cons
       fill_load_status(status, {{part_name ? utf8_from_host(part_name) : "", kFileNotFound}});
       return kFileNotFound;
     }
-    if (contains(session, *file, parent->file)) {
+    if (contains(session, *file, parent->file_key)) {
       call.error("an assembly cannot hold itself");
       return kRefused;
     }
@@ -185,9 +185,9 @@ int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name, cons
     std::copy(z_axis.begin(), z_axis.end(), component.orientation.begin() + 6);
     component.layer = layer;
     if (refset_name != nullptr) component.reference_set = utf8_from_host(refset_name);
-    parent->content.components.push_back(component);
-    if (instance != nullptr) *instance = component.tag;
-    call.out("instance", component.tag);
+    const Tag added_tag = session.add_component(*parent, std::move(component)).tag;
+    if (instance != nullptr) *instance = added_tag;
+    call.out("instance", added_tag);
     return 0;
   });
 }

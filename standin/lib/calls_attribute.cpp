@@ -31,13 +31,14 @@ int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value) {
     Part* part = call.session().find_part(object);
     if (part == nullptr) return kNoSuchObject;
     attribute.title = utf8_from_host(title);
-    for (Attribute& existing : part->content.attributes) {
-      if (existing.title == attribute.title) {
-        existing = attribute;
-        return 0;
-      }
+    std::vector<Attribute>& attributes = part->content.attributes;
+    const auto [place, is_new] =
+        part->attribute_positions.try_emplace(attribute.title, attributes.size());
+    if (is_new) {
+      attributes.push_back(std::move(attribute));
+    } else {
+      attributes[place->second] = std::move(attribute);
     }
-    part->content.attributes.push_back(attribute);
     return 0;
   });
 }

@@ -39,8 +39,7 @@ int UF_MODL_edit_exp(const char* expression) {
       call.error("no work part");
       return kNoSuchObject;
     }
-    const std::optional<EditRefusal> refusal =
-        edit_expression(work->content.expressions, utf8_from_host(expression));
+    const std::optional<EditRefusal> refusal = edit_expression(*work, utf8_from_host(expression));
     if (!refusal) return 0;
     call.error(refusal->reason);
     return refusal->code;

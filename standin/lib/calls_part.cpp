@@ -32,27 +32,23 @@ std::set<Tag> parts_under(Session& session, Tag top) {
   return found;
 }
 
-bool is_named_by_a_loaded_part(Session& session, const Part& part) {
-  for (auto& [tag, other] : session.parts()) {
-    if (tag == part.tag) continue;
-    for (const Component& component : other.content.components) {
-      if (same_file_name(component.file, part.file)) return true;
-    }
-  }
-  return false;
-}
-
 // Closing a whole assembly tree keeps the parts that are still displayed
-// or that another loaded assembly uses.
+// or that another loaded assembly uses. A part kept because another one
+// names it is looked at again when that one is closed.
 void close_tree(Session& session, const std::set<Tag>& candidates) {
-  for (bool closed_one = true; closed_one;) {
-    closed_one = false;
-    for (Tag tag : candidates) {
-      Part* part = session.find_part(tag);
-      if (part == nullptr || tag == session.work_part() || tag == session.display_part()) continue;
-      if (is_named_by_a_loaded_part(session, *part)) continue;
-      session.unload(tag);
-      closed_one = true;
+  std::vector<Tag> pending(candidates.rbegin(), candidates.rend());
+  while (!pending.empty()) {
+    const Tag tag = pending.back();
+    pending.pop_back();
+    Part* part = session.find_part(tag);
+    if (part == nullptr || tag == session.work_part() || tag == session.display_part()) continue;
+    if (session.references_to(*part) > 0) continue;
+    std::vector<std::string> named;
+    for (const Component& component : part->content.components) named.push_back(component.file);
+    session.unload(tag);
+    for (const std::string& file : named) {
+      const Part* child = session.find_part_by_file(file);
+      if (child != nullptr && candidates.count(child->tag) != 0) pending.push_back(child->tag);
     }
   }
 }
@@ -104,7 +100,7 @@ int UF_PART_rename(tag_t part, const char* new_name) {
       call.error("another loaded part has that name");
       return kRefused;
     }
-    renamed->file = *file;
+    session.rename(*renamed, *file);
     return 0;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "part_file.h"
 #include "part_names.h"
@@ -29,9 +30,7 @@ void CloneOperation::begin() {
 
 void CloneOperation::add_member(const std::string& file, bool missing,
                                 std::vector<std::string>& problems) {
-  for (const Member& member : members_) {
-    if (same_file_name(member.file, file)) return;
-  }
+  if (!members_by_key_.emplace(name_key(file), members_.size()).second) return;
   Member member;
   member.file = file;
   if (!missing) {
@@ -84,6 +83,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
   const bool directory_ok = directory && fs::is_directory(fs::u8path(*directory), error);
 
   std::vector<std::string> targets;
+  std::set<std::string> target_keys;
   for (const Member& member : members_) {
     const std::string name = target_name(member.file);
     const std::string target =
@@ -98,9 +98,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
       failures.push_back({kCloneBadName, member.file, target});
     } else if (fs::exists(fs::u8path(target), error)) {
       failures.push_back({kCloneTargetExists, member.file, target});
-    } else if (std::any_of(targets.begin(), targets.end() - 1, [&](const std::string& earlier) {
-                 return same_file_name(earlier, target);
-               })) {
+    } else if (!target_keys.insert(name_key(target)).second) {
       failures.push_back({kCloneDuplicateTarget, member.file, target});
     }
   }
@@ -110,11 +108,11 @@ std::vector<CloneFailure> CloneOperation::perform() {
   for (std::size_t i = 0; i < members_.size(); ++i) {
     PartContent copy = members_[i].content;
     for (Component& component : copy.components) {
-      for (std::size_t j = 0; j < members_.size(); ++j) {
-        if (!same_file_name(members_[j].file, component.file)) continue;
-        component.file = targets[j];
-        component.part = fs::u8path(targets[j]).filename().u8string();
-      }
+      const auto member = members_by_key_.find(name_key(component.file));
+      if (member == members_by_key_.end()) continue;
+      const std::string& target = targets[member->second];
+      component.file = target;
+      component.part = fs::u8path(target).filename().u8string();
     }
     // Checked again right before writing: the folder may have changed.
     if (fs::exists(fs::u8path(targets[i]), error)) {

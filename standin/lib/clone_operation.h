@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "part.h"
@@ -67,6 +68,7 @@ class CloneOperation {
   bool open_ = false;
   bool performed_ = false;
   std::vector<Member> members_;
+  std::unordered_map<std::string, std::size_t> members_by_key_;  // name_key of their files
   int naming_ = kNamingByRule;
   std::optional<std::string> added_text_;
   std::optional<std::string> directory_;

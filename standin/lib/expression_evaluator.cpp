@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace morvex::standin {
 namespace {
@@ -107,7 +107,8 @@ Evaluation evaluate(const std::vector<Expression>& expressions) {
 
 Evaluation evaluate(const std::vector<Expression>& expressions, FormulaParser& formulas) {
   const std::size_t count = expressions.size();
-  std::map<std::string, std::size_t> index;
+  std::unordered_map<std::string, std::size_t> index;
+  index.reserve(count);
   for (std::size_t i = 0; i < count; ++i) index[expressions[i].name] = i;
 
   Evaluation evaluation;

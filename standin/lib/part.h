@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morvex::standin {
@@ -46,11 +47,20 @@ struct PartContent {
   nlohmann::ordered_json other;  // keys we do not know, kept as they were
 };
 
+// Where each name stands in a list of the part, so that a call finds it
+// without a scan.
+using NamePositions = std::unordered_map<std::string, std::size_t>;
+
+// Made and kept by the session (Session::load, rename, add_component), which
+// keeps its indexes in step with the file and the lists.
 struct Part {
   Tag tag = 0;
   std::string file;         // native, absolute; the next save writes here
+  std::string file_key;     // name_key(file)
   Tag root_occurrence = 0;  // given on first request
   PartContent content;
+  NamePositions expression_positions;  // by name, in content.expressions
+  NamePositions attribute_positions;   // by title, in content.attributes
 };
 
 }  // namespace morvex::standin

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "expression_evaluator.h"
 #include "path_mapping.h"
@@ -130,18 +131,16 @@ PartFileRead parse_part_file(const std::string& text, const std::string& folder)
   try {
     Json document = Json::parse(text);
     require(document.is_object(), "a part file holds one object");
+    std::unordered_set<std::string> names;
     for (const Json& item : array_at(document, "expressions")) {
       Expression expression = expression_from(item);
-      for (const Expression& other : read.content.expressions) {
-        require(other.name != expression.name, "expression " + other.name + " twice");
-      }
+      require(names.insert(expression.name).second, "expression " + expression.name + " twice");
       read.content.expressions.push_back(std::move(expression));
     }
+    std::unordered_set<std::string> titles;
     for (const Json& item : array_at(document, "attributes")) {
       Attribute attribute = attribute_from(item);
-      for (const Attribute& other : read.content.attributes) {
-        require(other.title != attribute.title, "attribute " + other.title + " twice");
-      }
+      require(titles.insert(attribute.title).second, "attribute " + attribute.title + " twice");
       read.content.attributes.push_back(std::move(attribute));
     }
     for (const Json& item : array_at(document, "components")) {

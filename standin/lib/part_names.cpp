@@ -48,8 +48,11 @@ std::u16string comparable(std::string_view path) {
 
 }  // namespace
 
-bool same_file_name(const std::string& a, const std::string& b) {
-  return equal_ignoring_case(comparable(a), comparable(b));
+std::string name_key(const std::string& native_path) {
+  const std::u16string folded = folded_case(comparable(native_path));
+  // The units' bytes, as they are: the key is compared, never shown.
+  return std::string(reinterpret_cast<const char*>(folded.data()),
+                     folded.size() * sizeof(char16_t));
 }
 
 }  // namespace morvex::standin

@@ -9,8 +9,9 @@
 
 namespace morvex::standin {
 
-// Two native paths in UTF-8.
-bool same_file_name(const std::string& a, const std::string& b);
+// The key under which a native path is compared with other names. The one
+// place where names are folded: every index of files keys on it.
+std::string name_key(const std::string& native_path);
 
 }  // namespace morvex::standin
 

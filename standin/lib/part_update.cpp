@@ -13,6 +13,22 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+template <typename FindExpression>
+std::optional<EditRefusal> apply_edit(const std::string& edit, FormulaParser& formulas,
+                                      const FindExpression& find) {
+  const std::size_t equals = edit.find('=');
+  if (equals == std::string::npos) return EditRefusal{kBadArgument, "not of the form name=formula"};
+  const std::string name = trimmed(edit.substr(0, equals));
+  const std::string formula = trimmed(edit.substr(equals + 1));
+  Expression* existing = find(name);
+  if (existing == nullptr) return EditRefusal{kNoSuchObject, "no expression " + name};
+  if (const std::optional<std::string> error = formulas.error(formula)) {
+    return EditRefusal{kBadArgument, *error};
+  }
+  existing->formula = formula;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Evaluation update_part(Part& part) {
@@ -31,19 +47,21 @@ std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
 
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit, FormulaParser& formulas) {
-  const std::size_t equals = edit.find('=');
-  if (equals == std::string::npos) return EditRefusal{kBadArgument, "not of the form name=formula"};
-  const std::string name = trimmed(edit.substr(0, equals));
-  const std::string formula = trimmed(edit.substr(equals + 1));
-  for (Expression& existing : expressions) {
-    if (existing.name != name) continue;
-    if (const std::optional<std::string> error = formulas.error(formula)) {
-      return EditRefusal{kBadArgument, *error};
+  return apply_edit(edit, formulas, [&expressions](const std::string& name) -> Expression* {
+    for (Expression& existing : expressions) {
+      if (existing.name == name) return &existing;
     }
-    existing.formula = formula;
-    return std::nullopt;
-  }
-  return EditRefusal{kNoSuchObject, "no expression " + name};
+    return nullptr;
+  });
+}
+
+std::optional<EditRefusal> edit_expression(Part& part, const std::string& edit) {
+  FormulaParser formulas;
+  return apply_edit(edit, formulas, [&part](const std::string& name) -> Expression* {
+    const auto found = part.expression_positions.find(name);
+    return found == part.expression_positions.end() ? nullptr
+                                                    : &part.content.expressions[found->second];
+  });
 }
 
 std::optional<std::string> native_path_of_host_name(const char* host_name) {

@@ -29,6 +29,8 @@ std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit);
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit, FormulaParser& formulas);
+// The same, finding the name in a part's index of its expressions.
+std::optional<EditRefusal> edit_expression(Part& part, const std::string& edit);
 
 // The native path of a file name from the plug-in (code page, Windows
 // form); nothing for a null or empty name or one that has no place here.

@@ -6,6 +6,17 @@
 #include "part_names.h"
 
 namespace morvex::standin {
+namespace {
+
+template <typename Named>
+NamePositions positions_of(const std::vector<Named>& items, std::string Named::*name) {
+  NamePositions positions;
+  positions.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) positions.emplace(items[i].*name, i);
+  return positions;
+}
+
+}  // namespace
 
 Session& Session::instance() {
   static Session session;
@@ -16,6 +27,10 @@ Session::Session() : line_source_(read_stdin_line) {}
 
 void Session::reset() {
   parts_.clear();
+  parts_by_key_.clear();
+  components_.clear();
+  parts_by_root_occurrence_.clear();
+  references_.clear();
   next_tag_ = 1;
   work_part_ = display_part_ = 0;
   memory_.release_all();
@@ -36,14 +51,17 @@ Part* Session::find_part(Tag tag) {
 }
 
 Part* Session::find_part_by_file(const std::string& native_file) {
-  for (auto& [tag, part] : parts_) {
-    if (same_file_name(part.file, native_file)) return &part;
-  }
-  return nullptr;
+  return find_part_by_key(name_key(native_file));
+}
+
+Part* Session::find_part_by_key(const std::string& file_key) {
+  const auto found = parts_by_key_.find(file_key);
+  return found == parts_by_key_.end() ? nullptr : find_part(found->second);
 }
 
 Part* Session::load(const std::string& native_file, std::vector<LoadFailure>& failures) {
-  if (Part* loaded = find_part_by_file(native_file)) return loaded;
+  std::string key = name_key(native_file);
+  if (Part* loaded = find_part_by_key(key)) return loaded;
   PartFileRead read = read_part_file(native_file);
   if (read.problem != ReadProblem::none) {
     failures.push_back(
@@ -53,38 +71,96 @@ Part* Session::load(const std::string& native_file, std::vector<LoadFailure>& fa
   Part part;
   part.tag = new_tag();
   part.file = native_file;
+  part.file_key = std::move(key);
   part.content = std::move(read.content);
-  for (Component& component : part.content.components) component.tag = new_tag();
+  part.expression_positions = positions_of(part.content.expressions, &Expression::name);
+  part.attribute_positions = positions_of(part.content.attributes, &Attribute::title);
   const Tag tag = part.tag;
-  const std::vector<Component> components = part.content.components;
+  std::vector<std::string> component_files;
+  component_files.reserve(part.content.components.size());
+  for (std::size_t i = 0; i < part.content.components.size(); ++i) {
+    Component& component = part.content.components[i];
+    component.tag = new_tag();
+    components_[component.tag] = {tag, i};
+    ++references_[name_key(component.file)];
+    component_files.push_back(component.file);
+  }
+  parts_by_key_.emplace(part.file_key, tag);
   parts_.emplace(tag, std::move(part));
   // Loaded before its components, so that a component naming its own
   // assembly finds it loaded and the recursion ends.
-  for (const Component& component : components) load(component.file, failures);
+  for (const std::string& file : component_files) load(file, failures);
   return find_part(tag);
 }
 
 void Session::unload(Tag tag) {
-  parts_.erase(tag);
+  const auto found = parts_.find(tag);
+  if (found != parts_.end()) {
+    const Part& part = found->second;
+    for (const Component& component : part.content.components) {
+      components_.erase(component.tag);
+      const auto referenced = references_.find(name_key(component.file));
+      if (referenced != references_.end() && --referenced->second == 0) {
+        references_.erase(referenced);
+      }
+    }
+    if (part.root_occurrence != 0) parts_by_root_occurrence_.erase(part.root_occurrence);
+    parts_by_key_.erase(part.file_key);
+    parts_.erase(found);
+  }
   if (work_part_ == tag) work_part_ = 0;
   if (display_part_ == tag) display_part_ = 0;
 }
 
-std::pair<Part*, Component*> Session::find_component(Tag tag) {
-  for (auto& [part_tag, part] : parts_) {
-    for (Component& component : part.content.components) {
-      if (component.tag == tag) return {&part, &component};
-    }
+void Session::rename(Part& part, const std::string& native_file) {
+  std::string key = name_key(native_file);
+  const auto held = parts_by_key_.find(part.file_key);
+  if (held != parts_by_key_.end() && held->second == part.tag) parts_by_key_.erase(held);
+  part.file = native_file;
+  part.file_key = std::move(key);
+  parts_by_key_[part.file_key] = part.tag;
+}
+
+Component& Session::add_component(Part& part, Component component) {
+  components_[component.tag] = {part.tag, part.content.components.size()};
+  ++references_[name_key(component.file)];
+  part.content.components.push_back(std::move(component));
+  return part.content.components.back();
+}
+
+Tag Session::root_occurrence_of(Part& part) {
+  if (part.content.components.empty()) return 0;
+  if (part.root_occurrence == 0) {
+    part.root_occurrence = new_tag();
+    parts_by_root_occurrence_[part.root_occurrence] = part.tag;
   }
-  return {nullptr, nullptr};
+  return part.root_occurrence;
+}
+
+std::pair<Part*, Component*> Session::find_component(Tag tag) {
+  const auto found = components_.find(tag);
+  if (found == components_.end()) return {nullptr, nullptr};
+  Part* part = find_part(found->second.part);
+  if (part == nullptr) return {nullptr, nullptr};
+  return {part, &part->content.components[found->second.position]};
 }
 
 Part* Session::find_root_occurrence(Tag occurrence) {
   if (occurrence == 0) return nullptr;
-  for (auto& [tag, part] : parts_) {
-    if (part.root_occurrence == occurrence && !part.content.components.empty()) return &part;
+  const auto found = parts_by_root_occurrence_.find(occurrence);
+  if (found == parts_by_root_occurrence_.end()) return nullptr;
+  Part* part = find_part(found->second);
+  return part != nullptr && !part->content.components.empty() ? part : nullptr;
+}
+
+std::size_t Session::references_to(const Part& part) const {
+  const auto found = references_.find(part.file_key);
+  if (found == references_.end()) return 0;
+  std::size_t own = 0;
+  for (const Component& component : part.content.components) {
+    if (name_key(component.file) == part.file_key) ++own;
   }
-  return nullptr;
+  return found->second - own;
 }
 
 }  // namespace morvex::standin

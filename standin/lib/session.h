@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "clone_operation.h"
@@ -45,12 +46,22 @@ class Session {
 
   Part* find_part(Tag tag);
   Part* find_part_by_file(const std::string& native_file);
+  // The loaded part whose file has that name_key, or null.
+  Part* find_part_by_key(const std::string& file_key);
   // Loads a part file and, recursively, the part files its components name
   // (a component whose file is missing is noted and the load goes on).
   // Answers the part (already loaded or new), or null when the file itself
   // could not be loaded; failures collects what could not be loaded.
   Part* load(const std::string& native_file, std::vector<LoadFailure>& failures);
   void unload(Tag tag);
+  // Gives a loaded part another file; the caller has made sure that no
+  // other loaded part has that name.
+  void rename(Part& part, const std::string& native_file);
+  // Appends a component to a loaded part; answers it.
+  Component& add_component(Part& part, Component component);
+  // The root occurrence of a loaded part that has components, given on the
+  // first request.
+  Tag root_occurrence_of(Part& part);
   void make_current(Tag tag) { work_part_ = display_part_ = tag; }
   Tag work_part() const { return work_part_; }
   Tag display_part() const { return display_part_; }
@@ -59,7 +70,12 @@ class Session {
   std::pair<Part*, Component*> find_component(Tag tag);
   // The part whose root occurrence this is, or null.
   Part* find_root_occurrence(Tag occurrence);
+  // How many components of loaded parts other than `part` name its file.
+  std::size_t references_to(const Part& part) const;
 
+  // The loaded parts by tag. Parts come and go only through load and
+  // unload, and their files and components change only through rename and
+  // add_component, so that the indexes below stay right.
   std::map<Tag, Part>& parts() { return parts_; }
 
   HostMemory& memory() { return memory_; }
@@ -74,7 +90,17 @@ class Session {
  private:
   Session();
 
+  struct ComponentPlace {
+    Tag part = 0;
+    std::size_t position = 0;
+  };
+
   std::map<Tag, Part> parts_;
+  std::unordered_map<std::string, Tag> parts_by_key_;
+  std::unordered_map<Tag, ComponentPlace> components_;
+  std::unordered_map<Tag, Tag> parts_by_root_occurrence_;
+  // Components of loaded parts by the name_key of the file they name.
+  std::unordered_map<std::string, std::size_t> references_;
   Tag next_tag_ = 1;
   Tag work_part_ = 0;
   Tag display_part_ = 0;

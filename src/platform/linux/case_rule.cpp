@@ -27,4 +27,24 @@ bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
   return i == left_length && j == right_length;
 }
 
+std::u16string folded_case(std::u16string_view text) {
+  std::u16string folded;
+  folded.reserve(text.size());
+  const UChar* units = reinterpret_cast<const UChar*>(text.data());
+  const std::int32_t length = static_cast<std::int32_t>(text.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 letter = 0;
+    U16_NEXT(units, i, length, letter);
+    const UChar32 folded_letter = u_foldCase(letter, U_FOLD_CASE_DEFAULT);
+    if (U_IS_BMP(folded_letter)) {
+      folded.push_back(static_cast<char16_t>(folded_letter));
+    } else {
+      folded.push_back(static_cast<char16_t>(U16_LEAD(folded_letter)));
+      folded.push_back(static_cast<char16_t>(U16_TRAIL(folded_letter)));
+    }
+  }
+  return folded;
+}
+
 }  // namespace morvex
