@@ -24,7 +24,7 @@
 #include "figure_reporter.h"
 #include "page_cache.h"
 #include "platform/make_platform.h"
-#include "scripted_platform.h"
+#include "memory_platform.h"
 #include "temp_folder.h"
 
 namespace morvex::bench {
@@ -37,7 +37,7 @@ constexpr std::size_t kMegabyte = 1000 * 1000;
 // The scripted platform (its Latin-1 code page) reading files straight from
 // memory: its own files are copied at every opening, which would weigh on
 // both sides alike and hide the difference.
-class MemoryPlatform final : public morvex::testing::ScriptedPlatform {
+class MemoryPlatform final : public morvex::testing::MemoryPlatform {
  public:
   void add_file(const std::string& narrow_path, std::string bytes) {
     files_[narrow_path] = std::move(bytes);

@@ -41,22 +41,20 @@ class RecordingHost : public Host {
   std::u16string ask_component_part_file(tag_t) override { return work_part_file; }
   std::u16string ask_part_name(tag_t) override { return work_part_file; }
   tag_t ask_part_tag(const std::u16string& part_path) override;
-  void clone_initialise(int) override {}
+  void clone_initialise(CloneOperationClass) override {}
   void clone_add_assembly(const std::u16string&) override {}
-  void clone_set_def_action(int) override {}
-  void clone_set_def_naming(int) override {}
-  void clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) override;
-  int clone_set_name_rule(int, const std::u16string&, const std::u16string&,
-                          UF_CLONE_naming_failures_t&) override {
+  void clone_set_def_action(CloneAction) override {}
+  void clone_set_def_naming(CloneNaming) override {}
+  int clone_set_name_rule(NameRuleType, const std::u16string&, const std::u16string&) override {
     return 0;
   }
   void clone_set_def_directory(const std::u16string&) override {}
-  int clone_perform(UF_CLONE_naming_failures_t&) override { return clone_failures; }
+  int clone_perform() override { return clone_failures; }
   void clone_terminate() override {}
   OpenedPart part_open(const std::u16string&) override { return {0, 0x300}; }
   int part_rename(tag_t, const std::u16string&) override { return 0; }
   int part_save() override { return 0; }
-  int part_close(tag_t, int, int) override { return 0; }
+  int part_close(tag_t, CloseScope, CloseMode) override { return 0; }
   int set_display_part(tag_t) override { return 0; }
   int edit_expression(const std::u16string& expression) override;
   int update_session() override { return 0; }

@@ -5,16 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "memory_platform.h"
 #include "mock_host.h"
 #include "partgen/clone_file.h"
 #include "partgen/open_copy.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
+using morvex::testing::MemoryPlatform;
 using morvex::testing::MockHost;
-using morvex::testing::ScriptedPlatform;
 using ::testing::InSequence;
 using ::testing::Return;
 using ::testing::StrictMock;
@@ -25,7 +25,7 @@ const std::u16string kClonePath = u"C:\\A\\\\PLATE_0107093005.prt";
 const std::u16string kNewPartPath = u"C:\\A\\\\Zu_P1_0107093005.prt";
 
 TEST(CloneFile, ItsFileGoesWithItsLastHolderOnce) {
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   platform.add_file(kClonePath, "clone");
   {
     CloneFile first(platform, kClonePath, kNewPartPath);
@@ -44,7 +44,7 @@ TEST(CloneFile, AfterTheSaveNeverRemovesTheNewPartHoweverItsPathIsSpelled) {
        {kNewPartPath, std::u16string(u"c:\\a\\\\ZU_P1_0107093005.PRT"),
         std::u16string(u"C:\\A\\.\\Zu_P1_0107093005.prt"),
         std::u16string(u"C:/A//Zu_P1_0107093005.prt")}) {
-    ScriptedPlatform platform;
+    MemoryPlatform platform;
     platform.add_file(kNewPartPath, "saved");
     if (spelling != kNewPartPath) platform.add_spelling(spelling, kNewPartPath);
     {
@@ -61,7 +61,7 @@ TEST(CloneFile, AfterTheSaveNeverRemovesTheNewPartHoweverItsPathIsSpelled) {
 TEST(CloneFile, BeforeTheSaveACopyUnderTheNewPartsNameGoes) {
   for (const std::u16string& spelling :
        {kNewPartPath, std::u16string(u"C:\\A\\.\\Zu_P1_0107093005.prt")}) {
-    ScriptedPlatform platform;
+    MemoryPlatform platform;
     platform.add_file(kNewPartPath, "clone");
     if (spelling != kNewPartPath) platform.add_spelling(spelling, kNewPartPath);
     { CloneFile clone(platform, spelling, kNewPartPath); }
@@ -71,7 +71,7 @@ TEST(CloneFile, BeforeTheSaveACopyUnderTheNewPartsNameGoes) {
 }
 
 TEST(CloneFile, AnEmptyOneRemovesNothing) {
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   platform.add_file(kNewPartPath, "saved");
   { CloneFile nothing; }
   { CloneFile failed(platform, u"", kNewPartPath); }
@@ -83,7 +83,7 @@ TEST(OpenCopy, DroppedItClosesTheCopyUnsavedOnceAndTheWorkPartIsCurrent) {
   StrictMock<MockHost> host;
   {
     InSequence in_order;
-    EXPECT_CALL(host, part_close(kCopy, 1, 1)).WillOnce(Return(0));
+    EXPECT_CALL(host, part_close(kCopy, CloseScope{1}, CloseMode{1})).WillOnce(Return(0));
     EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
   }
   OpenCopy first(host, kCopy, kWorkPart);
@@ -94,7 +94,7 @@ TEST(OpenCopy, DroppedItClosesTheCopyUnsavedOnceAndTheWorkPartIsCurrent) {
 TEST(OpenCopy, AfterTheSaveOnlyThePartItselfIsClosed) {
   StrictMock<MockHost> host;
   InSequence in_order;
-  EXPECT_CALL(host, part_close(kCopy, 0, 1)).WillOnce(Return(0));
+  EXPECT_CALL(host, part_close(kCopy, CloseScope{0}, CloseMode{1})).WillOnce(Return(0));
   EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
   OpenCopy copy(host, kCopy, kWorkPart);
   copy.close_saved();
