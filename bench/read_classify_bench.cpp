@@ -22,9 +22,9 @@
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
+#include "memory_platform.h"
 #include "page_cache.h"
 #include "platform/make_platform.h"
-#include "memory_platform.h"
 #include "temp_folder.h"
 
 namespace morvex::bench {

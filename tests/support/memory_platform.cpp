@@ -50,8 +50,12 @@ class MemoryFile : public SequentialFile {
 
 }  // namespace
 
-MemoryPlatform::MemoryPlatform(int code_page) : text_(make_platform_for_code_page(code_page)) {
-  if (!text_) throw std::runtime_error("no conversions for code page " + std::to_string(code_page));
+MemoryPlatform::MemoryPlatform(int code_page) {
+  static std::map<int, std::shared_ptr<Platform>> conversions;
+  std::shared_ptr<Platform>& made = conversions[code_page];
+  if (!made) made = make_platform_for_code_page(code_page);
+  if (!made) throw std::runtime_error("no conversions for code page " + std::to_string(code_page));
+  text_ = made;
 }
 
 MemoryPlatform::~MemoryPlatform() = default;
@@ -145,6 +149,7 @@ bool MemoryPlatform::create_directory(const char* narrow_path) {
 bool MemoryPlatform::exists(const char* narrow_path) {
   if (faults.fails("exists") || narrow_path == nullptr) return false;
   existence_tests.emplace_back(narrow_path);
+  if (exists_answer) return exists_answer(narrow_path);
   const std::u16string k = key(from_ansi(narrow_path));
   if (k.find(u'?') != std::u16string::npos || k.find(u'*') != std::u16string::npos) return false;
   return files_.count(k) != 0 || directories_.count(k) != 0;

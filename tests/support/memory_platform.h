@@ -9,6 +9,7 @@
 #define MORVEX_TESTS_SUPPORT_MEMORY_PLATFORM_H
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,7 +25,9 @@ namespace morvex::testing {
 class MemoryPlatform : public Platform {
  public:
   // code_page: a Windows code page this flavour converts with (its
-  // make_platform_for_code_page); throws when it has none.
+  // make_platform_for_code_page, made once per process: iconv is slow to
+  // set up; on Windows the thread's locale follows the code page made
+  // last). Throws when this flavour has none.
   explicit MemoryPlatform(int code_page = 1252);
   ~MemoryPlatform() override;
 
@@ -68,6 +71,8 @@ class MemoryPlatform : public Platform {
   std::vector<std::u16string> created_directories;
   std::vector<std::u16string> deleted_files;
   std::vector<std::string> existence_tests;
+  // When set, answers exists() in place of the files held.
+  std::function<bool(const char*)> exists_answer;
   // Files opened for reading and not yet closed.
   int open_files = 0;
 
