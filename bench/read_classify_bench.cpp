@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "bare_line_loop.h"
+#include "bench_files.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
@@ -25,7 +26,6 @@
 #include "memory_platform.h"
 #include "page_cache.h"
 #include "platform/make_platform.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -93,8 +93,8 @@ class DownloadFiles {
     const std::string name = "download_" + std::to_string(megabytes) + "MB.dat";
     std::u16string path;
     if (on_disk_) {
-      write_file(folder_.path() / name, bytes);
-      path = windows_path(folder_.path() / name);
+      write_file(folder_.root() / name, bytes);
+      path = windows_path(folder_.root() / name);
     } else {
       path = u"C:\\catalogue\\" + std::u16string(name.begin(), name.end());
       static_cast<MemoryPlatform&>(platform()).add_file("C:\\catalogue\\" + name, bytes);
@@ -111,12 +111,12 @@ class DownloadFiles {
   // Where a file on disk lies.
   std::filesystem::path native(std::size_t megabytes) {
     path(megabytes);
-    return folder_.path() / ("download_" + std::to_string(megabytes) + "MB.dat");
+    return folder_.root() / ("download_" + std::to_string(megabytes) + "MB.dat");
   }
 
  private:
   bool on_disk_;
-  TempFolder folder_{"morvex-bench-read"};
+  testing::ScratchFolder folder_{"morvex-bench-read"};
   std::unique_ptr<Platform> platform_;
   std::map<std::size_t, std::u16string> paths_;
   std::map<std::size_t, std::size_t> sizes_;
