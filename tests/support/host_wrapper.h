@@ -18,6 +18,26 @@ class HostWrapper : public Host {
 
   Host& target() const { return target_; }
 
+ protected:
+  // Around every forwarded call; nothing by default.
+  virtual void entering_call() {}
+  virtual void leaving_call() {}
+
+ private:
+  // Makes the call between entering_call and leaving_call. (Defined before
+  // the calls that use it, as its return type is deduced.)
+  template <typename Call>
+  auto forward(Call&& call) {
+    struct Leaving {
+      HostWrapper& wrapper;
+      ~Leaving() { wrapper.leaving_call(); }
+    };
+    entering_call();
+    Leaving leaving{*this};
+    return call();
+  }
+
+ public:
   int initialize() override {
     return forward([&] { return target_.initialize(); });
   }
@@ -123,23 +143,7 @@ class HostWrapper : public Host {
     });
   }
 
- protected:
-  // Around every forwarded call; nothing by default.
-  virtual void entering_call() {}
-  virtual void leaving_call() {}
-
  private:
-  template <typename Call>
-  auto forward(Call&& call) {
-    struct Leaving {
-      HostWrapper& wrapper;
-      ~Leaving() { wrapper.leaving_call(); }
-    };
-    entering_call();
-    Leaving leaving{*this};
-    return call();
-  }
-
   Host& target_;
 };
 

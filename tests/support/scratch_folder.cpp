@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifndef _WIN32
+#include "platform/linux/wine_paths.h"
+#endif
+
 namespace morvex::testing {
 
 ScratchFolder::ScratchFolder(std::string_view prefix) {
@@ -49,6 +53,15 @@ std::filesystem::path ScratchFolder::write(const std::filesystem::path& relative
 std::string ScratchFolder::read(const std::filesystem::path& relative) const {
   std::ifstream in(root_ / relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::u16string ScratchFolder::windows_path(const std::filesystem::path& relative) const {
+  std::filesystem::path full = relative.empty() ? root_ : root_ / relative;
+#ifdef _WIN32
+  return full.make_preferred().u16string();
+#else
+  return std::filesystem::u8path(wine_paths::to_windows(full.u8string())).u16string();
+#endif
 }
 
 }  // namespace morvex::testing

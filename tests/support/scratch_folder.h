@@ -29,6 +29,10 @@ class ScratchFolder {
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const;
   // The bytes of a file below the folder; empty when it cannot be read.
   std::string read(const std::filesystem::path& relative) const;
+  // A path below the folder (the folder itself for none) as the plug-in
+  // names it: the Windows path, on Linux on the drive Z: that maps to the
+  // root.
+  std::u16string windows_path(const std::filesystem::path& relative = {}) const;
 
  private:
   std::filesystem::path root_;
