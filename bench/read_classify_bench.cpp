@@ -3,7 +3,7 @@
 // them and widens the bytes into one UTF-16 buffer it keeps. All read
 // through the same platform: the console platform on a real file, warm (in
 // the page cache) and cold (dropped from it before every pass), and the
-// scripted platform with the file served from memory.
+// in-memory platform of the tests with the file served from memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -34,8 +34,8 @@ namespace {
 constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
-// The scripted platform (its Latin-1 code page) reading files straight from
-// memory: its own files are copied at every opening, which would weigh on
+// The tests' in-memory platform (code page 1252, converted as the Linux
+// platform converts it) reading files straight from memory: its own files are copied at every opening, which would weigh on
 // both sides alike and hide the difference.
 class MemoryPlatform final : public morvex::testing::MemoryPlatform {
  public:
