@@ -91,8 +91,8 @@ class Host {
   // part. Answers the host's code (0: opened) and the part; its load-status
   // arrays are released inside the call.
   virtual OpenedPart part_open(const std::u16string& part_path) = 0;
-  // UF_PART_rename: gives the loaded part a new file name, written on its
-  // next save. 0 = renamed.
+  // UF_PART_rename: gives the loaded part a new file name in memory; the
+  // next save writes it under that name and the old file stays. 0 = renamed.
   virtual int part_rename(tag_t part, const std::u16string& new_path) = 0;
   // UF_PART_save: saves the work part under its file name. 0 = saved.
   virtual int part_save() = 0;
@@ -107,11 +107,13 @@ class Host {
   // host's code, 0 = done.
   // UF_MODL_edit_exp: "name=value" edits one expression.
   virtual int edit_expression(const std::u16string& expression) = 0;
-  // UF_WAVE_update_session: brings linked geometry up to date.
+  // UF_WAVE_update_session: brings the session up to date after the
+  // edits; anything but 0 means the edits could not be applied.
   virtual int update_session() = 0;
-  // UF_MODL_update_all_features: marks every feature for update.
+  // UF_MODL_update_all_features: brings every feature of the work part up
+  // to date.
   virtual int update_all_features() = 0;
-  // UF_MODL_update: updates the model after the edits.
+  // UF_MODL_update: brings the work part up to date.
   virtual int update_model() = 0;
   // UF_DISP_refresh: redraws the display.
   virtual void refresh_display() = 0;
@@ -127,7 +129,9 @@ class Host {
 
   // UF_UI_point_construct: the point dialog; cue is a writable buffer the
   // dialog may read, and state carries its method, point and the user's
-  // response in and out. Answers the host's code, 0 = the dialog ran.
+  // response in and out. Answers the host's code: 0 = the dialog ran and
+  // the response is set; on a response of 1 or 2 the point is the one
+  // picked.
   virtual int point_construct(char* cue, PointDialogState& state) = 0;
 
   // UF_ASSEM_add_part_to_assembly: adds an instance of the part file under
