@@ -47,17 +47,21 @@ class Host {
   virtual void message(const std::u16string& text) = 0;
 
   // Assemblies and part names.
-  // The current work part, or NULL_TAG when there is none.
+  // UF_ASSEM_ask_work_part: the current work part, or NULL_TAG when there
+  // is none.
   virtual tag_t ask_work_part() = 0;
-  // The root occurrence of the part's assembly, or NULL_TAG when the part
-  // is no assembly.
+  // UF_ASSEM_ask_root_part_occ: the root occurrence of the part's
+  // assembly, or NULL_TAG when the part is no assembly.
   virtual tag_t ask_root_part_occ(tag_t part) = 0;
-  // The part file name of an occurrence; the other outputs are ignored. A
-  // buffer the host leaves untouched reads as empty text.
+  // UF_ASSEM_ask_component_data: the part file name of an occurrence; the
+  // other outputs are ignored. A buffer the host leaves untouched reads as
+  // empty text.
   virtual std::u16string ask_component_part_file(tag_t occurrence) = 0;
-  // The full file name of a loaded part; empty when the host names none.
+  // UF_PART_ask_part_name: the full file name of a loaded part; empty when
+  // the host names none.
   virtual std::u16string ask_part_name(tag_t part) = 0;
-  // The tag of a loaded part of that file name, or NULL_TAG.
+  // UF_PART_ask_part_tag: the tag of a loaded part of that file name, or
+  // NULL_TAG.
   virtual tag_t ask_part_tag(const std::u16string& part_path) = 0;
 
   // One clone operation, made in this order: clone_initialise, the set and
