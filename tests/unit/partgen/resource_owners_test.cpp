@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "memory_platform.h"
 #include "mock_host.h"
@@ -53,6 +54,28 @@ TEST(CloneFile, AfterTheSaveNeverRemovesTheNewPartHoweverItsPathIsSpelled) {
     }
     EXPECT_TRUE(platform.has_file(kNewPartPath));
     EXPECT_TRUE(platform.deleted_files.empty());
+  }
+}
+
+// A file call the system refuses: the clone's file is left where it is (a
+// refused removal is not tried again), and only the existence test and the
+// removal are ever asked for.
+TEST(CloneFile, ARefusedExistenceTestOrRemovalLeavesTheFileAndIsNotRetried) {
+  for (const char* refused : {"exists", "delete_file"}) {
+    SCOPED_TRACE(refused);
+    MemoryPlatform platform;
+    platform.add_file(kClonePath, "clone");
+    platform.faults.fault = {refused, 1, true};
+    {
+      CloneFile clone(platform, kClonePath, kNewPartPath);
+      clone.remove(NewPart::kNotSaved);
+    }
+    EXPECT_TRUE(platform.faults.fired);
+    EXPECT_TRUE(platform.has_file(kClonePath));
+    const std::vector<std::string> expected =
+        refused == std::string("exists") ? std::vector<std::string>{"exists"}
+                                         : std::vector<std::string>{"exists", "delete_file"};
+    EXPECT_EQ(platform.faults.calls, expected);
   }
 }
 
