@@ -35,8 +35,8 @@ constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
 // The tests' in-memory platform (code page 1252, converted as the Linux
-// platform converts it) reading files straight from memory: its own files are copied at every opening, which would weigh on
-// both sides alike and hide the difference.
+// platform converts it) reading files straight from memory: its own files are copied at every
+// opening, which would weigh on both sides alike and hide the difference.
 class MemoryPlatform final : public morvex::testing::MemoryPlatform {
  public:
   void add_file(const std::string& narrow_path, std::string bytes) {

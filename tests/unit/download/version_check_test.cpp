@@ -6,15 +6,15 @@
 #include <string>
 
 #include "common/text.h"
-#include "mock_host.h"
 #include "memory_platform.h"
+#include "mock_host.h"
 
 namespace morvex {
 namespace {
 
 using ::testing::Matcher;
-using testing::MockHost;
 using testing::MemoryPlatform;
+using testing::MockHost;
 using ::testing::StrictMock;
 
 const std::u16string kAddress = u"https://vendor.example/update";

@@ -7,17 +7,17 @@
 #include <stdexcept>
 #include <utility>
 
-#include "mock_host.h"
 #include "memory_platform.h"
+#include "mock_host.h"
 
 namespace morvex {
 namespace {
 
 using ::testing::_;
 using ::testing::InSequence;
+using testing::MemoryPlatform;
 using testing::MockHost;
 using ::testing::Return;
-using testing::MemoryPlatform;
 using ::testing::StrEq;
 using ::testing::StrictMock;
 
