@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "figure_reporter.h"
 #include "file_check.h"
 #include "paths.h"
 #include "platform/make_platform.h"
 #include "report.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -71,7 +71,7 @@ class Catalogue {
       paths_.push_back(path);
     }
   }
-  fs::path folder() const { return folder_.path(); }
+  fs::path folder() const { return folder_.root(); }
   const std::vector<fs::path>& paths() const { return paths_; }
 
   static const Catalogue& of(std::int64_t files) {
@@ -82,7 +82,7 @@ class Catalogue {
   }
 
  private:
-  TempFolder folder_{"morvex-bench-check"};
+  testing::ScratchFolder folder_{"morvex-bench-check"};
   std::vector<fs::path> paths_;
 };
 

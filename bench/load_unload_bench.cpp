@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "figure_reporter.h"
 #include "iconv_open_counter.h"
 #include "standin_control.h"
 #include "stdout_silencer.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -77,10 +77,10 @@ bool needs_what_the_plugin_needs(const Library& library) {
 class WorkAssembly {
  public:
   WorkAssembly() { write_file(path(), R"({"expressions": [], "components": []})"); }
-  fs::path path() const { return folder_.path() / "top.prt"; }
+  fs::path path() const { return folder_.root() / "top.prt"; }
 
  private:
-  TempFolder folder_{"morvex-bench-load"};
+  testing::ScratchFolder folder_{"morvex-bench-load"};
 };
 
 const WorkAssembly& work_assembly() {

@@ -15,9 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_files.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -69,7 +69,7 @@ class DownloadFiles {
     auto found = paths_.find(megabytes);
     if (found != paths_.end()) return found->second;
     const std::string bytes = make_download_file(megabytes * kMegabyte);
-    const auto path = folder_.path() / ("download_" + std::to_string(megabytes) + "MB.dat");
+    const auto path = folder_.root() / ("download_" + std::to_string(megabytes) + "MB.dat");
     write_file(path, bytes);
     sizes_[megabytes] = bytes.size();
     return paths_.emplace(megabytes, path.string()).first->second;
@@ -80,7 +80,7 @@ class DownloadFiles {
   }
 
  private:
-  TempFolder folder_{"morvex-bench-memory"};
+  testing::ScratchFolder folder_{"morvex-bench-memory"};
   std::map<std::size_t, std::string> paths_;
   std::map<std::size_t, std::size_t> sizes_;
 };

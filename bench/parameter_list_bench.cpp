@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_files.h"
 #include "discarding_host.h"
 #include "download/parameter_list.h"
 #include "download_file_maker.h"
@@ -21,7 +22,6 @@
 #include "partgen/catalogue_attributes.h"
 #include "platform/make_platform.h"
 #include "standin_control.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -88,8 +88,8 @@ void write_attributes_standin(benchmark::State& state, std::size_t target) {
   const DownloadRecord& record = record_of(target);
   const std::optional<std::u16string> list = compose_parameter_list(record);
   const TailFields tail = copy_tail_fields(record);
-  const TempFolder folder("morvex-bench-attributes");
-  const std::filesystem::path part_file = folder.path() / "new_part.prt";
+  const testing::ScratchFolder folder("morvex-bench-attributes");
+  const std::filesystem::path part_file = folder.root() / "new_part.prt";
   write_file(part_file, "{}\n");
   const std::unique_ptr<Platform> platform = make_platform();
   const NxOpenCalls calls = linked_nx_open_calls();

@@ -3,7 +3,7 @@
 // them and widens the bytes into one UTF-16 buffer it keeps. All read
 // through the same platform: the console platform on a real file, warm (in
 // the page cache) and cold (dropped from it before every pass), and the
-// scripted platform with the file served from memory.
+// in-memory platform of the tests with the file served from memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -18,14 +18,14 @@
 #include <string_view>
 
 #include "bare_line_loop.h"
+#include "bench_files.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
+#include "memory_platform.h"
 #include "page_cache.h"
 #include "platform/make_platform.h"
-#include "scripted_platform.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 namespace {
@@ -34,10 +34,10 @@ namespace {
 constexpr std::array<std::size_t, 3> kMegabytes = {1, 10, 60};
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
-// The scripted platform (its Latin-1 code page) reading files straight from
-// memory: its own files are copied at every opening, which would weigh on
-// both sides alike and hide the difference.
-class MemoryPlatform final : public morvex::testing::ScriptedPlatform {
+// The tests' in-memory platform (code page 1252, converted as the Linux
+// platform converts it) reading files straight from memory: its own files are copied at every
+// opening, which would weigh on both sides alike and hide the difference.
+class MemoryPlatform final : public morvex::testing::MemoryPlatform {
  public:
   void add_file(const std::string& narrow_path, std::string bytes) {
     files_[narrow_path] = std::move(bytes);
@@ -93,8 +93,8 @@ class DownloadFiles {
     const std::string name = "download_" + std::to_string(megabytes) + "MB.dat";
     std::u16string path;
     if (on_disk_) {
-      write_file(folder_.path() / name, bytes);
-      path = windows_path(folder_.path() / name);
+      write_file(folder_.root() / name, bytes);
+      path = windows_path(folder_.root() / name);
     } else {
       path = u"C:\\catalogue\\" + std::u16string(name.begin(), name.end());
       static_cast<MemoryPlatform&>(platform()).add_file("C:\\catalogue\\" + name, bytes);
@@ -111,12 +111,12 @@ class DownloadFiles {
   // Where a file on disk lies.
   std::filesystem::path native(std::size_t megabytes) {
     path(megabytes);
-    return folder_.path() / ("download_" + std::to_string(megabytes) + "MB.dat");
+    return folder_.root() / ("download_" + std::to_string(megabytes) + "MB.dat");
   }
 
  private:
   bool on_disk_;
-  TempFolder folder_{"morvex-bench-read"};
+  testing::ScratchFolder folder_{"morvex-bench-read"};
   std::unique_ptr<Platform> platform_;
   std::map<std::size_t, std::u16string> paths_;
   std::map<std::size_t, std::size_t> sizes_;

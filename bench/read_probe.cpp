@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bare_line_loop.h"
+#include "bench_files.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
 #include "platform/make_platform.h"
-#include "temp_folder.h"
 
 namespace {
 

@@ -169,8 +169,8 @@ standin::LineSource point_picks(int count) {
 void scaling_import(benchmark::State& state, Growth growth, int units) {
   const Setup setup = make_setup(growth, units);
   const ImportScene& scene = *setup.scene;
-  AnsweringPlatform platform(make_platform(), windows_path(scene.download_file()),
-                             fixed_local_time());
+  testing::AnsweringPlatform platform(make_platform(), windows_path(scene.download_file()),
+                                      fixed_local_time());
   const NxOpenCalls calls = linked_nx_open_calls();
   NxOpenHost host(calls, platform);
   {

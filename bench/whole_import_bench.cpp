@@ -93,7 +93,7 @@ void whole_import(benchmark::State& state) {
         break;
       }
       const long opens_before = plugin_iconv_opens();
-      AnsweringPlatform platform(make_platform(), download_file, fixed_local_time());
+      testing::AnsweringPlatform platform(make_platform(), download_file, fixed_local_time());
       NxOpenHost nx_open_host(nx_open_calls, platform);
       TimingHost host(nx_open_host);
       run_session(host, platform);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform_wrapper.h"
 
 namespace morvex::checker {
 
-class CheckingPlatform final : public Platform {
+class CheckingPlatform final : public testing::PlatformWrapper {
  public:
   CheckingPlatform(std::unique_ptr<Platform> real, LocalTime now);
 
@@ -34,20 +34,10 @@ class CheckingPlatform final : public Platform {
   void open_address(const std::u16string&) override {}
   void show_message_box(const std::u16string& text) override;
   LocalTime local_time() override { return now_; }
-  std::uint32_t file_attributes(const std::u16string& path) override;
   bool create_directory(const char* narrow_path) override;
-  bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string&) override { return false; }
-  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
-    return real_->is_same_file(a, b);
-  }
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
-  std::optional<std::string> to_ansi(std::u16string_view text) override;
-  std::u16string from_ansi(std::string_view bytes) override;
-  std::u16string from_utf8(std::string_view bytes) override;
 
  private:
-  std::unique_ptr<Platform> real_;
   LocalTime now_;
   Trace trace_;
 };

@@ -46,12 +46,8 @@ void RecordingHost::clone_add_assembly(const std::u16string& part_path) {
   clone_template_ = part_path;
 }
 
-void RecordingHost::clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) {
-  failures = UF_CLONE_naming_failures_t{};
-}
-
-int RecordingHost::clone_set_name_rule(int, const std::u16string&, const std::u16string& new_text,
-                                       UF_CLONE_naming_failures_t&) {
+int RecordingHost::clone_set_name_rule(NameRuleType, const std::u16string&,
+                                       const std::u16string& new_text) {
   clone_text_ = new_text;
   return 0;
 }
@@ -60,16 +56,14 @@ void RecordingHost::clone_set_def_directory(const std::u16string& directory) {
   clone_directory_ = directory;
 }
 
-int RecordingHost::clone_perform(UF_CLONE_naming_failures_t& failures) {
+int RecordingHost::clone_perform() {
   // The copy takes the template's file name with the rule's text before
   // the extension, in the directory given.
   std::u16string name = clone_template_.substr(clone_template_.rfind(u'\\') + 1);
   const std::size_t dot = name.rfind(u'.');
   if (dot != std::u16string::npos) name.insert(dot, clone_text_);
   const bool cloned = is_file(clone_template_) && !is_file(clone_directory_ + u"\\" + name);
-  failures = UF_CLONE_naming_failures_t{};
-  failures.n_failures = cloned ? 0 : 1;
-  return failures.n_failures;
+  return cloned ? 0 : 1;
 }
 
 int RecordingHost::edit_expression(const std::u16string& expression) {

@@ -62,20 +62,19 @@ class RecordingHost final : public Host {
   std::u16string ask_component_part_file(tag_t) override { return std::u16string(); }
   std::u16string ask_part_name(tag_t part) override;
   tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
-  void clone_initialise(int) override {}
+  void clone_initialise(CloneOperationClass) override {}
   void clone_add_assembly(const std::u16string& part_path) override;
-  void clone_set_def_action(int) override {}
-  void clone_set_def_naming(int) override {}
-  void clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) override;
-  int clone_set_name_rule(int, const std::u16string&, const std::u16string& new_text,
-                          UF_CLONE_naming_failures_t&) override;
+  void clone_set_def_action(CloneAction) override {}
+  void clone_set_def_naming(CloneNaming) override {}
+  int clone_set_name_rule(NameRuleType, const std::u16string&,
+                          const std::u16string& new_text) override;
   void clone_set_def_directory(const std::u16string& directory) override;
-  int clone_perform(UF_CLONE_naming_failures_t& failures) override;
+  int clone_perform() override;
   void clone_terminate() override {}
   OpenedPart part_open(const std::u16string&) override { return OpenedPart{0, kNewPart}; }
   int part_rename(tag_t, const std::u16string&) override { return 0; }
   int part_save() override { return 0; }
-  int part_close(tag_t, int, int) override { return 0; }
+  int part_close(tag_t, CloseScope, CloseMode) override { return 0; }
   int set_display_part(tag_t) override { return 0; }
   int edit_expression(const std::u16string& expression) override;
   int update_session() override;

@@ -15,18 +15,18 @@ set(MORVEX_FUZZ_TARGETS
 # driver on the stand-in host.
 set(MORVEX_FUZZ_LIBRARIES_whole_import morvex_core morvex_host_linked nxstandin nlohmann_json::nlohmann_json)
 
-# What every target shares: input helpers, the recording host, the platform
-# with a file in memory and the one over a scratch folder. The Linux flavour's code pages and UTF-8 decoder
-# come from morvex_platform.
+# What every target shares: input helpers, the recording host, and the test
+# doubles of tests/support (the in-memory platform, the answering one over
+# the real files, the scratch folder), which convert text with
+# morvex_platform's own code pages.
+include(${MORVEX_FUZZ_DIR}/../tests/support/doubles.cmake)
 add_library(morvex_fuzz_support STATIC
   ${MORVEX_FUZZ_DIR}/support/fuzz_input.cpp
-  ${MORVEX_FUZZ_DIR}/support/fuzz_platform.cpp
   ${MORVEX_FUZZ_DIR}/support/recording_host.cpp
-  ${MORVEX_FUZZ_DIR}/support/reference_text.cpp
-  ${MORVEX_FUZZ_DIR}/support/scratch_platform.cpp)
+  ${MORVEX_FUZZ_DIR}/support/reference_text.cpp)
 target_include_directories(morvex_fuzz_support PUBLIC ${MORVEX_FUZZ_DIR}/support)
-target_link_libraries(morvex_fuzz_support PUBLIC morvex_download morvex_partgen morvex_platform
-  morvex_common)
+target_link_libraries(morvex_fuzz_support PUBLIC morvex_test_doubles morvex_download
+  morvex_partgen morvex_platform morvex_common)
 
 # Adds the executable `name` for one target; extra arguments are more sources.
 function(morvex_add_fuzz_executable name target)

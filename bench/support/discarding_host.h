@@ -5,48 +5,19 @@
 
 #include <cstddef>
 
-#include "host/host.h"
+#include "null_host.h"
 
 namespace morvex::bench {
 
-class DiscardingHost final : public Host {
+class DiscardingHost final : public testing::NullHost {
  public:
   // Text attributes assigned, and their value units, so that a benchmark can
   // check the stage did its work.
   std::size_t text_attributes = 0;
   std::size_t value_units = 0;
 
-  int initialize() override { return 0; }
-  void terminate() override {}
-  void message(const char*) override {}
-  void message(const std::u16string&) override {}
   tag_t ask_work_part() override { return 1; }
-  tag_t ask_root_part_occ(tag_t) override { return NULL_TAG; }
-  std::u16string ask_component_part_file(tag_t) override { return {}; }
-  std::u16string ask_part_name(tag_t) override { return {}; }
-  tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
-  void clone_initialise(int) override {}
-  void clone_add_assembly(const std::u16string&) override {}
-  void clone_set_def_action(int) override {}
-  void clone_set_def_naming(int) override {}
-  void clone_init_naming_failures(UF_CLONE_naming_failures_t&) override {}
-  int clone_set_name_rule(int, const std::u16string&, const std::u16string&,
-                          UF_CLONE_naming_failures_t&) override {
-    return 0;
-  }
-  void clone_set_def_directory(const std::u16string&) override {}
-  int clone_perform(UF_CLONE_naming_failures_t&) override { return 0; }
-  void clone_terminate() override {}
   OpenedPart part_open(const std::u16string&) override { return {0, 2}; }
-  int part_rename(tag_t, const std::u16string&) override { return 0; }
-  int part_save() override { return 0; }
-  int part_close(tag_t, int, int) override { return 0; }
-  int set_display_part(tag_t) override { return 0; }
-  int edit_expression(const std::u16string&) override { return 0; }
-  int update_session() override { return 0; }
-  int update_all_features() override { return 0; }
-  int update_model() override { return 0; }
-  void refresh_display() override {}
   void assign_text_attribute(tag_t, const char*, const std::u16string& value) override {
     ++text_attributes;
     value_units += value.size();
@@ -55,13 +26,8 @@ class DiscardingHost final : public Host {
     ++text_attributes;
     value_units += value.size();
   }
-  void assign_integer_attribute(tag_t, const char*, int) override {}
   int point_construct(char*, PointDialogState& state) override {
     state.response = 2;
-    return 0;
-  }
-  int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
-                           double[6], int) override {
     return 0;
   }
 };

@@ -35,8 +35,8 @@ std::string download_file_text(const std::string& order_code, const std::string&
 
 ImportScene::ImportScene(std::string_view prefix)
     : folder_(prefix),
-      assembly_dir_(folder_.path() / "assembly"),
-      catalogue_dir_(folder_.path() / "catalogue") {
+      assembly_dir_(folder_.root() / "assembly"),
+      catalogue_dir_(folder_.root() / "catalogue") {
   fs::create_directories(assembly_dir_);
   fs::create_directories(catalogue_dir_);
 }

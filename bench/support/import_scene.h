@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_files.h"
 #include "platform/platform.h"
 #include "standin_control.h"
-#include "temp_folder.h"
 
 namespace morvex::bench {
 
@@ -55,7 +55,7 @@ class ImportScene {
   std::optional<std::string> fresh_session(standin::LineSource points) const;
 
  private:
-  TempFolder folder_;
+  testing::ScratchFolder folder_;
   std::filesystem::path assembly_dir_;
   std::filesystem::path catalogue_dir_;
   std::set<std::filesystem::path> kept_;

@@ -1,7 +1,5 @@
 #include "recording_host.h"
 
-#include <cstring>
-
 #include "common/text.h"
 
 namespace morvex::fuzz {
@@ -12,10 +10,6 @@ void RecordingHost::message(const char* fixed_text) {
 
 tag_t RecordingHost::ask_part_tag(const std::u16string& part_path) {
   return part_tag_answer ? part_tag_answer(part_path) : NULL_TAG;
-}
-
-void RecordingHost::clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) {
-  std::memset(&failures, 0, sizeof failures);
 }
 
 int RecordingHost::edit_expression(const std::u16string& expression) {

@@ -12,19 +12,22 @@
 #include "download/download_line_reader.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "fuzz_platform.h"
+#include "memory_platform.h"
 #include "reference_text.h"
 
 namespace morvex::fuzz {
 namespace {
 
+using testing::MemoryPlatform;
+const std::u16string kDownloadPath = u"Z:\\catalogue\\item.dat";
+
 using Lines = std::vector<std::u16string>;
 
-Lines read_all(FuzzPlatform& platform, bool* read_failed = nullptr) {
+Lines read_all(MemoryPlatform& platform, bool* read_failed = nullptr) {
   Lines lines;
   {
     DownloadLineReader reader(platform);
-    FUZZ_CHECK(reader.open(u"Z:\\catalogue\\item.dat"));
+    FUZZ_CHECK(reader.open(kDownloadPath));
     std::u16string line;
     while (reader.next_line(line)) lines.push_back(line);
     if (read_failed != nullptr) *read_failed = reader.read_failed();
@@ -53,8 +56,8 @@ Lines expected_lines(std::string_view bytes, Platform& platform) {
 }
 
 void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) {
-  FuzzPlatform platform(code_page);
-  platform.file_bytes = std::string(bytes);
+  MemoryPlatform platform(code_page);
+  platform.add_file(kDownloadPath, std::string(bytes));
 
   const Lines whole = read_all(platform);
   FUZZ_CHECK(whole == expected_lines(bytes, platform));
@@ -78,18 +81,18 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
                                                4095, 4096, 4097, 65535, 65536, 65537};
     const std::size_t count = sizeof kLengths / sizeof kLengths[0];
     const std::size_t length = kLengths[seed % (seed % 16 == 0 ? count : count - 3)];
-    platform.file_bytes = std::string(length, 'L') + "\n" + std::string(bytes);
+    platform.add_file(kDownloadPath, std::string(length, 'L') + "\n" + std::string(bytes));
     Lines longer = read_all(platform);
     FUZZ_CHECK(!longer.empty() && longer.front() == std::u16string(length, u'L'));
     longer.erase(longer.begin());
     FUZZ_CHECK(longer == whole);
-    platform.file_bytes = std::string(bytes);
+    platform.add_file(kDownloadPath, std::string(bytes));
   }
 
   // A read that fails ends the reading and is reported (unless a 0x1A ended
   // the file before it); what came before it was delivered as it stands in
   // the whole reading.
-  platform.fail_at = seed % (bytes.size() + 1);
+  platform.failing_reads[kDownloadPath] = seed % (bytes.size() + 1);
   platform.read_sizes = {1 + (seed >> 8) % 300};
   bool read_failed = false;
   const Lines cut = read_all(platform, &read_failed);

@@ -16,7 +16,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "fuzz_platform.h"
+#include "memory_platform.h"
 #include "partgen/clone_template.h"
 #include "partgen/part_naming.h"
 #include "recording_host.h"
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(template_name_stays_inside(template_name) == !leaves_its_folder(template_name));
 
-  FuzzPlatform platform(options & 0x40 ? 936 : 1252);
+  testing::MemoryPlatform platform(options & 0x40 ? 936 : 1252);
   platform.now = {
       2026, 1 + options % 12, 1 + options % 28, options % 24, options % 60, (options * 7) % 60, 0};
   RecordingHost host;

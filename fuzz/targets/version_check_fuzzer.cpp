@@ -10,7 +10,7 @@
 #include "download/version_check.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "fuzz_platform.h"
+#include "memory_platform.h"
 #include "recording_host.h"
 #include "reference_text.h"
 
@@ -51,14 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string version = fields.size() > 1 ? utf8(fields[1]) : u"";
   const std::u16string update_url = fields.size() > 2 ? utf8(fields[2]) : u"";
 
-  FuzzPlatform platform(1252);
-  platform.prompt_answer = prompt_answer_of(answer);
+  testing::MemoryPlatform platform(1252);
+  const int prompt_answer = prompt_answer_of(answer);
+  platform.prompt_answers.push_back(prompt_answer);
   RecordingHost host;
   const ReadVerdict verdict = check_version(platform, host, version, update_url);
 
   const bool differs = version != kProgramVersion;
-  FUZZ_CHECK(platform.prompts_shown == (differs ? 1 : 0));
-  const bool update_chosen = differs && platform.prompt_answer == kIdOk;
+  FUZZ_CHECK(platform.prompts.size() == (differs ? 1u : 0u));
+  const bool update_chosen = differs && prompt_answer == kIdOk;
   FUZZ_CHECK(verdict == (update_chosen ? ReadVerdict::end_import : ReadVerdict::continue_reading));
   FUZZ_CHECK(platform.opened_addresses.size() <= 1);
   if (!platform.opened_addresses.empty()) {

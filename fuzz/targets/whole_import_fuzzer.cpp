@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answering_platform.h"
 #include "common/text.h"
 #include "entry/session_frame.h"
 #include "fuzz_check.h"
@@ -38,8 +39,9 @@
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "platform/linux/wine_paths.h"
+#include "platform/make_platform.h"
 #include "reference_text.h"
-#include "scratch_platform.h"
+#include "scratch_folder.h"
 #include "standin_control.h"
 
 namespace morvex::fuzz {
@@ -100,21 +102,25 @@ const std::map<std::string, std::string>& starting_files() {
   return files;
 }
 
+// The flavour's own files and conversions in a code page, made once per
+// process: iconv is slow to set up.
+Platform& real_files_of(int code_page) {
+  static std::map<int, std::unique_ptr<Platform>> platforms;
+  std::unique_ptr<Platform>& platform = platforms[code_page];
+  if (!platform) platform = make_platform_for_code_page(code_page);
+  if (!platform) std::abort();
+  return *platform;
+}
+
 // The scratch folder of this process, removed at its exit. The stand-in
 // shows every message on standard output, which would only slow the
 // fuzzer down: it goes nowhere.
 const fs::path& scratch_root() {
-  static const fs::path root = [] {
+  static const testing::ScratchFolder folder([] {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    std::string pattern = (fs::temp_directory_path() / "morvex-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(scratch_root(), ignored);
-    });
-    return fs::canonical(pattern);
-  }();
-  return root;
+    return "morvex-fuzz";
+  }());
+  return folder.root();
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
@@ -306,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::u16string download_path = u"Z:";
   for (char c : (catalogue / "item.dat").string()) download_path.push_back(c == '/' ? u'\\' : c);
-  ScratchPlatform platform(options.code_page, download_path, kNow);
+  testing::AnsweringPlatform platform(real_files_of(options.code_page), download_path, kNow);
   {
     const NxOpenCalls calls = linked_nx_open_calls();
     NxOpenHost host(calls, platform);

@@ -1,14 +1,17 @@
 // The NX Open operations as the stages see them: UTF-16 text in, UTF-16 text
-// out. The production implementation (NxOpenHost) converts each text to the
-// thread's ANSI code page just before the raw call, hands a null pointer when
-// that conversion fails and still makes the call, and releases every array
-// the host allocated right after the call that made it. Tests put a mock in
-// its place.
+// out, counts instead of the host's records, and typed values
+// (host_values.h) where an argument selects a behaviour. The production
+// implementation (NxOpenHost) converts each text to the thread's ANSI code
+// page just before the raw call, hands a null pointer when that conversion
+// fails and still makes the call, and releases every array the host
+// allocated right after the call that made it. Tests put a mock in its
+// place, or a HostWrapper that changes a few calls of another Host.
 #ifndef MORVEX_HOST_HOST_H
 #define MORVEX_HOST_HOST_H
 
 #include <string>
 
+#include "host/host_values.h"
 #include "host/nx_open.h"
 
 namespace morvex {
@@ -30,70 +33,114 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Session. initialize answers the host's code: 0 means the session is open.
+  // Session.
+  // UF_initialize: opens the session. Answers the host's code: 0 means it
+  // is open and every other call may be made; anything else, none may.
   virtual int initialize() = 0;
+  // UF_terminate: closes the session opened by initialize.
   virtual void terminate() = 0;
 
-  // Shows a message with option 1 and returns once the user has seen it.
-  // A fixed 8-bit literal goes to the host as it is; wide text is converted.
+  // uc1601 with option 1: shows the message and returns once the user has
+  // seen it. A fixed 8-bit literal goes to the host as it is; wide text is
+  // converted to the code page (a null pointer when that fails).
   virtual void message(const char* fixed_text) = 0;
   virtual void message(const std::u16string& text) = 0;
 
   // Assemblies and part names.
+  // UF_ASSEM_ask_work_part: the current work part, or NULL_TAG when there
+  // is none.
   virtual tag_t ask_work_part() = 0;
+  // UF_ASSEM_ask_root_part_occ: the root occurrence of the part's
+  // assembly, or NULL_TAG when the part is no assembly.
   virtual tag_t ask_root_part_occ(tag_t part) = 0;
-  // Part file name of an occurrence; the other outputs are ignored. A buffer
-  // the host leaves untouched reads as empty text.
+  // UF_ASSEM_ask_component_data: the part file name of an occurrence; the
+  // other outputs are ignored. A buffer the host leaves untouched reads as
+  // empty text.
   virtual std::u16string ask_component_part_file(tag_t occurrence) = 0;
+  // UF_PART_ask_part_name: the full file name of a loaded part; empty when
+  // the host names none.
   virtual std::u16string ask_part_name(tag_t part) = 0;
-  // The tag of a loaded part of that file name, or NULL_TAG.
+  // UF_PART_ask_part_tag: the tag of a loaded part of that file name, or
+  // NULL_TAG.
   virtual tag_t ask_part_tag(const std::u16string& part_path) = 0;
 
-  // One clone operation. The load-status arrays of add_assembly are freed
-  // inside the call. set_name_rule and perform_clone answer the failure
-  // count they leave in the record and, when it is above 0, free the
-  // record's arrays (first names, second names, status codes) before
-  // returning; the record must be prepared again before it is reused.
-  virtual void clone_initialise(int operation_class) = 0;
+  // One clone operation, made in this order: clone_initialise, the set and
+  // its defaults, clone_set_name_rule, clone_set_def_directory,
+  // clone_perform, and clone_terminate on every way out once initialised.
+  // The host's load-status and naming-failure records stay inside the Host:
+  // the calls that fill one release its arrays before they return.
+  // UF_CLONE_initialise: opens the operation.
+  virtual void clone_initialise(CloneOperationClass operation_class) = 0;
+  // UF_CLONE_add_assembly: adds the part file and what it loads to the set.
   virtual void clone_add_assembly(const std::u16string& part_path) = 0;
-  virtual void clone_set_def_action(int action) = 0;
-  virtual void clone_set_def_naming(int naming_technique) = 0;
-  virtual void clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) = 0;
-  virtual int clone_set_name_rule(int rule_type, const std::u16string& base_text,
-                                  const std::u16string& new_text,
-                                  UF_CLONE_naming_failures_t& failures) = 0;
+  // UF_CLONE_set_def_action: what happens to the parts of the set.
+  virtual void clone_set_def_action(CloneAction action) = 0;
+  // UF_CLONE_set_def_naming: how the copies are named.
+  virtual void clone_set_def_naming(CloneNaming naming_technique) = 0;
+  // UF_CLONE_set_name_rule: the rule that names the copies. Answers how
+  // many parts the rule could not name (0: all); the count does not decide
+  // whether the clone succeeds, clone_perform's does.
+  virtual int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
+                                  const std::u16string& new_text) = 0;
+  // UF_CLONE_set_def_directory: the folder the copies are written to.
   virtual void clone_set_def_directory(const std::u16string& directory) = 0;
-  virtual int clone_perform(UF_CLONE_naming_failures_t& failures) = 0;
+  // UF_CLONE_perform_clone: writes the copies. Answers how many parts it
+  // could not copy: above 0 the clone failed and wrote nothing of its own.
+  virtual int clone_perform() = 0;
+  // UF_CLONE_terminate: closes the operation opened by clone_initialise.
   virtual void clone_terminate() = 0;
 
-  // Parts. open makes the part the displayed and work part; its load-status
-  // arrays are freed inside the call.
+  // Parts.
+  // UF_PART_open: loads the part file and makes it the displayed and work
+  // part. Answers the host's code (0: opened) and the part; its load-status
+  // arrays are released inside the call.
   virtual OpenedPart part_open(const std::u16string& part_path) = 0;
+  // UF_PART_rename: gives the loaded part a new file name in memory; the
+  // next save writes it under that name and the old file stays. 0 = renamed.
   virtual int part_rename(tag_t part, const std::u16string& new_path) = 0;
+  // UF_PART_save: saves the work part under its file name. 0 = saved.
   virtual int part_save() = 0;
-  virtual int part_close(tag_t part, int scope, int mode) = 0;
+  // UF_PART_close: unloads the part (and, by scope, what it loaded).
+  // 0 = closed.
+  virtual int part_close(tag_t part, CloseScope scope, CloseMode mode) = 0;
+  // UF_PART_set_display_part: makes the part the displayed and work part.
+  // 0 = done.
   virtual int set_display_part(tag_t part) = 0;
 
-  // Expressions and updates act on the current work part.
+  // Expressions and updates act on the current work part; each answers the
+  // host's code, 0 = done.
+  // UF_MODL_edit_exp: "name=value" edits one expression.
   virtual int edit_expression(const std::u16string& expression) = 0;
+  // UF_WAVE_update_session: brings the session up to date after the
+  // edits; anything but 0 means the edits could not be applied.
   virtual int update_session() = 0;
+  // UF_MODL_update_all_features: brings every feature of the work part up
+  // to date.
   virtual int update_all_features() = 0;
+  // UF_MODL_update: brings the work part up to date.
   virtual int update_model() = 0;
+  // UF_DISP_refresh: redraws the display.
   virtual void refresh_display() = 0;
 
-  // Attributes. Titles given as fixed literals go as they are; composed
-  // titles are converted like values.
+  // UF_ATTR_assign: sets an attribute of the object, replacing one of the
+  // same title. Titles given as fixed literals go as they are; composed
+  // titles are converted like values (a null pointer when that fails).
   virtual void assign_text_attribute(tag_t object, const char* title,
                                      const std::u16string& value) = 0;
   virtual void assign_text_attribute(tag_t object, const std::u16string& title,
                                      const std::u16string& value) = 0;
   virtual void assign_integer_attribute(tag_t object, const char* title, int value) = 0;
 
-  // The point dialog; cue is a writable buffer the dialog may read.
+  // UF_UI_point_construct: the point dialog; cue is a writable buffer the
+  // dialog may read, and state carries its method, point and the user's
+  // response in and out. Answers the host's code: 0 = the dialog ran and
+  // the response is set; on a response of 1 or 2 the point is the one
+  // picked.
   virtual int point_construct(char* cue, PointDialogState& state) = 0;
 
-  // Adds an instance without a reference set; the new instance's tag is not
-  // kept and the load-status arrays are freed inside the call. 0 = added.
+  // UF_ASSEM_add_part_to_assembly: adds an instance of the part file under
+  // parent without a reference set; the new instance's tag is not kept and
+  // the load-status arrays are released inside the call. 0 = added.
   virtual int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                                    const std::u16string& instance_name, double origin[3],
                                    double orientation[6], int layer) = 0;

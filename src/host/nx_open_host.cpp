@@ -95,8 +95,9 @@ tag_t NxOpenHost::ask_part_tag(const std::u16string& part_path) {
   return calls_.UF_PART_ask_part_tag(narrow.get());
 }
 
-void NxOpenHost::clone_initialise(int operation_class) {
-  calls_.UF_CLONE_initialise(operation_class);
+void NxOpenHost::clone_initialise(CloneOperationClass operation_class) {
+  naming_failures_prepared_ = false;
+  calls_.UF_CLONE_initialise(host_number(operation_class));
 }
 
 void NxOpenHost::clone_add_assembly(const std::u16string& part_path) {
@@ -105,27 +106,39 @@ void NxOpenHost::clone_add_assembly(const std::u16string& part_path) {
   calls_.UF_CLONE_add_assembly(narrow.get(), status.get());
 }
 
-void NxOpenHost::clone_set_def_action(int action) { calls_.UF_CLONE_set_def_action(action); }
-
-void NxOpenHost::clone_set_def_naming(int naming_technique) {
-  calls_.UF_CLONE_set_def_naming(naming_technique);
+void NxOpenHost::clone_set_def_action(CloneAction action) {
+  calls_.UF_CLONE_set_def_action(host_number(action));
 }
 
-void NxOpenHost::clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) {
-  calls_.UF_CLONE_init_naming_failures(&failures);
+void NxOpenHost::clone_set_def_naming(CloneNaming naming_technique) {
+  calls_.UF_CLONE_set_def_naming(host_number(naming_technique));
 }
 
-int NxOpenHost::clone_set_name_rule(int rule_type, const std::u16string& base_text,
-                                    const std::u16string& new_text,
-                                    UF_CLONE_naming_failures_t& failures) {
+void NxOpenHost::prepare_naming_failures() {
+  if (naming_failures_prepared_) return;
+  naming_failures_ = UF_CLONE_naming_failures_t{};
+  calls_.UF_CLONE_init_naming_failures(&naming_failures_);
+  naming_failures_prepared_ = true;
+}
+
+int NxOpenHost::clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
+                                    const std::u16string& new_text) {
+  prepare_naming_failures();
   NarrowText base(platform_, base_text);
   NarrowText added(platform_, new_text);
   UF_CLONE_name_rule_def_t rule;
-  rule.type = rule_type;
+  rule.type = host_number(rule_type);
   rule.base_string = base.get();
   rule.new_string = added.get();
-  calls_.UF_CLONE_set_name_rule(&rule, &failures);
-  return failure_count_after(calls_, failures);
+  calls_.UF_CLONE_set_name_rule(&rule, &naming_failures_);
+  const int count = failure_count_after(calls_, naming_failures_);
+  // The host freed the arrays of a failed rule already; the record must be
+  // empty again before the clone fills it.
+  if (count > 0) {
+    naming_failures_prepared_ = false;
+    prepare_naming_failures();
+  }
+  return count;
 }
 
 void NxOpenHost::clone_set_def_directory(const std::u16string& directory) {
@@ -133,9 +146,11 @@ void NxOpenHost::clone_set_def_directory(const std::u16string& directory) {
   calls_.UF_CLONE_set_def_directory(narrow.get());
 }
 
-int NxOpenHost::clone_perform(UF_CLONE_naming_failures_t& failures) {
-  calls_.UF_CLONE_perform_clone(&failures);
-  return failure_count_after(calls_, failures);
+int NxOpenHost::clone_perform() {
+  prepare_naming_failures();
+  calls_.UF_CLONE_perform_clone(&naming_failures_);
+  naming_failures_prepared_ = false;
+  return failure_count_after(calls_, naming_failures_);
 }
 
 void NxOpenHost::clone_terminate() { calls_.UF_CLONE_terminate(); }
@@ -155,8 +170,8 @@ int NxOpenHost::part_rename(tag_t part, const std::u16string& new_path) {
 
 int NxOpenHost::part_save() { return calls_.UF_PART_save(); }
 
-int NxOpenHost::part_close(tag_t part, int scope, int mode) {
-  return calls_.UF_PART_close(part, scope, mode);
+int NxOpenHost::part_close(tag_t part, CloseScope scope, CloseMode mode) {
+  return calls_.UF_PART_close(part, host_number(scope), host_number(mode));
 }
 
 int NxOpenHost::set_display_part(tag_t part) { return calls_.UF_PART_set_display_part(part); }

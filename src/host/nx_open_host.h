@@ -24,21 +24,19 @@ class NxOpenHost final : public Host {
   std::u16string ask_component_part_file(tag_t occurrence) override;
   std::u16string ask_part_name(tag_t part) override;
   tag_t ask_part_tag(const std::u16string& part_path) override;
-  void clone_initialise(int operation_class) override;
+  void clone_initialise(CloneOperationClass operation_class) override;
   void clone_add_assembly(const std::u16string& part_path) override;
-  void clone_set_def_action(int action) override;
-  void clone_set_def_naming(int naming_technique) override;
-  void clone_init_naming_failures(UF_CLONE_naming_failures_t& failures) override;
-  int clone_set_name_rule(int rule_type, const std::u16string& base_text,
-                          const std::u16string& new_text,
-                          UF_CLONE_naming_failures_t& failures) override;
+  void clone_set_def_action(CloneAction action) override;
+  void clone_set_def_naming(CloneNaming naming_technique) override;
+  int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
+                          const std::u16string& new_text) override;
   void clone_set_def_directory(const std::u16string& directory) override;
-  int clone_perform(UF_CLONE_naming_failures_t& failures) override;
+  int clone_perform() override;
   void clone_terminate() override;
   OpenedPart part_open(const std::u16string& part_path) override;
   int part_rename(tag_t part, const std::u16string& new_path) override;
   int part_save() override;
-  int part_close(tag_t part, int scope, int mode) override;
+  int part_close(tag_t part, CloseScope scope, CloseMode mode) override;
   int set_display_part(tag_t part) override;
   int edit_expression(const std::u16string& expression) override;
   int update_session() override;
@@ -55,8 +53,16 @@ class NxOpenHost final : public Host {
                            double orientation[6], int layer) override;
 
  private:
+  // Makes the naming-failures record ready for the next call that fills
+  // it, once: the host must prepare a record before it is used and again
+  // after a call left failures in it.
+  void prepare_naming_failures();
+
   const NxOpenCalls& calls_;
   Platform& platform_;
+  // The clone operation's naming-failures record, prepared when set.
+  UF_CLONE_naming_failures_t naming_failures_{};
+  bool naming_failures_prepared_ = false;
 };
 
 }  // namespace morvex

@@ -59,18 +59,13 @@ CloneFile clone_template(Host& host, Platform& platform, const PartNaming& namin
     host.clone_set_def_action(kCloneActionClone);
     host.clone_set_def_naming(kCloneNamingByRule);
 
-    UF_CLONE_naming_failures_t failures{};
-    host.clone_init_naming_failures(failures);
-    // The host has freed the arrays of a failed rule already; the record
-    // must be empty again before the clone fills it.
-    if (host.clone_set_name_rule(kNameRuleAppendBeforeExtension, u"", naming.clone_suffix,
-                                 failures) > 0) {
-      host.clone_init_naming_failures(failures);
-    }
+    // A rule that cannot name every part does not decide the outcome: the
+    // clone's own count does.
+    host.clone_set_name_rule(kNameRuleAppendBeforeExtension, u"", naming.clone_suffix);
 
     ensure_folder(platform, naming.assembly_dir);
     host.clone_set_def_directory(naming.assembly_dir);
-    cloned = host.clone_perform(failures) <= 0;
+    cloned = host.clone_perform() <= 0;
   }
   // A failed clone wrote nothing: a file under that name is someone else's.
   if (!cloned) return CloneFile();

@@ -40,7 +40,7 @@ void OpenCopy::close_unsaved() { close(kCloseWithItsComponents); }
 
 // Each step is taken once; one cut short (memory ran out) is taken again
 // when the holder is dropped.
-void OpenCopy::close(int scope) {
+void OpenCopy::close(CloseScope scope) {
   if (host_ == nullptr) return;
   if (part_ != NULL_TAG) {
     host_->part_close(part_, scope, kCloseEvenIfModified);

@@ -32,7 +32,7 @@ class OpenCopy {
   void close_unsaved();
 
  private:
-  void close(int scope);
+  void close(CloseScope scope);
 
   Host* host_ = nullptr;
   tag_t part_ = NULL_TAG;

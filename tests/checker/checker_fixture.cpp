@@ -39,24 +39,14 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-ScratchCatalogue::ScratchCatalogue() {
-  std::random_device random;
-  root_ = fs::temp_directory_path() / ("morvex-check-" + std::to_string(random()));
+ScratchCatalogue::ScratchCatalogue() : ScratchFolder("morvex-check") {
   fs::create_directories(catalogue());
   fs::create_directories(work());
   put("PIN.prt", kPinTemplate);
 }
 
-ScratchCatalogue::~ScratchCatalogue() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
-
 fs::path ScratchCatalogue::put(const std::string& name, const std::string& bytes) const {
-  const fs::path path = catalogue() / fs::u8path(name);
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
+  return write(fs::path("catalogue") / fs::u8path(name), bytes);
 }
 
 }  // namespace morvex::checker::testing

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace morvex::checker::testing {
 
 // The lines of a download file that imports: line 1 is "Version_Start",
@@ -20,21 +22,16 @@ std::string joined(const std::vector<std::string>& lines);
 // PIN.prt: D, L and ddo.
 extern const char kPinTemplate[];
 
-class ScratchCatalogue {
+// The shared scratch folder with a catalogue folder (holding PIN.prt) and a
+// work folder.
+class ScratchCatalogue : public morvex::testing::ScratchFolder {
  public:
   ScratchCatalogue();
-  ~ScratchCatalogue();
-  ScratchCatalogue(const ScratchCatalogue&) = delete;
-  ScratchCatalogue& operator=(const ScratchCatalogue&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path catalogue() const { return root_ / "catalogue"; }
-  std::filesystem::path work() const { return root_ / "work"; }
+  std::filesystem::path catalogue() const { return root() / "catalogue"; }
+  std::filesystem::path work() const { return root() / "work"; }
   // Writes a file below the catalogue folder.
   std::filesystem::path put(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 }  // namespace morvex::checker::testing

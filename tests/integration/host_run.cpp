@@ -47,31 +47,13 @@ std::vector<std::string> HostRun::calls() const {
   return names;
 }
 
-Scratch::Scratch() {
-  std::string pattern = (fs::temp_directory_path() / "morvex-it-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-}
-
-Scratch::~Scratch() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
-
-fs::path Scratch::write(const std::string& relative, const std::string& text) const {
-  const fs::path path = root_ / relative;
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
 nlohmann::json Scratch::read_json(const std::string& relative) const {
-  return nlohmann::json::parse(slurp(root_ / relative));
+  return nlohmann::json::parse(slurp(root() / relative));
 }
 
 std::vector<std::string> Scratch::files_in(const std::string& relative) const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root_ / relative)) {
+  for (const auto& entry : fs::directory_iterator(root() / relative)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -86,9 +68,9 @@ HostRun Scratch::run_host(const std::string& host_program,
                           const std::vector<std::string>& arguments,
                           const std::string& answers) const {
   write("answers.txt", answers);
-  const fs::path journal = root_ / "journal.jsonl";
+  const fs::path journal = root() / "journal.jsonl";
   fs::remove(journal);
-  std::string command = "cd " + quoted(root_.string()) + " && MORVEX_NO_OPEN=1 " +
+  std::string command = "cd " + quoted(root().string()) + " && MORVEX_NO_OPEN=1 " +
                         quoted(host_program) + " --plugin " + quoted(MORVEX_PLUGIN) +
                         " --journal " + quoted(journal.string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
@@ -96,7 +78,7 @@ HostRun Scratch::run_host(const std::string& host_program,
   HostRun run;
   const int status = std::system(command.c_str());
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = slurp(root_ / "output.txt");
+  run.output = slurp(root() / "output.txt");
   std::istringstream lines(slurp(journal));
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty()) run.journal.push_back(nlohmann::json::parse(line));

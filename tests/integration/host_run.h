@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace morvex::integration {
 
 struct HostRun {
@@ -21,15 +23,11 @@ struct HostRun {
   bool printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-class Scratch {
+// The shared scratch folder, where morvex-host runs.
+class Scratch : public testing::ScratchFolder {
  public:
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+  Scratch() : ScratchFolder("morvex-it") {}
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path write(const std::string& relative, const std::string& text) const;
   nlohmann::json read_json(const std::string& relative) const;
   // The files directly in a folder, by name.
   std::vector<std::string> files_in(const std::string& relative) const;
@@ -39,9 +37,6 @@ class Scratch {
   // The same with another build of the host program.
   HostRun run_host(const std::string& host_program, const std::vector<std::string>& arguments,
                    const std::string& answers) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 // The Windows form of a native path, as the plug-in sees it.

@@ -9,28 +9,6 @@
 
 namespace morvex::testing {
 
-TempFolder::TempFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "morvex-platform-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  // Put write permission back where a test took it, so that all can go.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::write_file(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(*this / name, std::ios::binary);
-  out << bytes;
-}
-
 std::optional<std::string> ScriptedLines::next_line() {
   if (reads_ != nullptr) ++*reads_;
   if (lines_.empty()) return std::nullopt;

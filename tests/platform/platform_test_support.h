@@ -10,20 +10,19 @@
 #include <string>
 
 #include "platform/linux/line_source.h"
+#include "scratch_folder.h"
 
 namespace morvex::testing {
 
-class TempFolder {
+// The shared scratch folder, its paths as native text.
+class TempFolder : public ScratchFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  TempFolder() : ScratchFolder("morvex-platform"), path_(root().string()) {}
 
   const std::string& path() const { return path_; }
   // The native path of a name inside the folder.
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  void write_file(const std::string& name, const std::string& bytes) const;
+  void write_file(const std::string& name, const std::string& bytes) const { write(name, bytes); }
 
  private:
   std::string path_;

@@ -9,12 +9,13 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/nx_open.h"
+#include "scratch_folder.h"
 #include "standin_control.h"
 
 namespace morvex::standin::testing {
@@ -39,31 +40,21 @@ class StandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset();
-    std::random_device random;
-    root = fs::temp_directory_path() / ("morvex-standin-" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directories(root));
+    scratch_.emplace("morvex-standin");
+    root = scratch_->root();
     ASSERT_EQ(UF_initialize(), 0);
   }
   void TearDown() override {
     UF_terminate();
     EXPECT_EQ(allocation_counts().unfreed, 0) << "a test leaves host memory behind";
     reset();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    scratch_.reset();
   }
 
   fs::path write(const std::string& relative, const std::string& text) const {
-    const fs::path path = root / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return scratch_->write(relative, text);
   }
-  std::string text_of(const std::string& relative) const {
-    std::ifstream in(root / relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string text_of(const std::string& relative) const { return scratch_->read(relative); }
   nlohmann::json json_of(const std::string& relative) const {
     return nlohmann::json::parse(text_of(relative));
   }
@@ -87,6 +78,9 @@ class StandinTest : public ::testing::Test {
   }
 
   fs::path root;
+
+ private:
+  std::optional<::morvex::testing::ScratchFolder> scratch_;
 };
 
 // Part file texts.

@@ -19,23 +19,21 @@ class MockHost : public Host {
   MOCK_METHOD(std::u16string, ask_component_part_file, (tag_t occurrence), (override));
   MOCK_METHOD(std::u16string, ask_part_name, (tag_t part), (override));
   MOCK_METHOD(tag_t, ask_part_tag, (const std::u16string& part_path), (override));
-  MOCK_METHOD(void, clone_initialise, (int operation_class), (override));
+  MOCK_METHOD(void, clone_initialise, (CloneOperationClass operation_class), (override));
   MOCK_METHOD(void, clone_add_assembly, (const std::u16string& part_path), (override));
-  MOCK_METHOD(void, clone_set_def_action, (int action), (override));
-  MOCK_METHOD(void, clone_set_def_naming, (int naming_technique), (override));
-  MOCK_METHOD(void, clone_init_naming_failures, (UF_CLONE_naming_failures_t & failures),
-              (override));
+  MOCK_METHOD(void, clone_set_def_action, (CloneAction action), (override));
+  MOCK_METHOD(void, clone_set_def_naming, (CloneNaming naming_technique), (override));
   MOCK_METHOD(int, clone_set_name_rule,
-              (int rule_type, const std::u16string& base_text, const std::u16string& new_text,
-               UF_CLONE_naming_failures_t& failures),
+              (NameRuleType rule_type, const std::u16string& base_text,
+               const std::u16string& new_text),
               (override));
   MOCK_METHOD(void, clone_set_def_directory, (const std::u16string& directory), (override));
-  MOCK_METHOD(int, clone_perform, (UF_CLONE_naming_failures_t & failures), (override));
+  MOCK_METHOD(int, clone_perform, (), (override));
   MOCK_METHOD(void, clone_terminate, (), (override));
   MOCK_METHOD(OpenedPart, part_open, (const std::u16string& part_path), (override));
   MOCK_METHOD(int, part_rename, (tag_t part, const std::u16string& new_path), (override));
   MOCK_METHOD(int, part_save, (), (override));
-  MOCK_METHOD(int, part_close, (tag_t part, int scope, int mode), (override));
+  MOCK_METHOD(int, part_close, (tag_t part, CloseScope scope, CloseMode mode), (override));
   MOCK_METHOD(int, set_display_part, (tag_t part), (override));
   MOCK_METHOD(int, edit_expression, (const std::u16string& expression), (override));
   MOCK_METHOD(int, update_session, (), (override));

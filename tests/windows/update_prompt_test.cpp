@@ -10,6 +10,7 @@
 #include "download/version_check.h"
 #include "mock_host.h"
 #include "platform/make_platform.h"
+#include "platform_wrapper.h"
 #include "window_probe.h"
 
 namespace morvex {
@@ -57,39 +58,13 @@ auto show_box(const std::u16string& caption, Show show, std::function<void(HWND 
 
 // The real prompt, and a record of the addresses that would have gone to
 // the shell (a browser has no place in a test).
-class RealPromptPlatform final : public Platform {
+class RealPromptPlatform final : public testing::PlatformWrapper {
  public:
-  std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings& s) override {
-    return real_->choose_file_to_open(s);
-  }
-  int show_update_prompt(const UpdatePrompt& prompt) override {
-    return real_->show_update_prompt(prompt);
-  }
+  RealPromptPlatform() : PlatformWrapper(make_platform()) {}
+
   void open_address(const std::u16string& address) override { opened.push_back(address); }
-  void show_message_box(const std::u16string& text) override { real_->show_message_box(text); }
-  LocalTime local_time() override { return real_->local_time(); }
-  std::uint32_t file_attributes(const std::u16string& path) override {
-    return real_->file_attributes(path);
-  }
-  bool create_directory(const char* path) override { return real_->create_directory(path); }
-  bool exists(const char* path) override { return real_->exists(path); }
-  bool delete_file(const std::u16string& path) override { return real_->delete_file(path); }
-  bool is_same_file(const std::u16string& a, const std::u16string& b) override {
-    return real_->is_same_file(a, b);
-  }
-  std::unique_ptr<SequentialFile> open_for_reading(const char* path) override {
-    return real_->open_for_reading(path);
-  }
-  std::optional<std::string> to_ansi(std::u16string_view text) override {
-    return real_->to_ansi(text);
-  }
-  std::u16string from_ansi(std::string_view bytes) override { return real_->from_ansi(bytes); }
-  std::u16string from_utf8(std::string_view bytes) override { return real_->from_utf8(bytes); }
 
   std::vector<std::u16string> opened;
-
- private:
-  std::unique_ptr<Platform> real_ = make_platform();
 };
 
 const std::u16string kPromptCaption = update_prompt().caption;

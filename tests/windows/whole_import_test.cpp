@@ -84,7 +84,7 @@ class WholeImportUnderWine : public ::testing::Test {
     fs::copy(samples / "catalogue", work() / "catalogue", fs::copy_options::recursive);
   }
 
-  const fs::path& work() const { return folder_.path(); }
+  const fs::path& work() const { return folder_.root(); }
   std::u16string catalogue_file(const std::u16string& name) const {
     return folder_.windows_path(u"catalogue\\" + name);
   }

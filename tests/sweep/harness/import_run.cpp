@@ -46,7 +46,8 @@ std::string read_file(const fs::path& path) {
 
 // The stand-in set up as the scenario starts: its work part open, its point
 // dialog answered from the script, the fault armed.
-void set_up_host(const Scenario& scenario, const RunFaults& faults, const ScratchFolder& scratch) {
+void set_up_host(const Scenario& scenario, const RunFaults& faults,
+                 const testing::ScratchFolder& scratch) {
   auto point_answers = std::make_shared<std::deque<std::string>>(scenario.point_answers.begin(),
                                                                  scenario.point_answers.end());
   standin::set_line_source([point_answers]() -> std::optional<std::string> {
@@ -67,9 +68,19 @@ void set_up_host(const Scenario& scenario, const RunFaults& faults, const Scratc
   log.memory_stays_out = faults.memory_stays_out && faults.failing_allocation > 0;
 }
 
+// Lays out the scenario's files and links in the scratch folder.
+void fill(const testing::ScratchFolder& scratch, const Scenario& scenario) {
+  for (const ScratchFile& file : scenario.files) scratch.write(file.path, file.bytes);
+  for (const ScratchLink& link : scenario.links) {
+    const fs::path at = scratch.path(link.path);
+    fs::create_directories(at.parent_path());
+    fs::create_symlink(link.target, at);
+  }
+}
+
 // Puts the scratch folder in the state the scenario starts from, once the
 // work part is open.
-void disturb_before_import(const Scenario& scenario, const ScratchFolder& scratch) {
+void disturb_before_import(const Scenario& scenario, const testing::ScratchFolder& scratch) {
   const fs::path work_folder = scratch.path(scenario.work_part).parent_path();
   if (scenario.disturbance == Disturbance::work_folder_missing) fs::remove_all(work_folder);
   if (scenario.disturbance == Disturbance::work_folder_parent_missing) {
@@ -87,15 +98,15 @@ void disturb_before_import(const Scenario& scenario, const ScratchFolder& scratc
 void fail_platform_call(const Scenario& scenario, const PlatformFault& fault,
                         ObservedPlatform& platform) {
   if (fault.call != "read") {
-    platform.fault = fault;
+    platform.faults.fault = fault;
     return;
   }
   for (const ScratchFile& file : scenario.files) {
     if (file.path == scenario.download_file) {
-      platform.fail_reads_after = static_cast<long>(file.bytes.size() / 2);
+      platform.read_fault.after = static_cast<long>(file.bytes.size() / 2);
     }
   }
-  platform.fail_read_once = !fault.rest_of_run;
+  platform.read_fault.once = !fault.rest_of_run;
 }
 
 // What happens to the download file once the dialog has chosen it.
@@ -120,17 +131,17 @@ void disturb_download(const Scenario& scenario, const std::string& download,
       platform.refuse_reading = geteuid() == 0;
       break;
     case Disturbance::failing_read:
-      platform.fail_reads_after = 16;
+      platform.read_fault.after = 16;
       break;
     default:
       break;
   }
 }
 
-void write_outcome(std::ostream& report, const ScratchFolder& scratch, const HostCallLog& log,
-                   const ObservedPlatform& platform) {
+void write_outcome(std::ostream& report, const testing::ScratchFolder& scratch,
+                   const HostCallLog& log, const ObservedPlatform& platform) {
   for (const std::string& call : log.calls) write_field(report, "call", call);
-  for (const std::string& call : platform.calls) write_field(report, "file_call", call);
+  for (const std::string& call : platform.faults.calls) write_field(report, "file_call", call);
   for (const std::string& text : log.messages) write_field(report, "message", text);
   for (const std::u16string& text : platform.message_boxes) {
     write_field(report, "box", to_utf8(text));
@@ -157,8 +168,9 @@ void write_outcome(std::ostream& report, const ScratchFolder& scratch, const Hos
 }
 
 // Runs the session as ufusr does, then checks.
-void run_and_check(const Scenario& scenario, const RunFaults& faults, const ScratchFolder& scratch,
-                   std::FILE* transcript, std::ostream& report) {
+void run_and_check(const Scenario& scenario, const RunFaults& faults,
+                   const testing::ScratchFolder& scratch, std::FILE* transcript,
+                   std::ostream& report) {
   set_up_host(scenario, faults, scratch);
   disturb_before_import(scenario, scratch);
   const Baseline baseline = take_baseline(scratch.root());
@@ -180,7 +192,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
     write_field(report, "allocations", std::to_string(disarm_allocation_faults()));
   }
   write_field(report, "fired",
-              log.fault_fired || platform.fault_fired || allocation_fault_fired() ? "1" : "0");
+              log.fault_fired || platform.faults.fired || allocation_fault_fired() ? "1" : "0");
 
   CheckList checks = check_after_run(scenario, scratch.root(), baseline, log, platform);
 #ifdef MORVEX_HARNESS_LEAK_CHECK
@@ -195,7 +207,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
 // The child's whole life: set the host up, run, report, and leave without
 // running anything of the parent's.
 [[noreturn]] void run_child(const Scenario& scenario, const RunFaults& faults,
-                            const ScratchFolder& scratch, int report_fd) {
+                            const testing::ScratchFolder& scratch, int report_fd) {
   std::FILE* transcript = std::freopen((scratch.root() / "transcript.txt").c_str(), "w", stdout);
   dup2(fileno(stdout), STDERR_FILENO);
   setenv("MORVEX_NO_OPEN", "1", 1);
@@ -225,7 +237,8 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults, const Scra
 
 RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
   RunReport report;
-  ScratchFolder scratch(scenario.files, scenario.links);
+  const testing::ScratchFolder scratch("morvex-hardening");
+  fill(scratch, scenario);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
     report.failure = "no pipe";

@@ -31,44 +31,6 @@ class ScriptedAnswers final : public LineSource {
   std::deque<std::string> answers_;
 };
 
-// Counts the file as open until Morvex lets go of it.
-class WatchedFile final : public SequentialFile {
- public:
-  WatchedFile(std::unique_ptr<SequentialFile> inner, int& open_files, long fail_after,
-              bool fail_once, bool& failed)
-      : inner_(std::move(inner)),
-        open_files_(open_files),
-        fail_after_(fail_after),
-        fail_once_(fail_once),
-        failed_(failed) {
-    ++open_files_;
-  }
-  ~WatchedFile() override { --open_files_; }
-  WatchedFile(const WatchedFile&) = delete;
-  WatchedFile& operator=(const WatchedFile&) = delete;
-  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
-    const bool armed = fail_after_ >= 0 && !(fail_once_ && failed_once_);
-    if (armed && read_ >= fail_after_) {
-      failed_once_ = failed_ = true;
-      return std::nullopt;
-    }
-    if (armed) size = std::min<std::size_t>(size, fail_after_ - read_);
-    const std::optional<std::size_t> got = inner_->read(buffer, size);
-    if (got) read_ += static_cast<long>(*got);
-    return got;
-  }
-  std::optional<std::uint64_t> size() override { return inner_->size(); }
-
- private:
-  std::unique_ptr<SequentialFile> inner_;
-  int& open_files_;
-  long fail_after_;
-  bool fail_once_;
-  bool& failed_;
-  bool failed_once_ = false;
-  long read_ = 0;
-};
-
 // The native path of a Windows path (UTF-8), or nothing.
 std::optional<std::string> native_of(const std::string& windows_path) {
   const std::optional<std::string> native = wine_paths::to_native(windows_path);
@@ -104,39 +66,33 @@ std::string PlatformFault::describe() const {
 
 bool ObservedPlatform::fails(const char* call) {
   UncountedScope uncounted;
-  calls.push_back(call);
-  if (fault.call != call) return false;
-  const int occurrence = static_cast<int>(std::count(calls.begin(), calls.end(), call));
-  const bool failing =
-      occurrence == fault.occurrence || (fault.rest_of_run && occurrence > fault.occurrence);
-  if (failing) fault_fired = true;
-  return failing;
+  return faults.fails(call);
 }
 
 bool ObservedPlatform::create_directory(const char* narrow_path) {
   if (fails("create_directory")) return false;
   if (narrow_path != nullptr) {
     UncountedScope uncounted;
-    const std::string path = to_utf8(inner_->from_ansi(narrow_path));
+    const std::string path = to_utf8(target().from_ansi(narrow_path));
     if (!inside_scratch(path)) {
       refuse("a folder made at " + path);
       return false;
     }
     if (lies_in_read_only_folder(native_of(path))) return false;
   }
-  return inner_->create_directory(narrow_path);
+  return target().create_directory(narrow_path);
 }
 
 bool ObservedPlatform::exists(const char* narrow_path) {
   if (fails("exists")) {
     UncountedScope uncounted;
     if (narrow_path != nullptr) {
-      const std::optional<std::string> native = native_of(to_utf8(inner_->from_ansi(narrow_path)));
+      const std::optional<std::string> native = native_of(to_utf8(target().from_ansi(narrow_path)));
       if (native) existence_failed.insert(*native);
     }
     return false;
   }
-  return inner_->exists(narrow_path);
+  return target().exists(narrow_path);
 }
 
 bool ObservedPlatform::delete_file(const std::u16string& path) {
@@ -155,12 +111,12 @@ bool ObservedPlatform::delete_file(const std::u16string& path) {
     }
     if (lies_in_read_only_folder(native_of(to_utf8(path)))) return false;
   }
-  return inner_->delete_file(path);
+  return target().delete_file(path);
 }
 
 ObservedPlatform::ObservedPlatform(std::deque<std::string> answers, std::FILE* transcript,
                                    int code_page, const LocalTime& now)
-    : inner_(std::make_unique<ConsolePlatform>(
+    : PlatformWrapper(std::make_unique<ConsolePlatform>(
           std::make_unique<ScriptedAnswers>(std::move(answers)), transcript, code_page)),
       now_(now) {}
 
@@ -168,7 +124,7 @@ ObservedPlatform::~ObservedPlatform() = default;
 
 std::optional<std::u16string> ObservedPlatform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
-  std::optional<std::u16string> chosen = inner_->choose_file_to_open(settings);
+  std::optional<std::u16string> chosen = target().choose_file_to_open(settings);
   file_dialog_cancelled = !chosen;
   if (after_file_dialog) {
     UncountedScope uncounted;
@@ -179,7 +135,7 @@ std::optional<std::u16string> ObservedPlatform::choose_file_to_open(
 
 int ObservedPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   ++prompts_shown;
-  return inner_->show_update_prompt(prompt);
+  return target().show_update_prompt(prompt);
 }
 
 void ObservedPlatform::open_address(const std::u16string& address) {
@@ -188,7 +144,7 @@ void ObservedPlatform::open_address(const std::u16string& address) {
     opened_addresses.push_back(address);
   }
   // The console shows the address; xdg-open is kept away (MORVEX_NO_OPEN).
-  inner_->open_address(address);
+  target().open_address(address);
 }
 
 void ObservedPlatform::show_message_box(const std::u16string& text) {
@@ -196,16 +152,16 @@ void ObservedPlatform::show_message_box(const std::u16string& text) {
     UncountedScope uncounted;
     message_boxes.push_back(text);
   }
-  inner_->show_message_box(text);
+  target().show_message_box(text);
 }
 
 std::unique_ptr<SequentialFile> ObservedPlatform::open_for_reading(const char* narrow_path) {
   if (fails("open_for_reading") || refuse_reading) return nullptr;
-  std::unique_ptr<SequentialFile> file = inner_->open_for_reading(narrow_path);
+  std::unique_ptr<SequentialFile> file = target().open_for_reading(narrow_path);
   if (!file) return nullptr;
   UncountedScope uncounted;
-  return std::make_unique<WatchedFile>(std::move(file), open_files, fail_reads_after,
-                                       fail_read_once, fault_fired);
+  return std::make_unique<testing::WatchedFile>(std::move(file), open_files, read_fault,
+                                                faults.fired);
 }
 
 }  // namespace morvex::hardening

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "scripted_platform.h"
+#include "memory_platform.h"
 
 namespace morvex {
 namespace {
 
-using testing::ScriptedPlatform;
+using testing::MemoryPlatform;
 using namespace std::string_literals;
 
 const std::u16string kPath = u"C:\\Cat\\item.dat";
@@ -52,7 +52,7 @@ class EndlessFile : public SequentialFile {
   std::uint64_t& bytes_read_;
 };
 
-class ReaderPlatform : public ScriptedPlatform {
+class ReaderPlatform : public MemoryPlatform {
  public:
   std::size_t read_limit = kWholeReads;
   bool conversion_fails = false;
@@ -61,13 +61,13 @@ class ReaderPlatform : public ScriptedPlatform {
 
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
     if (endless) return std::make_unique<EndlessFile>(endless_bytes_read);
-    std::unique_ptr<SequentialFile> file = ScriptedPlatform::open_for_reading(narrow_path);
+    std::unique_ptr<SequentialFile> file = MemoryPlatform::open_for_reading(narrow_path);
     if (!file || read_limit == kWholeReads) return file;
     return std::make_unique<TrickleFile>(std::move(file), read_limit);
   }
   std::optional<std::string> to_ansi(std::u16string_view text) override {
     if (conversion_fails) return std::nullopt;
-    return ScriptedPlatform::to_ansi(text);
+    return MemoryPlatform::to_ansi(text);
   }
 };
 

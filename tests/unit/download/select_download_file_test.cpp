@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_platform.h"
+#include "memory_platform.h"
 
 namespace morvex {
 namespace {
 
-using testing::ScriptedPlatform;
+using testing::MemoryPlatform;
 
 TEST(SelectDownloadFile, ShowsTheDatDialogAndAnswersItsPath) {
   const std::optional<std::u16string> answers[] = {u"C:\\Cat\\item.dat", std::nullopt};
   for (const auto& answer : answers) {
-    ScriptedPlatform platform;
+    MemoryPlatform platform;
     platform.file_dialog_answers.push_back(answer);
     EXPECT_EQ(select_download_file(platform), answer);
     ASSERT_EQ(platform.file_dialogs.size(), 1u);

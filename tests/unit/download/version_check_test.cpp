@@ -6,15 +6,15 @@
 #include <string>
 
 #include "common/text.h"
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
 using ::testing::Matcher;
+using testing::MemoryPlatform;
 using testing::MockHost;
-using testing::ScriptedPlatform;
 using ::testing::StrictMock;
 
 const std::u16string kAddress = u"https://vendor.example/update";
@@ -32,7 +32,7 @@ TEST(UpdatePrompt, CarriesTheFixedTexts) {
 
 TEST(CheckVersion, TheProgramsOwnVersionShowsNothing) {
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   EXPECT_EQ(check_version(platform, host, u"2.00.0000", kAddress), ReadVerdict::continue_reading);
   EXPECT_TRUE(platform.prompts.empty());
   EXPECT_TRUE(platform.opened_addresses.empty());
@@ -52,7 +52,7 @@ TEST(CheckVersion, AnyOtherVersionPromptsAndOnlyUpdateEndsTheImport) {
     for (const auto& a : answers) {
       SCOPED_TRACE(to_utf8(version) + " answered " + std::to_string(a.answer));
       StrictMock<MockHost> host;
-      ScriptedPlatform platform;
+      MemoryPlatform platform;
       platform.prompt_answers.push_back(a.answer);
       EXPECT_EQ(check_version(platform, host, version, kAddress), a.verdict);
       ASSERT_EQ(platform.prompts.size(), 1u);
@@ -92,7 +92,7 @@ TEST(CheckVersion, UpdateOpensOnlyAWebAddressAndOtherwiseTellsTheUser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(to_utf8(c.address));
     StrictMock<MockHost> host;
-    ScriptedPlatform platform;
+    MemoryPlatform platform;
     platform.prompt_answers.push_back(kIdOk);
     EXPECT_EQ(is_web_address(c.address), c.opened);
     if (!c.opened) {

@@ -5,18 +5,18 @@
 
 #include <string>
 
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
 using ::testing::_;
 using ::testing::AnyNumber;
+using testing::MemoryPlatform;
 using testing::MockHost;
 using ::testing::NiceMock;
 using ::testing::Return;
-using testing::ScriptedPlatform;
 using ::testing::StrEq;
 using ::testing::StrictMock;
 
@@ -42,7 +42,7 @@ class RunImport : public ::testing::Test {
     platform.add_file(kDownload, bytes);
     platform.file_dialog_answers.push_back(kDownload);
   }
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
 };
 
 TEST_F(RunImport, CancelledDialogTouchesNothing) {
@@ -59,7 +59,7 @@ TEST_F(RunImport, QuietEndsReadTheFileAndMakeNothing) {
   };
   for (const std::string& bytes : cases) {
     StrictMock<MockHost> host;
-    ScriptedPlatform fresh;
+    MemoryPlatform fresh;
     fresh.add_file(kDownload, bytes);
     fresh.file_dialog_answers.push_back(kDownload);
     run_import(host, fresh);
@@ -101,7 +101,7 @@ TEST_F(RunImport, ADownloadFileOver64MiBEndsTheImportBeforeItIsRead) {
   for (const std::uint64_t size : {k64MiB + 1, k64MiB}) {
     SCOPED_TRACE(size);
     NiceMock<MockHost> host;
-    ScriptedPlatform fresh;
+    MemoryPlatform fresh;
     fresh.add_file(kDownload, download_file(9, "2.00.0001"));
     fresh.reported_sizes[kDownload] = size;
     fresh.file_dialog_answers.push_back(kDownload);
@@ -121,7 +121,7 @@ TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
   for (const std::string name :
        {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x"}) {
     StrictMock<MockHost> host;
-    ScriptedPlatform fresh;
+    MemoryPlatform fresh;
     fresh.add_file(kDownload, download_file(9, "2.00.0000", name));
     fresh.file_dialog_answers.push_back(kDownload);
     EXPECT_CALL(host,
@@ -159,7 +159,7 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
                 assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(StrEq("Zu_Order")),
                                       std::u16string(u"EJ-6-150")));
     EXPECT_CALL(host, part_save());
-    EXPECT_CALL(host, part_close(kNewPart, 0, 1));
+    EXPECT_CALL(host, part_close(kNewPart, CloseScope{0}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, point_construct(_, _));
   }
@@ -170,7 +170,7 @@ TEST_F(RunImport, AWorkPartWithoutAFolderEndsBeforeTheClone) {
   for (const std::u16string name : {u"top.prt", u""}) {
     NiceMock<MockHost> host;
     make_cooperative(host);
-    ScriptedPlatform fresh;
+    MemoryPlatform fresh;
     fresh.add_file(kDownload, download_file(12));
     fresh.file_dialog_answers.push_back(kDownload);
     ON_CALL(host, ask_part_name(kWorkPart)).WillByDefault(Return(name));
@@ -185,7 +185,7 @@ TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {
   NiceMock<MockHost> host;
   make_cooperative(host);
   pick(download_file(12));
-  ON_CALL(host, clone_perform(_)).WillByDefault(Return(1));
+  ON_CALL(host, clone_perform()).WillByDefault(Return(1));
   EXPECT_CALL(host, part_open(_)).Times(0);
   EXPECT_CALL(host, edit_expression(_)).Times(0);
   EXPECT_CALL(host, part_save()).Times(0);
@@ -203,7 +203,7 @@ class RunImportOnAFolder : public RunImport {
     make_cooperative(host);
     platform.add_directory(u"C:\\Mould");
     // What the host's clone wrote.
-    ON_CALL(host, clone_perform(_)).WillByDefault([this](UF_CLONE_naming_failures_t&) {
+    ON_CALL(host, clone_perform()).WillByDefault([this] {
       platform.add_file(kClonePath, "clone");
       return 0;
     });
@@ -222,7 +222,7 @@ TEST_F(RunImportOnAFolder, AFailedSaveIsToldTheCloneRemovedAndNothingPlaced) {
     ::testing::InSequence order;
     EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
                           u"The new part could not be saved: " + kNewPartPath)));
-    EXPECT_CALL(host, part_close(kNewPart, 1, 1));
+    EXPECT_CALL(host, part_close(kNewPart, CloseScope{1}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kWorkPart));
   }
   EXPECT_CALL(host, point_construct(_, _)).Times(0);
@@ -246,7 +246,7 @@ TEST_F(RunImportOnAFolder, TemplatesAfterALeadingSeparatorOrInSlashedFoldersImpo
   // template's own file, and that copy is what is opened and removed.
   for (const std::string name : {"\\PIN", "/PIN", "Tpl/Pins/PIN", "Tpl\\Pins/PIN"}) {
     SCOPED_TRACE(name);
-    platform = ScriptedPlatform();
+    platform = MemoryPlatform();
     platform.add_directory(u"C:\\Mould");
     pick(download_file(12, "2.00.0000", name));
     EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_))).Times(0);

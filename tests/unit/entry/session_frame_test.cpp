@@ -7,23 +7,23 @@
 #include <stdexcept>
 #include <utility>
 
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
 using ::testing::_;
 using ::testing::InSequence;
+using testing::MemoryPlatform;
 using testing::MockHost;
 using ::testing::Return;
-using testing::ScriptedPlatform;
 using ::testing::StrEq;
 using ::testing::StrictMock;
 
 TEST(SessionFrame, RefusedSessionShowsNothingAndIsNotClosed) {
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   EXPECT_CALL(host, initialize()).WillOnce(Return(1));
   run_session(host, platform);
   EXPECT_TRUE(platform.file_dialogs.empty());
@@ -31,7 +31,7 @@ TEST(SessionFrame, RefusedSessionShowsNothingAndIsNotClosed) {
 
 TEST(SessionFrame, NoWorkPartOnlyAsksToOpenOne) {
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   InSequence order;
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(NULL_TAG));
@@ -43,7 +43,7 @@ TEST(SessionFrame, NoWorkPartOnlyAsksToOpenOne) {
 
 TEST(SessionFrame, WithAWorkPartTheImportRunsAndTheSessionIsClosed) {
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;  // no answer: the file dialog is cancelled
+  MemoryPlatform platform;  // no answer: the file dialog is cancelled
   InSequence order;
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
@@ -54,7 +54,7 @@ TEST(SessionFrame, WithAWorkPartTheImportRunsAndTheSessionIsClosed) {
 
 // A platform whose file dialog throws the error it was made with.
 template <typename Error>
-class ThrowingPlatform : public ScriptedPlatform {
+class ThrowingPlatform : public MemoryPlatform {
  public:
   explicit ThrowingPlatform(Error error) : error_(std::move(error)) {}
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {

@@ -71,7 +71,7 @@ class ApplyParameters : public ::testing::Test {
   }
   // The copy handed back is closed unsaved when it is dropped.
   void expect_copy_abandoned() {
-    EXPECT_CALL(host, part_close(kCopy, 1, 1));
+    EXPECT_CALL(host, part_close(kCopy, CloseScope{1}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kWorkPart));
   }
 
@@ -127,7 +127,8 @@ TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) 
     SCOPED_TRACE(::testing::Message() << "result " << opened.result << ", tag " << opened.part);
     InSequence in_order;
     EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(opened));
-    if (opened.part != NULL_TAG) EXPECT_CALL(host, part_close(opened.part, 1, 1));
+    if (opened.part != NULL_TAG)
+      EXPECT_CALL(host, part_close(opened.part, CloseScope{1}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kWorkPart));
     EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                           u"The cloned part could not be opened: " + kClonePath)));
@@ -140,7 +141,7 @@ TEST_F(ApplyParameters, AFailedRenameAbandonsTheCopy) {
   InSequence in_order;
   EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
   EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(1));
-  EXPECT_CALL(host, part_close(kCopy, 1, 1));
+  EXPECT_CALL(host, part_close(kCopy, CloseScope{1}, CloseMode{1}));
   EXPECT_CALL(host, set_display_part(kWorkPart));
   EXPECT_CALL(host,
               message(Matcher<const std::u16string&>(u"The new part could not be named " +

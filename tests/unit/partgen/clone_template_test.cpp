@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
+using morvex::testing::MemoryPlatform;
 using morvex::testing::MockHost;
-using morvex::testing::ScriptedPlatform;
 using ::testing::_;
 using ::testing::InSequence;
 using ::testing::Invoke;
@@ -27,50 +27,24 @@ const std::u16string kClonePath = u"C:\\Dozo\\A01\\\\PLATE_0107093005.prt";
 
 class CloneTemplate : public ::testing::Test {
  protected:
-  // Scripts one clone operation in its exact order. The naming-failures
-  // record must reach every call as one and the same zeroed record.
+  // Scripts one clone operation in its exact order. (The naming-failures
+  // record behind the counts is NxOpenHost's: nx_open_host_test.)
   void expect_clone(int rule_failures, int perform_failures,
                     const std::u16string& folder = kFolder) {
     InSequence in_order;
-    EXPECT_CALL(host, clone_initialise(0));
+    EXPECT_CALL(host, clone_initialise(CloneOperationClass{0}));
     EXPECT_CALL(host, clone_add_assembly(kTemplate));
-    EXPECT_CALL(host, clone_set_def_action(0));
-    EXPECT_CALL(host, clone_set_def_naming(2));
-    EXPECT_CALL(host, clone_init_naming_failures(_))
-        .WillOnce(Invoke([this](UF_CLONE_naming_failures_t& failures) {
-          record = &failures;
-          EXPECT_EQ(failures.n_failures, 0);
-          EXPECT_EQ(failures.statuses, nullptr);
-          EXPECT_EQ(failures.input_names, nullptr);
-          EXPECT_EQ(failures.output_names, nullptr);
-        }));
-    EXPECT_CALL(host, clone_set_name_rule(1, std::u16string(), kSuffix, _))
-        .WillOnce(Invoke([this, rule_failures](int, const std::u16string&, const std::u16string&,
-                                               UF_CLONE_naming_failures_t& failures) {
-          EXPECT_EQ(&failures, record);
-          failures.n_failures = rule_failures;
-          return rule_failures;
-        }));
-    if (rule_failures > 0) {
-      EXPECT_CALL(host, clone_init_naming_failures(_))
-          .WillOnce(Invoke([this](UF_CLONE_naming_failures_t& failures) {
-            EXPECT_EQ(&failures, record);
-            failures.n_failures = 0;
-          }));
-    }
+    EXPECT_CALL(host, clone_set_def_action(CloneAction{0}));
+    EXPECT_CALL(host, clone_set_def_naming(CloneNaming{2}));
+    EXPECT_CALL(host, clone_set_name_rule(NameRuleType{1}, std::u16string(), kSuffix))
+        .WillOnce(Return(rule_failures));
     // The folder is settled before the host is told to write into it.
     EXPECT_CALL(host, clone_set_def_directory(folder)).WillOnce(Invoke([this](auto&) {
       folder_settled_before_directory =
           platform.file_attributes(kFolder) != kInvalidFileAttributes ||
           !platform.message_boxes.empty();
     }));
-    EXPECT_CALL(host, clone_perform(_))
-        .WillOnce(Invoke([this, perform_failures](UF_CLONE_naming_failures_t& failures) {
-          EXPECT_EQ(&failures, record);
-          EXPECT_EQ(failures.n_failures, 0);
-          failures.n_failures = perform_failures;
-          return perform_failures;
-        }));
+    EXPECT_CALL(host, clone_perform()).WillOnce(Return(perform_failures));
     EXPECT_CALL(host, clone_terminate());
   }
   CloneFile clone(const std::u16string& folder = kFolder) {
@@ -84,8 +58,7 @@ class CloneTemplate : public ::testing::Test {
   }
 
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
-  UF_CLONE_naming_failures_t* record = nullptr;
+  MemoryPlatform platform;
   bool folder_settled_before_directory = false;
 };
 

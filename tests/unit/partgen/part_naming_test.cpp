@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "common/text.h"
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
+using morvex::testing::MemoryPlatform;
 using morvex::testing::MockHost;
-using morvex::testing::ScriptedPlatform;
 using ::testing::_;
 using ::testing::InSequence;
 using ::testing::Return;
@@ -26,7 +26,7 @@ constexpr tag_t kWorkPart = 7;
 
 // A clock that moves on by a second at every reading, so that stamps taken
 // from two readings would not match.
-class TickingPlatform : public ScriptedPlatform {
+class TickingPlatform : public MemoryPlatform {
  public:
   LocalTime local_time() override {
     ++readings;
@@ -210,7 +210,7 @@ class FreeNameSearch : public ::testing::Test {
   }
 
   ::testing::NiceMock<MockHost> host;
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
   const std::u16string base = u"C:\\A\\\\Zu_P1_0107093005";
 };
 
@@ -231,7 +231,7 @@ TEST_F(FreeNameSearch, ALoadedPartAndAFileTakeTwoNumbers) {
   EXPECT_EQ(result.naming.instance_name, u"Zu_P1_0107093005_3");
 }
 
-class FailingConversionPlatform : public ScriptedPlatform {
+class FailingConversionPlatform : public MemoryPlatform {
  public:
   std::optional<std::string> to_ansi(std::u16string_view) override { return std::nullopt; }
 };

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "memory_platform.h"
 #include "mock_host.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
 
+using morvex::testing::MemoryPlatform;
 using morvex::testing::MockHost;
-using morvex::testing::ScriptedPlatform;
 using ::testing::InSequence;
 using ::testing::Matcher;
 using ::testing::Return;
@@ -68,13 +68,13 @@ class SaveAndCleanUp : public ::testing::Test {
   }
 
   StrictMock<MockHost> host;
-  ScriptedPlatform platform;
+  MemoryPlatform platform;
 };
 
 TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
   for (const CleanUpCase& c : kCleanUpCases) {
     SCOPED_TRACE(c.label);
-    platform = ScriptedPlatform();
+    platform = MemoryPlatform();
     lay_out(c);
     {
       InSequence in_order;
@@ -84,7 +84,7 @@ TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
       });
       // Scope 0: the components of an assembly's copy stay loaded for the
       // placement that follows.
-      EXPECT_CALL(host, part_close(kNewPart, 0, 1)).WillOnce(Return(0));
+      EXPECT_CALL(host, part_close(kNewPart, CloseScope{0}, CloseMode{1})).WillOnce(Return(0));
       EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
     }
 
@@ -103,14 +103,14 @@ TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
 TEST_F(SaveAndCleanUp, AFailedSaveIsToldAndTheCopyAbandonedWithItsFile) {
   for (const CleanUpCase& c : kCleanUpCases) {
     SCOPED_TRACE(c.label);
-    platform = ScriptedPlatform();
+    platform = MemoryPlatform();
     lay_out(c);
     {
       InSequence in_order;
       EXPECT_CALL(host, part_save()).WillOnce(Return(1));
       EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                             u"The new part could not be saved: " + kNewPartPath)));
-      EXPECT_CALL(host, part_close(kNewPart, 1, 1)).WillOnce(Return(0));
+      EXPECT_CALL(host, part_close(kNewPart, CloseScope{1}, CloseMode{1})).WillOnce(Return(0));
       EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
     }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/text.h"
+#include "memory_platform.h"
 #include "partgen/part_naming.h"
-#include "scripted_platform.h"
 
 namespace morvex {
 namespace {
@@ -31,7 +31,7 @@ TEST(TemplateNameStaysInside, RefusesParentSegmentsAndEveryColon) {
 }
 
 TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
-  testing::ScriptedPlatform platform;
+  testing::MemoryPlatform platform;
   EXPECT_EQ(template_name_refusal(platform, u"Tpl/PIN"), std::nullopt);
   EXPECT_EQ(template_name_refusal(platform, u"\\PIN"), std::nullopt);
   EXPECT_EQ(

@@ -1,24 +1,36 @@
-// An in-memory Platform for tests: scripted dialog answers, a file system of
-// its own (paths compared as Windows does: repeated backslashes as one,
-// ASCII letter case ignored; further spellings of one file can be added), a
-// settable clock, and a Latin-1 code page with "?" for what it cannot hold.
+// An in-memory Platform for tests, fuzzers and benchmarks: scripted dialog
+// answers, files and folders of its own (paths compared as Windows does:
+// repeated backslashes as one, ASCII letter case ignored; further spellings
+// of one file can be added), a settable clock, and failures injected per
+// call or per path. Text is converted by this flavour's own platform for the
+// code page chosen, so that the doubles read and write as the product does.
 // Every dialog and file call is recorded.
-#ifndef MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
-#define MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
+#ifndef MORVEX_TESTS_SUPPORT_MEMORY_PLATFORM_H
+#define MORVEX_TESTS_SUPPORT_MEMORY_PLATFORM_H
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "call_faults.h"
 #include "platform/platform.h"
 
 namespace morvex::testing {
 
-class ScriptedPlatform : public Platform {
+class MemoryPlatform : public Platform {
  public:
+  // code_page: a Windows code page this flavour converts with (its
+  // make_platform_for_code_page, made once per process: iconv is slow to
+  // set up; on Windows the thread's locale follows the code page made
+  // last). Throws when this flavour has none.
+  explicit MemoryPlatform(int code_page = 1252);
+  ~MemoryPlatform() override;
+
   // Answers, taken in order; when they run out the file dialog cancels and
   // the prompt answers kIdCancel, as Esc does.
   std::deque<std::optional<std::u16string>> file_dialog_answers;
@@ -47,11 +59,20 @@ class ScriptedPlatform : public Platform {
   std::set<std::u16string> undeletable;
   // Files that open but whose reads fail after this many bytes.
   std::map<std::u16string, std::size_t> failing_reads;
+  // Each read hands at most the next of these sizes (cycling; empty: all
+  // that is asked for).
+  std::vector<std::size_t> read_sizes;
+  // File calls failing by name (create_directory, exists, delete_file,
+  // open_for_reading), as the system refuses them; every file call is
+  // logged there.
+  CallFaults faults;
   // Files that answer this size (or none) in place of their own.
   std::map<std::u16string, std::optional<std::uint64_t>> reported_sizes;
   std::vector<std::u16string> created_directories;
   std::vector<std::u16string> deleted_files;
   std::vector<std::string> existence_tests;
+  // When set, answers exists() in place of the files held.
+  std::function<bool(const char*)> exists_answer;
   // Files opened for reading and not yet closed.
   int open_files = 0;
 
@@ -78,6 +99,8 @@ class ScriptedPlatform : public Platform {
   std::map<std::u16string, std::u16string> spellings_;
   std::map<std::u16string, std::string> files_;
   std::set<std::u16string> directories_;
+  // The code page's conversions, shared by copies.
+  std::shared_ptr<Platform> text_;
 };
 
 }  // namespace morvex::testing

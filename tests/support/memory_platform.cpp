@@ -1,20 +1,33 @@
-#include "scripted_platform.h"
+#include "memory_platform.h"
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/make_platform.h"
 
 namespace morvex::testing {
 namespace {
 
 class MemoryFile : public SequentialFile {
  public:
-  MemoryFile(std::string bytes, std::size_t fail_after, int& open_files)
-      : bytes_(std::move(bytes)), fail_after_(fail_after), open_files_(open_files) {
+  MemoryFile(std::string bytes, std::size_t fail_after, std::vector<std::size_t> sizes,
+             int& open_files)
+      : bytes_(std::move(bytes)),
+        fail_after_(fail_after),
+        sizes_(std::move(sizes)),
+        open_files_(open_files) {
     ++open_files_;
   }
   ~MemoryFile() override { --open_files_; }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
   std::optional<std::size_t> read(char* buffer, std::size_t size) override {
     if (position_ >= fail_after_) return std::nullopt;
+    if (!sizes_.empty()) {
+      size = std::min(size, std::max<std::size_t>(1, sizes_[reads_++ % sizes_.size()]));
+    }
     const std::size_t limit = std::min(bytes_.size(), fail_after_);
     const std::size_t n = std::min(size, limit - std::min(limit, position_));
     std::memcpy(buffer, bytes_.data() + position_, n);
@@ -28,14 +41,26 @@ class MemoryFile : public SequentialFile {
  private:
   std::string bytes_;
   std::size_t fail_after_;
+  std::vector<std::size_t> sizes_;
   int& open_files_;
   std::size_t position_ = 0;
+  std::size_t reads_ = 0;
   std::optional<std::uint64_t> size_ = bytes_.size();
 };
 
 }  // namespace
 
-std::u16string ScriptedPlatform::spelled_key(std::u16string_view path) {
+MemoryPlatform::MemoryPlatform(int code_page) {
+  static std::map<int, std::shared_ptr<Platform>> conversions;
+  std::shared_ptr<Platform>& made = conversions[code_page];
+  if (!made) made = make_platform_for_code_page(code_page);
+  if (!made) throw std::runtime_error("no conversions for code page " + std::to_string(code_page));
+  text_ = made;
+}
+
+MemoryPlatform::~MemoryPlatform() = default;
+
+std::u16string MemoryPlatform::spelled_key(std::u16string_view path) {
   std::u16string out;
   for (char16_t c : path) {
     if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
@@ -45,17 +70,17 @@ std::u16string ScriptedPlatform::spelled_key(std::u16string_view path) {
   return out;
 }
 
-std::u16string ScriptedPlatform::key(std::u16string_view path) const {
+std::u16string MemoryPlatform::key(std::u16string_view path) const {
   const std::u16string spelled = spelled_key(path);
   const auto found = spellings_.find(spelled);
   return found == spellings_.end() ? spelled : found->second;
 }
 
-void ScriptedPlatform::add_spelling(const std::u16string& spelling, const std::u16string& path) {
+void MemoryPlatform::add_spelling(const std::u16string& spelling, const std::u16string& path) {
   spellings_[spelled_key(spelling)] = key(path);
 }
 
-bool ScriptedPlatform::is_same_file(const std::u16string& a, const std::u16string& b) {
+bool MemoryPlatform::is_same_file(const std::u16string& a, const std::u16string& b) {
   const std::u16string key_a = key(a);
   const std::u16string key_b = key(b);
   const auto exists_under = [this](const std::u16string& k) {
@@ -64,17 +89,17 @@ bool ScriptedPlatform::is_same_file(const std::u16string& a, const std::u16strin
   return !a.empty() && !b.empty() && exists_under(key_a) && key_a == key_b;
 }
 
-void ScriptedPlatform::add_file(const std::u16string& path, std::string bytes) {
+void MemoryPlatform::add_file(const std::u16string& path, std::string bytes) {
   files_[key(path)] = std::move(bytes);
 }
 
-void ScriptedPlatform::add_directory(const std::u16string& path) { directories_.insert(key(path)); }
+void MemoryPlatform::add_directory(const std::u16string& path) { directories_.insert(key(path)); }
 
-bool ScriptedPlatform::has_file(const std::u16string& path) const {
+bool MemoryPlatform::has_file(const std::u16string& path) const {
   return files_.count(key(path)) != 0;
 }
 
-std::optional<std::u16string> ScriptedPlatform::choose_file_to_open(
+std::optional<std::u16string> MemoryPlatform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
   file_dialogs.push_back(settings);
   if (file_dialog_answers.empty()) return std::nullopt;
@@ -83,7 +108,7 @@ std::optional<std::u16string> ScriptedPlatform::choose_file_to_open(
   return answer;
 }
 
-int ScriptedPlatform::show_update_prompt(const UpdatePrompt& prompt) {
+int MemoryPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   prompts.push_back(prompt);
   if (prompt_answers.empty()) return kIdCancel;
   const int answer = prompt_answers.front();
@@ -91,23 +116,21 @@ int ScriptedPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   return answer;
 }
 
-void ScriptedPlatform::open_address(const std::u16string& address) {
+void MemoryPlatform::open_address(const std::u16string& address) {
   opened_addresses.push_back(address);
 }
 
-void ScriptedPlatform::show_message_box(const std::u16string& text) {
-  message_boxes.push_back(text);
-}
+void MemoryPlatform::show_message_box(const std::u16string& text) { message_boxes.push_back(text); }
 
-std::uint32_t ScriptedPlatform::file_attributes(const std::u16string& path) {
+std::uint32_t MemoryPlatform::file_attributes(const std::u16string& path) {
   const std::u16string k = key(path);
   if (directories_.count(k)) return kFileAttributeDirectory | extra_directory_attributes;
   if (files_.count(k)) return 0x20u;  // archive
   return kInvalidFileAttributes;
 }
 
-bool ScriptedPlatform::create_directory(const char* narrow_path) {
-  if (narrow_path == nullptr) return false;
+bool MemoryPlatform::create_directory(const char* narrow_path) {
+  if (faults.fails("create_directory") || narrow_path == nullptr) return false;
   const std::u16string path = from_ansi(narrow_path);
   const std::u16string k = key(path);
   if (uncreatable.count(path) || uncreatable.count(k) || directories_.count(k) || files_.count(k)) {
@@ -123,15 +146,17 @@ bool ScriptedPlatform::create_directory(const char* narrow_path) {
   return true;
 }
 
-bool ScriptedPlatform::exists(const char* narrow_path) {
-  if (narrow_path == nullptr) return false;
+bool MemoryPlatform::exists(const char* narrow_path) {
+  if (faults.fails("exists") || narrow_path == nullptr) return false;
   existence_tests.emplace_back(narrow_path);
+  if (exists_answer) return exists_answer(narrow_path);
   const std::u16string k = key(from_ansi(narrow_path));
   if (k.find(u'?') != std::u16string::npos || k.find(u'*') != std::u16string::npos) return false;
   return files_.count(k) != 0 || directories_.count(k) != 0;
 }
 
-bool ScriptedPlatform::delete_file(const std::u16string& path) {
+bool MemoryPlatform::delete_file(const std::u16string& path) {
+  if (faults.fails("delete_file")) return false;
   const std::u16string k = key(path);
   if (undeletable.count(path) || undeletable.count(k) || !files_.count(k)) return false;
   files_.erase(k);
@@ -139,71 +164,26 @@ bool ScriptedPlatform::delete_file(const std::u16string& path) {
   return true;
 }
 
-std::unique_ptr<SequentialFile> ScriptedPlatform::open_for_reading(const char* narrow_path) {
-  if (narrow_path == nullptr) return nullptr;
+std::unique_ptr<SequentialFile> MemoryPlatform::open_for_reading(const char* narrow_path) {
+  if (faults.fails("open_for_reading") || narrow_path == nullptr) return nullptr;
   const std::u16string path = from_ansi(narrow_path);
   auto found = files_.find(key(path));
   if (found == files_.end()) return nullptr;
   std::size_t fail_after = std::string::npos;
   auto failing = failing_reads.find(path);
   if (failing != failing_reads.end()) fail_after = failing->second;
-  auto file = std::make_unique<MemoryFile>(found->second, fail_after, open_files);
+  auto file = std::make_unique<MemoryFile>(found->second, fail_after, read_sizes, open_files);
   auto reported = reported_sizes.find(path);
   if (reported != reported_sizes.end()) file->report_size(reported->second);
   return file;
 }
 
-std::optional<std::string> ScriptedPlatform::to_ansi(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char16_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-  return out;
+std::optional<std::string> MemoryPlatform::to_ansi(std::u16string_view text) {
+  return text_->to_ansi(text);
 }
 
-std::u16string ScriptedPlatform::from_ansi(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out.push_back(static_cast<unsigned char>(b));
-  return out;
-}
+std::u16string MemoryPlatform::from_ansi(std::string_view bytes) { return text_->from_ansi(bytes); }
 
-std::u16string ScriptedPlatform::from_utf8(std::string_view bytes) {
-  std::u16string out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    const int extra = b < 0x80         ? 0
-                      : (b >> 5) == 6  ? 1
-                      : (b >> 4) == 14 ? 2
-                      : (b >> 3) == 30 ? 3
-                                       : -1;
-    if (extra < 0 || i + extra >= bytes.size() + (extra == 0 ? 1 : 0)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-      if ((c & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
+std::u16string MemoryPlatform::from_utf8(std::string_view bytes) { return text_->from_utf8(bytes); }
 
 }  // namespace morvex::testing
