@@ -13,7 +13,7 @@ set(MORVEX_FUZZ_TARGETS
 
 # What a target needs beyond the shared support: the whole import runs the
 # driver on the stand-in host.
-set(MORVEX_FUZZ_LIBRARIES_whole_import morvex_core morvex_host_linked nxstandin nlohmann_json::nlohmann_json)
+set(MORVEX_FUZZ_LIBRARIES_whole_import morvex_entry morvex_core morvex_host_linked nxstandin nlohmann_json::nlohmann_json)
 
 # What every target shares: input helpers, the recording host, and the test
 # doubles of tests/support (the in-memory platform, the answering one over

@@ -111,7 +111,7 @@ CMAKE
 fi
 
 echo "== figures"
-for preset in default sanitize; do
+for preset in ci default sanitize; do
   for file in "build/$preset/hardening/"*.txt; do
     [ -f "$file" ] && echo "$preset $(basename "$file" .txt): $(cat "$file")" >>"$figures"
   done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every test: the Linux flavour in a plain and a sanitized build, then the
-# further suites that exist (fuzzing, benchmarks once briefly, the Windows
-# flavour under Wine). Installs what a fresh machine lacks.
+# Every test: the Linux flavour in the ci build (warnings are errors) and
+# clang-tidy on src/, then in a sanitized build, then the further suites that
+# exist (fuzzing, benchmarks once briefly, the Windows flavour under Wine).
+# Installs what a fresh machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,7 +18,9 @@ run_preset() {
   ctest --preset "$preset" -j "$jobs"
 }
 
-run_preset default
+run_preset ci
+echo "== scripts/tidy.sh"
+MORVEX_JOBS="$jobs" scripts/tidy.sh
 if [ "${MORVEX_SKIP_SANITIZE:-}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1 run_preset sanitize
 fi

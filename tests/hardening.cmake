@@ -42,7 +42,7 @@ file(GLOB morvex_hardening_harness_sources CONFIGURE_DEPENDS
 add_library(morvex_hardening_harness OBJECT ${morvex_hardening_harness_sources})
 target_include_directories(morvex_hardening_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sweep/harness
   ${morvex_hardening_root}/src ${morvex_hardening_root}/standin/lib)
-target_link_libraries(morvex_hardening_harness PUBLIC morvex_test_doubles morvex_platform morvex_core morvex_host_linked nxstandin
+target_link_libraries(morvex_hardening_harness PUBLIC morvex_test_doubles morvex_platform morvex_entry morvex_core morvex_host_linked nxstandin
   GTest::gtest nlohmann_json::nlohmann_json)
 target_compile_definitions(morvex_hardening_harness PRIVATE
   MORVEX_FIGURES_DIR="${morvex_hardening_figures}")

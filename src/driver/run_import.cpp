@@ -21,7 +21,9 @@ namespace {
 
 enum class Reading { complete, update_chosen, unreadable, too_large };
 
-// Steps 3 to 5: reads the file into the record; the file is closed on return.
+// Reads the download file line by line into the record until the classifier
+// stops the reading or the update prompt ends the import; the file is closed
+// on return.
 Reading read_download_file(Host& host, Platform& platform, const std::u16string& download_path,
                            DownloadRecord& record) {
   LineClassifier classifier(record, [&](const std::u16string& version, const std::u16string& url) {
@@ -47,14 +49,14 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
 
 void run_import(Host& host, Platform& platform) {
   const std::optional<std::u16string> download_path = select_download_file(platform);
-  if (!download_path) return;  // way out 1: the dialog was not confirmed
+  if (!download_path) return;  // no file was chosen: nothing said
 
   DownloadRecord record;
   switch (read_download_file(host, platform, *download_path, record)) {
     case Reading::complete:
       break;
     case Reading::update_chosen:
-      return;  // way out 2
+      return;  // the user chose to update; the prompt opened the address
     case Reading::unreadable:
       host.message(unreadable_download_message(*download_path));
       return;
@@ -62,10 +64,10 @@ void run_import(Host& host, Platform& platform) {
       host.message(too_large_download_message(*download_path));
       return;
   }
-  if (!record.product_block_seen) return;  // way out 3
+  if (!record.product_block_seen) return;  // the file has no product block: nothing said
 
   const std::optional<std::u16string> parameter_list = compose_parameter_list(record);
-  if (!parameter_list) return;  // way out 4: fewer than nine parameter lines
+  if (!parameter_list) return;  // fewer than nine parameter lines: nothing said
   const TailFields tail = copy_tail_fields(record);
 
   if (const std::optional<std::u16string> refusal =
@@ -95,7 +97,8 @@ void run_import(Host& host, Platform& platform) {
     return;  // the user has been told; there is no part to place
   }
 
-  // Ways out 5 and 6 both end here.
+  // Placing ends the import, whether the designer ended the picking or the
+  // point dialog failed (placement has said so then).
   place_instances(host, named.work_part, naming.new_part_path, naming.instance_name);
 }
 

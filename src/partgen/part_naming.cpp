@@ -108,9 +108,12 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   naming.new_part_path = folder_and_prefix + stamped_name + u".prt";
   naming.instance_name = stamped_name;
   for (int copy = 2; name_taken(host, platform, naming.new_part_path); ++copy) {
-    const std::u16string suffix = u"_" + from_ascii(std::to_string(copy));
-    naming.new_part_path = folder_and_prefix + stamped_name + suffix + u".prt";
-    naming.instance_name = stamped_name + suffix;
+    naming.instance_name = stamped_name;
+    naming.instance_name += u'_';
+    naming.instance_name += from_ascii(std::to_string(copy));
+    naming.new_part_path = folder_and_prefix;
+    naming.new_part_path += naming.instance_name;
+    naming.new_part_path += u".prt";
   }
 
   naming.clone_suffix = u"_" + naming.date_stamp + naming.time_stamp;

@@ -64,6 +64,21 @@ TEST_F(OpenAddress, StartsXdgOpenWithTheAddressAsOneArgument) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(OpenAddress, TakesTheFirstXdgOpenOnPathThatCanRun) {
+  install_fake_xdg_open();
+  // Earlier on PATH: a folder without one and a file of that name that may not be run.
+  testing::TempFolder earlier;
+  earlier.write_file("xdg-open", "#!/bin/sh\ntouch '" + (folder_ / "wrong") + "'\n");
+  chmod((earlier / "xdg-open").c_str(), 0644);
+  testing::ScopedEnvironment path(
+      "PATH", "/nonexistent:" + earlier.path() + ":" + folder_.path() + ":/bin");
+  testing::ScopedEnvironment allowed("MORVEX_NO_OPEN", std::nullopt);
+  platform_.open_address(u"https://x.test/");
+  EXPECT_EQ(output_.text(), "[open] https://x.test/\n  started: xdg-open\n");
+  EXPECT_EQ(arguments_received(), "https://x.test/\n");
+  EXPECT_FALSE(std::ifstream(folder_ / "wrong").good());
+}
+
 TEST_F(OpenAddress, OnlyShowsTheAddressWhenXdgOpenMayNotOrCannotRun) {
   install_fake_xdg_open();
   const struct {

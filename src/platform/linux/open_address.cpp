@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +65,9 @@ class SpawnAttributes {
   bool ready_ = false;
 };
 
-// Answers the error that kept xdg-open from starting, or 0.
-int start_detached(const std::string& program, const std::string& address) {
+// Answers the error that kept xdg-open from starting, or 0: ENOENT when no
+// folder of PATH holds it.
+int start_detached(const std::string& address) {
   SpawnActions actions;
   SpawnAttributes attributes;
   if (!actions.detach_from_console() || !attributes.set_fresh_session()) return ENOMEM;
@@ -81,8 +81,10 @@ int start_detached(const std::string& program, const std::string& address) {
   if (middle < 0) return errno;
   if (middle == 0) {
     pid_t child;
+    // The program is found in the folders of PATH and started directly,
+    // the address its one argument: no shell ever reads it.
     const int error =
-        posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv, environ);
+        posix_spawnp(&child, name.c_str(), actions.get(), attributes.get(), argv, environ);
     _exit(error == 0 ? 0 : 100 + error % 100);
   }
   int status = 0;
@@ -96,26 +98,6 @@ int start_detached(const std::string& program, const std::string& address) {
 
 }  // namespace
 
-std::optional<std::string> find_on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::nullopt;
-  const std::string folders(path);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = folders.find(':', start);
-    std::string folder = folders.substr(start, end == std::string::npos ? end : end - start);
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + program;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (end == std::string::npos) return std::nullopt;
-    start = end + 1;
-  }
-}
-
 void open_address_with_desktop(Console& console, const std::string& address) {
   console.write_line("[open] " + address);
   if (std::getenv("MORVEX_NO_OPEN") != nullptr) {
@@ -123,12 +105,12 @@ void open_address_with_desktop(Console& console, const std::string& address) {
   } else if (!address.empty() && address[0] == '-') {
     // xdg-open would take it for an option.
     console.write_line("  not started: the address begins with \"-\"");
-  } else if (const std::optional<std::string> program = find_on_path("xdg-open")) {
-    const int error = start_detached(*program, address);
-    console.write_line(error == 0 ? "  started: xdg-open"
-                                  : "  not started: " + std::string(std::strerror(error)));
-  } else {
+  } else if (const int error = start_detached(address); error == 0) {
+    console.write_line("  started: xdg-open");
+  } else if (error == ENOENT) {
     console.write_line("  not started: xdg-open is not on PATH");
+  } else {
+    console.write_line("  not started: " + std::string(std::strerror(error)));
   }
   console.flush();
 }

@@ -4,7 +4,6 @@
 #ifndef MORVEX_PLATFORM_LINUX_OPEN_ADDRESS_H
 #define MORVEX_PLATFORM_LINUX_OPEN_ADDRESS_H
 
-#include <optional>
 #include <string>
 
 #include "platform/linux/console.h"
@@ -15,9 +14,6 @@ namespace morvex {
 // for, so that neither a browser that xdg-open waits on nor a zombie is left
 // with the host. Returns without waiting for xdg-open.
 void open_address_with_desktop(Console& console, const std::string& address);
-
-// The first executable of that name in the folders of PATH.
-std::optional<std::string> find_on_path(const std::string& program);
 
 }  // namespace morvex
 

@@ -1,6 +1,6 @@
 // Loading the plug-in library and finding its entry points, as NX does.
-#ifndef MORVEX_STANDIN_HOST_PLUGIN_LOADER_H
-#define MORVEX_STANDIN_HOST_PLUGIN_LOADER_H
+#ifndef MORVEX_STANDIN_RUNNER_PLUGIN_LOADER_H
+#define MORVEX_STANDIN_RUNNER_PLUGIN_LOADER_H
 
 #include <memory>
 #include <string>

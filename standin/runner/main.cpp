@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 
-#include "host_options.h"
-#include "host_report.h"
 #include "plugin_loader.h"
+#include "runner_options.h"
+#include "runner_report.h"
 #include "standin_control.h"
 
 namespace {
@@ -23,7 +24,6 @@ using AskUnload = int (*)();
 constexpr int kUnloadImmediately = 1;
 
 constexpr int kNotSaved = 1;
-constexpr int kCannotStart = 2;
 
 // One loaded plug-in: its library and its two entry points.
 struct LoadedPlugin {
@@ -49,7 +49,7 @@ bool load(const std::string& path, LoadedPlugin& plugin) {
   return true;
 }
 
-int run_session(const HostOptions& options) {
+int run_session(const RunnerOptions& options) {
   reset();
   if (options.journal && !set_journal_file(*options.journal)) {
     std::fprintf(stderr, "morvex-host: cannot write the journal %s\n", options.journal->c_str());
@@ -89,7 +89,7 @@ int run_session(const HostOptions& options) {
       status = kNotSaved;
     }
   }
-  print_host_report();
+  print_runner_report();
   return status;
 }
 
@@ -97,17 +97,12 @@ int run_session(const HostOptions& options) {
 
 int main(int argc, char** argv) {
   try {
-    std::string error;
-    const std::optional<HostOptions> options = parse_host_options(argc, argv, error);
-    if (!options) {
-      std::fprintf(stderr, "morvex-host: %s\n%s", error.c_str(), kHostUsage);
-      return kCannotStart;
+    RunnerOptions options;
+    if (const std::optional<int> status =
+            parse_runner_options(argc, argv, options, std::cout, std::cerr)) {
+      return *status;
     }
-    if (options->help) {
-      std::fputs(kHostUsage, stdout);
-      return 0;
-    }
-    return run_session(*options);
+    return run_session(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "morvex-host: %s\n", error.what());
     return kCannotStart;

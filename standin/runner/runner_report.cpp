@@ -1,4 +1,4 @@
-#include "host_report.h"
+#include "runner_report.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 
 namespace morvex::standin {
 
-void print_host_report() {
+void print_runner_report() {
   std::printf("== morvex-host report\n");
   const std::vector<LoadedPart> parts = loaded_parts();
   std::printf("loaded parts: %zu\n", parts.size());

@@ -1,6 +1,6 @@
-// The library's attach notification. Linked into morvex.dll only, not into
-// the platform library that the tests link, since it starts the application
-// object's lifecycle.
+// The library's attach notification, on Windows only. Linked into
+// morvex.dll alone, not into a library that the tests link, since it starts
+// the application object's lifecycle.
 #include <windows.h>
 
 #include "entry/morvex_app.h"

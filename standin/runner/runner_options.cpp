@@ -1,0 +1,83 @@
+#include "runner_options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace morvex::standin {
+namespace {
+
+constexpr int kMostRuns = 1000000;
+
+// A count in plain decimal digits, as a designer types it: no sign, no
+// blanks, no other base.
+std::string check_count(const std::string& text) {
+  unsigned count = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  if (text.empty() || error != std::errc() || stop != end || count > kMostRuns) {
+    return "takes a count from 0 to " + std::to_string(kMostRuns) + ", not " + text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<int> parse_runner_options(int argc, const char* const* argv, RunnerOptions& options,
+                                        std::ostream& out, std::ostream& err) {
+  CLI::App app("Runs the Morvex plug-in as NX runs a user function, on the stand-in host.",
+               "morvex-host");
+  app.footer(
+      "Typically: morvex-host --work top.prt < answers.txt\n"
+      "Answers are read from standard input one per line, by the plug-in's dialogs and\n"
+      "by the host's point dialog (X Y Z, apply X Y Z, an empty line, done, fail).\n"
+      "Exit status: 0 after a normal session, 1 when --save-work could not save,\n"
+      "2 when the host could not start (options, work part, plug-in).");
+  // An option given twice takes its last value, a rule given twice applies twice.
+  std::string work_part;
+  std::string journal;
+  std::string plugin;
+  std::string runs = std::to_string(options.runs);
+  CLI::Option* work = app.add_option("--work", work_part,
+                                     "open this part file (native or Windows path) as the work "
+                                     "part; without it no part is open")
+                          ->type_name("PART");
+  app.add_option("--runs", runs, "invoke the plug-in N times in one session (default 1)")
+      ->type_name("N")
+      ->check(CLI::Validator([](std::string& text) { return check_count(text); }, ""));
+  CLI::Option* journal_option =
+      app.add_option("--journal", journal, "write every host call as one JSON object a line")
+          ->type_name("FILE");
+  app.add_option("--fail", options.fail_rules,
+                 "make a host call fail: NAME (every call) or NAME#K (its K-th call only); may be "
+                 "given more than once")
+      ->type_name("CALL")
+      ->allow_extra_args(false)
+      ->take_all();
+  app.add_option("--param", options.parameter, "the parameter text handed to ufusr (default empty)")
+      ->type_name("TEXT");
+  CLI::Option* plugin_option =
+      app.add_option("--plugin", plugin,
+                     "the plug-in library (default: the plug-in beside morvex-host)")
+          ->type_name("LIB");
+  app.add_flag("--save-work", options.save_work, "save the work part to its file at the end");
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_expected_max() == 1)
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    err << "morvex-host: " << error.what() << "\n" << app.help();
+    return kCannotStart;
+  }
+  if (*work) options.work_part = work_part;
+  if (*journal_option) options.journal = journal;
+  if (*plugin_option) options.plugin = plugin;
+  options.runs = std::stoi(runs);
+  return std::nullopt;
+}
+
+}  // namespace morvex::standin
