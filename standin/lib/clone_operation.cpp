@@ -96,7 +96,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
     } else if (naming_ == kNamingByRule &&
                (!added_text_ || !is_valid_file_name_text(*added_text_))) {
       failures.push_back({kCloneBadName, member.file, target});
-    } else if (fs::exists(fs::u8path(target), error)) {
+    } else if (fs::exists(fs::symlink_status(fs::u8path(target), error))) {
       failures.push_back({kCloneTargetExists, member.file, target});
     } else if (!target_keys.insert(name_key(target)).second) {
       failures.push_back({kCloneDuplicateTarget, member.file, target});
@@ -115,7 +115,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
       component.part = fs::u8path(target).filename().u8string();
     }
     // Checked again right before writing: the folder may have changed.
-    if (fs::exists(fs::u8path(targets[i]), error)) {
+    if (fs::exists(fs::symlink_status(fs::u8path(targets[i]), error))) {
       failures.push_back({kCloneTargetExists, members_[i].file, targets[i]});
     } else if (write_part_file(targets[i], copy)) {
       failures.push_back({kCloneWriteFailed, members_[i].file, targets[i]});
