@@ -49,7 +49,9 @@
 namespace morvex {
 
 struct NxOpenCalls {
-#define MORVEX_NX_OPEN_MEMBER(name) decltype(&::name) name = nullptr;
+// The member's own name cannot stand in parentheses.
+#define MORVEX_NX_OPEN_MEMBER(name) \
+  decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
   MORVEX_NX_OPEN_CALLS(MORVEX_NX_OPEN_MEMBER)
 #undef MORVEX_NX_OPEN_MEMBER
 };
