@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 
 namespace morvex::bench {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/linux/code_page.h"
-#include "platform/linux/utf8_decoder.h"
+#include "common/text.h"
+#include "native/code_page.h"
 
 namespace morvex::fuzz {
 namespace {

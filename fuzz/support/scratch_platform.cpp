@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "common/text.h"
+#include "native/native_path.h"
 #include "platform/linux/console_platform.h"
-#include "platform/linux/native_path.h"
 
 namespace morvex::fuzz {
 namespace {

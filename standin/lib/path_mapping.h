@@ -11,8 +11,9 @@ namespace morvex::standin {
 
 // The absolute, normalised native path of a file name in Windows form (or
 // relative to the working folder). Nothing when it lies on a drive this
-// system has no folder for.
-std::optional<std::string> native_path_of(const std::string& windows_name);
+// system has no folder for, or when no Windows file can have the name (on
+// Linux as the plug-in judges it, native/native_path.h).
+std::optional<std::string> native_file_of(const std::string& windows_name);
 
 // A path as a person gives it on the command line: native or Windows form.
 std::optional<std::string> native_path_of_typed(const std::string& path);

@@ -15,12 +15,12 @@ std::string normalised(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::string> native_path_of(const std::string& windows_name) {
+std::optional<std::string> native_file_of(const std::string& windows_name) {
   return normalised(std::filesystem::u8path(windows_name));
 }
 
 std::optional<std::string> native_path_of_typed(const std::string& path) {
-  return native_path_of(path);
+  return native_file_of(path);
 }
 
 std::string windows_name_of(const std::string& native_path) {

@@ -4,9 +4,8 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "native/wine_paths.h"
 #include "platform/linux/native_files.h"
-#include "platform/linux/utf8_decoder.h"
-#include "platform/linux/wine_paths.h"
 
 namespace morvex {
 namespace {
