@@ -5,7 +5,9 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include "common/text.h"
 #include "native/wine_paths.h"
+#include "platform/case_rule.h"
 #endif
 
 namespace morvex::checker {
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_download_file_name(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".dat";
+  return equal_ignoring_case(decode_utf8(path.extension().u8string()), u".dat");
 }
 
 // Where the file is, whatever the path that reached it.
