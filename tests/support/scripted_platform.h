@@ -1,7 +1,8 @@
 // An in-memory Platform for tests: scripted dialog answers, a file system of
 // its own (paths compared as Windows does: repeated backslashes as one,
-// ASCII letter case ignored; further spellings of one file can be added), a
-// settable clock, and a Latin-1 code page with "?" for what it cannot hold.
+// letter case ignored by the system's rule; further spellings of one file can
+// be added), a settable clock, a Latin-1 code page with "?" for what it
+// cannot hold, and UTF-8 decoded as the product decodes it.
 // Every dialog and file call is recorded.
 #ifndef MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
 #define MORVEX_TESTS_SUPPORT_SCRIPTED_PLATFORM_H
