@@ -7,13 +7,6 @@
 namespace morvex::standin {
 namespace {
 
-std::string normalised(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::string text = std::filesystem::absolute(path, ignored).lexically_normal().string();
-  if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
 bool is_windows_absolute(const std::string& name) {
   if (!name.empty() && name[0] == '\\') return true;
   return name.size() >= 2 && name[1] == ':';
