@@ -4,10 +4,11 @@
 #include <set>
 #include <system_error>
 
-#ifndef _WIN32
 #include "common/text.h"
-#include "native/wine_paths.h"
 #include "platform/case_rule.h"
+
+#ifndef _WIN32
+#include "native/wine_paths.h"
 #endif
 
 namespace morvex::checker {
