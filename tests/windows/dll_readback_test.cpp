@@ -148,8 +148,8 @@ TEST(MorvexDll, ExportsTheTwoEntryPointsUnderTheirPlainNamesAndNothingElse) {
 // the host's calls in the host process.
 TEST(MorvexDll, ImportsOnlyLibrariesOfWindowsItself) {
   const std::set<std::string> windows_libraries = {
-      "kernel32.dll", "user32.dll",   "shell32.dll", "ole32.dll",    "oleaut32.dll",
-      "msvcrt.dll",   "advapi32.dll", "gdi32.dll",   "comdlg32.dll", "shlwapi.dll"};
+      "kernel32.dll", "user32.dll", "shell32.dll",  "ole32.dll",   "oleaut32.dll", "msvcrt.dll",
+      "advapi32.dll", "gdi32.dll",  "comdlg32.dll", "shlwapi.dll", "urlmon.dll"};
   const std::vector<std::string> imported = PortableExecutable(plugin_path()).imported_libraries();
   ASSERT_THAT(imported, ::testing::Contains(::testing::StrCaseEq("kernel32.dll")));
   for (const std::string& library : imported) {
