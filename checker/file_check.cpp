@@ -14,6 +14,7 @@
 #include "partgen/clone_template.h"
 #include "partgen/part_naming.h"
 #include "paths.h"
+#include "platform/code_page_round_trip.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -73,16 +74,15 @@ void FileChecker::warn(FileCheck& check, std::size_t line, const char* kind, std
 
 void FileChecker::warn_code_page(FileCheck& check, std::size_t line, std::u16string_view text) {
   if (is_ascii(text)) return;
-  const std::optional<std::string> narrow = platform_.to_ansi(text);
-  if (!narrow) {
+  const std::optional<std::u16string> received = through_code_page(platform_, text);
+  if (!received) {
     warn(check, line, "code-page",
          u"the text cannot be converted to the code page: the host is handed no text");
     return;
   }
-  const std::u16string received = platform_.from_ansi(*narrow);
-  if (received == text) return;
+  if (*received == text) return;
   warn(check, line, "code-page",
-       u"the code page cannot hold every character: the host receives " + in_quotes(received));
+       u"the code page cannot hold every character: the host receives " + in_quotes(*received));
 }
 
 void FileChecker::warn_long_line(FileCheck& check, std::size_t line, std::u16string_view text) {
@@ -158,7 +158,8 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     if (verdict == ReadVerdict::end_import) break;  // never: the prompt is answered "Later"
   }
   if (reader.too_large()) return refuse(too_large_download_message(check.download_path));
-  if (reader.read_failed() && !ended) return refuse(unreadable_download_message(check.download_path));
+  if (reader.read_failed() && !ended)
+    return refuse(unreadable_download_message(check.download_path));
   reader.close();
   if (lines_after_end > 0) {
     warn(check, first_after_end, "after-end-marker",

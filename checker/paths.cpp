@@ -4,8 +4,11 @@
 #include <set>
 #include <system_error>
 
+#include "common/text.h"
+#include "platform/case_rule.h"
+
 #ifndef _WIN32
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 #endif
 
 namespace morvex::checker {
@@ -14,10 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_download_file_name(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".dat";
+  return equal_ignoring_case(decode_utf8(path.extension().u8string()), u".dat");
 }
 
 // Where the file is, whatever the path that reached it.

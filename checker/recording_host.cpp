@@ -1,6 +1,7 @@
 #include "recording_host.h"
 
 #include "common/text.h"
+#include "platform/code_page_round_trip.h"
 
 namespace morvex::checker {
 
@@ -14,9 +15,7 @@ void RecordingHost::begin_file(const std::u16string& work_part_file) {
 }
 
 Received RecordingHost::received(const std::u16string& text) {
-  const std::optional<std::string> narrow = platform_.to_ansi(text);
-  if (!narrow) return std::nullopt;
-  return platform_.from_ansi(*narrow);
+  return through_code_page(platform_, text);
 }
 
 bool RecordingHost::is_file(const std::u16string& path) {

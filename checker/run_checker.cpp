@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/code_page_names.h"
 #include "file_check.h"
 #include "import_rules.h"
 #include "paths.h"

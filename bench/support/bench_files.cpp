@@ -4,7 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/linux/wine_paths.h"
+#include "common/text.h"
+#include "native/wine_paths.h"
 
 namespace morvex::bench {
 
@@ -20,10 +21,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 std::u16string windows_path(const std::filesystem::path& native) {
-  // Temporary folders have ASCII names here, so the UTF-8 form widens unit
-  // for unit.
-  const std::string windows = wine_paths::to_windows(native.string());
-  return std::u16string(windows.begin(), windows.end());
+  return decode_utf8(wine_paths::to_windows(native.u8string()));
 }
 
 }  // namespace morvex::bench

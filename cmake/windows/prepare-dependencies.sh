@@ -1,7 +1,7 @@
 #!/bin/bash
 # Cross-builds the stand-in host's third-party libraries for the Windows
 # flavour into one prefix (default build/windows-deps), once:
-#   - nlohmann-json and CLI11: header-only; Debian's headers and CMake
+#   - nlohmann-json, CLI11 and utfcpp: header-only; Debian's headers and CMake
 #     package files are copied, so that the cross build never sees
 #     /usr/include;
 #   - muParser: Debian ships it for Linux only, so its Debian source package
@@ -28,6 +28,12 @@ if [ ! -f "$prefix/share/cmake/CLI11/CLI11Config.cmake" ]; then
   mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/CLI "$prefix/include/"
   cp -r /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+fi
+
+if [ ! -f "$prefix/include/utf8cpp/utf8.h" ]; then
+  [ -f /usr/include/utf8cpp/utf8.h ] || { echo "libutfcpp-dev is missing" >&2; exit 1; }
+  mkdir -p "$prefix/include"
+  cp -r /usr/include/utf8cpp "$prefix/include/"
 fi
 
 if [ ! -f "$prefix/lib/pkgconfig/muparser.pc" ]; then

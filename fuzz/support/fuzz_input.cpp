@@ -1,6 +1,6 @@
 #include "fuzz_input.h"
 
-#include "platform/linux/utf8_decoder.h"
+#include "common/text.h"
 
 namespace morvex::fuzz {
 

@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "memory_platform.h"
+#include "platform/case_rule.h"
 #include "recording_host.h"
 #include "reference_text.h"
 
@@ -24,20 +25,9 @@ int prompt_answer_of(std::string_view answer) {
   return static_cast<int>(digest(answer) % 4);  // 0, IDOK, IDCANCEL or another value
 }
 
-char16_t lower_ascii(char16_t unit) {
-  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 0x20) : unit;
-}
-
 bool has_web_scheme(const std::u16string& address) {
-  for (std::u16string_view scheme :
-       {std::u16string_view(u"http://"), std::u16string_view(u"https://")}) {
-    if (address.size() < scheme.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      same = same && lower_ascii(address[i]) == scheme[i];
-    if (same) return true;
-  }
-  return false;
+  return starts_with_ignoring_case(address, u"http://") ||
+         starts_with_ignoring_case(address, u"https://");
 }
 
 }  // namespace

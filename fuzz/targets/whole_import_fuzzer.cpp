@@ -38,7 +38,7 @@
 #include "fuzz_input.h"
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 #include "platform/make_platform.h"
 #include "reference_text.h"
 #include "scratch_folder.h"

@@ -1,5 +1,9 @@
 #include "common/terminal_text.h"
 
+#include <optional>
+
+#include "common/text.h"
+
 namespace morvex {
 namespace {
 
@@ -10,34 +14,19 @@ void append_code(std::string& out, unsigned value) {
   out += kDigits[value & 0xF];
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
-std::size_t sequence_length(std::string_view text) {
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned char second_low = 0x80;  // the range the second byte must lie in
-  unsigned char second_high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
-    if (lead == 0xED) second_high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) second_low = 0x90;
-    if (lead == 0xF4) second_high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
+// Well-formed UTF-8 with its control characters escaped: those of ASCII by
+// their byte, U+0080 to U+009F (C2 80 to C2 9F) by their code point.
+void append_escaped(std::string& out, std::string_view well_formed) {
+  for (std::size_t i = 0; i < well_formed.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(well_formed[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      append_code(out, byte);
+    } else if (byte == 0xC2 && static_cast<unsigned char>(well_formed[i + 1]) < 0xA0) {
+      append_code(out, static_cast<unsigned char>(well_formed[++i]));
+    } else {
+      out += static_cast<char>(byte);
+    }
   }
-  if (text.size() < length) return 0;
-  const unsigned char second = static_cast<unsigned char>(text[1]);
-  if (second < second_low || second > second_high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!is_continuation(static_cast<unsigned char>(text[i]))) return 0;
-  }
-  return length;
 }
 
 }  // namespace
@@ -45,29 +34,14 @@ std::size_t sequence_length(std::string_view text) {
 std::string escape_control_characters(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      if (byte < 0x20 || byte == 0x7F) {
-        append_code(out, byte);
-      } else {
-        out += static_cast<char>(byte);
-      }
-      ++i;
-      continue;
+  while (!utf8.empty()) {
+    const std::optional<Utf8Break> found = first_utf8_break(utf8);
+    append_escaped(out, utf8.substr(0, found ? found->offset : utf8.size()));
+    if (!found) break;
+    for (std::size_t k = 0; k < found->length; ++k) {
+      append_code(out, static_cast<unsigned char>(utf8[found->offset + k]));
     }
-    const std::size_t length = sequence_length(utf8.substr(i));
-    if (length == 0) {
-      append_code(out, byte);
-      ++i;
-    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-      append_code(out, static_cast<unsigned char>(utf8[i + 1]));  // U+0080 to U+009F
-      i += 2;
-    } else {
-      out.append(utf8.substr(i, length));
-      i += length;
-    }
+    utf8.remove_prefix(found->offset + found->length);
   }
   return out;
 }

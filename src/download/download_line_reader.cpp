@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/text.h"
+#include "platform/code_page_round_trip.h"
 
 namespace morvex {
 namespace {
@@ -66,7 +67,7 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   if (!narrow || narrow->find('\0') != std::string::npos) return false;
   // A path the code page cannot hold comes back with stand-ins (or, on
   // Windows, best-fit look-alikes) that may name another file: refuse it.
-  if (platform_.from_ansi(*narrow) != download_path) return false;
+  if (!survives_code_page(platform_, download_path)) return false;
   file_ = platform_.open_for_reading(narrow->c_str());
   if (!file_) return false;
   // Judged before anything is read; a file without a known size is judged

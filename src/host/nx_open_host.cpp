@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/text.h"
 #include "host/narrow_text.h"
 
 namespace morvex {
@@ -62,8 +63,11 @@ void NxOpenHost::terminate() { calls_.UF_terminate(); }
 void NxOpenHost::message(const char* fixed_text) { calls_.uc1601(fixed_text, 1); }
 
 void NxOpenHost::message(const std::u16string& text) {
-  NarrowText narrow(platform_, text);
-  calls_.uc1601(narrow.get(), 1);
+  // The designer sees every message: where the code page cannot convert at
+  // all, its ASCII and "?" for the rest.
+  std::optional<std::string> narrow = platform_.to_ansi(text);
+  if (!narrow) narrow = ascii_or_default_character(text);
+  calls_.uc1601(narrow->c_str(), 1);
 }
 
 tag_t NxOpenHost::ask_work_part() { return calls_.UF_ASSEM_ask_work_part(); }

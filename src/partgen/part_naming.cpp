@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "platform/code_page_round_trip.h"
 
 namespace morvex {
 namespace {
@@ -95,8 +96,7 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   // host will see it.
   for (char16_t& unit : naming.order_stem) {
     const std::u16string_view one(&unit, 1);
-    const std::optional<std::string> narrow = platform.to_ansi(one);
-    if (narrow && platform.from_ansi(*narrow) != one) unit = u'_';
+    if (!survives_code_page(platform, one)) unit = u'_';
   }
   const std::u16string separator = order_code.size() > kOrderStemLength ? u"..." : u"_";
   const std::u16string stamped_name =

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "partgen/part_naming.h"
+#include "platform/code_page_round_trip.h"
 
 namespace morvex {
 namespace {
@@ -23,9 +24,9 @@ bool template_name_stays_inside(const std::u16string& template_name) {
 
 std::optional<std::u16string> template_name_refusal(Platform& platform,
                                                     const std::u16string& template_name) {
-  const std::optional<std::string> narrow = platform.to_ansi(template_name);
+  const std::optional<std::u16string> received = through_code_page(platform, template_name);
   if (template_name_stays_inside(template_name) &&
-      (!narrow || template_name_stays_inside(platform.from_ansi(*narrow)))) {
+      (!received || template_name_stays_inside(*received))) {
     return std::nullopt;
   }
   return u"The template name leaves the catalogue folder: " + template_name;

@@ -20,6 +20,12 @@ bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
 // foldings are equal, so a folding can key an index of names.
 std::u16string folded_case(std::u16string_view text);
 
+// Whether the text begins with the prefix, letter case ignored by the same
+// rule.
+inline bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
+
 }  // namespace morvex
 
 #endif

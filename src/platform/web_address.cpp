@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/case_rule.h"
+
 namespace morvex {
 namespace {
 
@@ -17,18 +19,6 @@ bool may_stand_in_url(char16_t c) {
     return true;
   }
   return std::u16string_view(u"-._~:/?#[]@!$&()*+,;=%").find(c) != std::u16string_view::npos;
-}
-
-char16_t lower_ascii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view lower_prefix) {
-  if (text.size() < lower_prefix.size()) return false;
-  for (std::size_t i = 0; i < lower_prefix.size(); ++i) {
-    if (lower_ascii(text[i]) != lower_prefix[i]) return false;
-  }
-  return true;
 }
 
 // RFC 3986 lets "[" and "]" stand only around an IP address that is the

@@ -78,7 +78,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
   performed_ = true;
   std::vector<CloneFailure> failures;
   const std::optional<std::string> directory =
-      directory_ ? native_path_of(*directory_) : std::nullopt;
+      directory_ ? native_file_of(*directory_) : std::nullopt;
   std::error_code error;
   const bool directory_ok = directory && fs::is_directory(fs::u8path(*directory), error);
 

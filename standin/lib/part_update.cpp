@@ -66,7 +66,7 @@ std::optional<EditRefusal> edit_expression(Part& part, const std::string& edit) 
 
 std::optional<std::string> native_path_of_host_name(const char* host_name) {
   if (host_name == nullptr || *host_name == '\0') return std::nullopt;
-  return native_path_of(utf8_from_host(host_name));
+  return native_file_of(utf8_from_host(host_name));
 }
 
 }  // namespace morvex::standin

@@ -4,6 +4,7 @@
 #ifndef MORVEX_STANDIN_PATH_MAPPING_H
 #define MORVEX_STANDIN_PATH_MAPPING_H
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,13 @@ namespace morvex::standin {
 
 // The absolute, normalised native path of a file name in Windows form (or
 // relative to the working folder). Nothing when it lies on a drive this
-// system has no folder for.
-std::optional<std::string> native_path_of(const std::string& windows_name);
+// system has no folder for, or when no Windows file can have the name (on
+// Linux as the plug-in judges it, native/native_path.h).
+std::optional<std::string> native_file_of(const std::string& windows_name);
+
+// The absolute, lexically normal form of a native path, without a
+// separator at its end but the root's own.
+std::string normalised(const std::filesystem::path& path);
 
 // A path as a person gives it on the command line: native or Windows form.
 std::optional<std::string> native_path_of_typed(const std::string& path);

@@ -1,17 +1,11 @@
 #include <filesystem>
 
+#include "native/native_path.h"
+#include "native/wine_paths.h"
 #include "path_mapping.h"
-#include "platform/linux/wine_paths.h"
 
 namespace morvex::standin {
 namespace {
-
-std::string normalised(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::string text = std::filesystem::absolute(path, ignored).lexically_normal().string();
-  if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
 
 bool is_windows_absolute(const std::string& name) {
   if (!name.empty() && name[0] == '\\') return true;
@@ -20,8 +14,8 @@ bool is_windows_absolute(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> native_path_of(const std::string& windows_name) {
-  const std::optional<std::string> native = wine_paths::to_native(windows_name);
+std::optional<std::string> native_file_of(const std::string& windows_name) {
+  const std::optional<std::string> native = morvex::native_path_of(windows_name);
   if (!native) return std::nullopt;
   return normalised(*native);
 }
@@ -30,7 +24,7 @@ std::optional<std::string> native_path_of_typed(const std::string& path) {
   // A native path may hold a backslash in a file name; only the Windows
   // form takes it as a separator.
   if (!path.empty() && path[0] == '/') return normalised(path);
-  return native_path_of(path);
+  return native_file_of(path);
 }
 
 std::string windows_name_of(const std::string& native_path) {
@@ -44,7 +38,7 @@ std::string reported_name_of(const std::string& native_or_given) {
 }
 
 std::optional<std::string> native_path_in(const std::string& folder, const std::string& name) {
-  if (is_windows_absolute(name)) return native_path_of(name);
+  if (is_windows_absolute(name)) return native_file_of(name);
   const std::optional<std::string> native = wine_paths::to_native(name);
   if (!native) return std::nullopt;
   if (!native->empty() && (*native)[0] == '/') return normalised(*native);

@@ -4,23 +4,13 @@
 #include "path_mapping.h"
 
 namespace morvex::standin {
-namespace {
 
-std::string normalised(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::string text = std::filesystem::absolute(path, ignored).lexically_normal().u8string();
-  if (text.size() > 3 && text.back() == '\\') text.pop_back();
-  return text;
-}
-
-}  // namespace
-
-std::optional<std::string> native_path_of(const std::string& windows_name) {
+std::optional<std::string> native_file_of(const std::string& windows_name) {
   return normalised(std::filesystem::u8path(windows_name));
 }
 
 std::optional<std::string> native_path_of_typed(const std::string& path) {
-  return native_path_of(path);
+  return native_file_of(path);
 }
 
 std::string windows_name_of(const std::string& native_path) {

@@ -1,9 +1,11 @@
 #include "point_answer.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "common/text.h"
+#include "platform/case_rule.h"
 
 namespace morvex::standin {
 namespace {
@@ -21,11 +23,6 @@ std::vector<std::string> words_of(const std::string& line) {
   }
   if (!word.empty()) words.push_back(word);
   return words;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::optional<double> number(const std::string& word) {
@@ -48,17 +45,18 @@ PointAnswer parse_point_answer(const std::optional<std::string>& line) {
     answer.kind = PointAnswerKind::ok;
     return answer;
   }
-  const std::string first = lower(words[0]);
-  if (words.size() == 1 && (first == "done" || first == "cancel")) {
+  const std::u16string first = decode_utf8(words[0]);
+  if (words.size() == 1 &&
+      (equal_ignoring_case(first, u"done") || equal_ignoring_case(first, u"cancel"))) {
     answer.kind = PointAnswerKind::done;
     return answer;
   }
-  if (words.size() == 1 && first == "fail") {
+  if (words.size() == 1 && equal_ignoring_case(first, u"fail")) {
     answer.kind = PointAnswerKind::fail;
     return answer;
   }
   PointAnswerKind kind = PointAnswerKind::ok;
-  if (first == "apply") {
+  if (equal_ignoring_case(first, u"apply")) {
     kind = PointAnswerKind::apply;
     words.erase(words.begin());
     if (words.empty()) {

@@ -1,7 +1,7 @@
 #include "session.h"
 
 #include "code_page.h"
-#include "line_source.h"
+#include "native/line_source.h"
 #include "part_file.h"
 #include "part_names.h"
 

@@ -1,6 +1,6 @@
 #include "standin_control.h"
 
-#include "line_source.h"
+#include "native/line_source.h"
 #include "part_file.h"
 #include "part_update.h"
 #include "path_mapping.h"

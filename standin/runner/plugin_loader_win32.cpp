@@ -2,28 +2,20 @@
 
 #include <string>
 
+#include "common/text.h"
 #include "plugin_loader.h"
 
 namespace morvex::standin {
 namespace {
 
+// Windows' wide characters are UTF-16 units.
 std::wstring wide_of(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
+  const std::u16string text = decode_utf8(utf8);
+  return std::wstring(text.begin(), text.end());
 }
 
 std::string utf8_of(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
+  return to_utf8(std::u16string(wide.begin(), wide.end()));
 }
 
 class Win32Library : public PluginLibrary {

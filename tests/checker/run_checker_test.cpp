@@ -116,16 +116,6 @@ TEST_F(RunCheckerTest, ProgressOnlyForManyFilesAtATerminal) {
   EXPECT_EQ(run_program({mixed}, true).err, "");
 }
 
-TEST(ImportRules, CodePageNames) {
-  EXPECT_EQ(code_page_number("1252"), 1252);
-  EXPECT_EQ(code_page_number("cp936"), 936);
-  EXPECT_EQ(code_page_number("Windows-1251"), 1251);
-  EXPECT_EQ(code_page_number("UTF-8"), 65001);
-  for (const char* none : {"", "0", "65536", "cp", "12x", "latin1"}) {
-    EXPECT_FALSE(code_page_number(none)) << none;
-  }
-}
-
 TEST(ImportRules, Moments) {
   EXPECT_TRUE(parse_moment("2028-02-29 00:00:00"));
   for (const char* none : {"2026-02-29 00:00:00", "2026-1-02 03:04:05", "2026-01-02T03:04:05",

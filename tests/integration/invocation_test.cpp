@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host_run.h"
 
@@ -267,6 +269,37 @@ TEST_F(Invocation, ASecondImportInTheSameSecondDoesNotOverwriteTheFirst) {
   // Two imports make two parts, whether or not they fell into the same second.
   EXPECT_EQ(made, 2) << run.output;
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
+}
+
+// The code page named by its iconv name is the one of that number: a
+// download file in GBK, in a folder of Chinese name, imports alike.
+TEST(InvocationCodePage, AnIconvNameImportsAsTheWindowsNumberDoes) {
+  const std::string description = "\xB6\xA5\xD5\xEB";  // "顶针" in code page 936
+  std::vector<nlohmann::json> attributes;
+  for (const char* setting : {"936", "GBK", "cp936"}) {
+    SCOPED_TRACE(setting);
+    Scratch scratch;
+    scratch.write("mould/top.prt", kTopPart);
+    scratch.write(u8"模具/PIN.prt", kPinPart);
+    std::string text = download_file("2.00.0000", 3);
+    text.replace(text.find("Ejector pin"), 11, description);
+    const std::string path = windows_path(scratch.write(u8"模具/item.dat", text));
+    setenv("MORVEX_CODEPAGE", setting, 1);
+    const HostRun run =
+        scratch.run({"--work", "mould/top.prt", "--save-work"}, path + "\n10 20 30\ndone\n");
+    unsetenv("MORVEX_CODEPAGE");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::vector<std::string> made;
+    for (const std::string& name : scratch.files_in("mould")) {
+      if (name.rfind("Zu_EJP-6-150_", 0) == 0) made.push_back(name);
+    }
+    ASSERT_EQ(made.size(), 1u) << run.output;
+    attributes.push_back(scratch.read_json("mould/" + made[0])["attributes"]);
+    EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u) << run.output;
+  }
+  EXPECT_NE(attributes[0].dump().find(u8"顶针"), std::string::npos) << attributes[0].dump();
+  EXPECT_EQ(attributes[1], attributes[0]);
+  EXPECT_EQ(attributes[2], attributes[0]);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "platform/linux/code_page.h"
+#include "native/code_page.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/utf8_decoder.h"
+#include "common/text.h"
 #include "platform_test_support.h"
 
 namespace morvex {
@@ -106,41 +106,10 @@ TEST(CodePage, NumberComesFromTheEnvironment) {
     std::optional<std::string> setting;
     int code_page;
   } cases[] = {{std::nullopt, 1252}, {"", 1252}, {"936", 936}, {"65001", 65001},
-               {"GBK", 0},           {"12x", 0}, {"-5", 0}};
+               {"GBK", 936},         {"12x", 0}, {"-5", 0}};
   for (const auto& c : cases) {
     testing::ScopedEnvironment setting("MORVEX_CODEPAGE", c.setting);
     EXPECT_EQ(code_page_from_environment(), c.code_page) << c.setting.value_or("(unset)");
-  }
-}
-
-struct Utf8Case {
-  std::string bytes;
-  std::u16string text;
-};
-
-TEST(Utf8Decoder, InvalidSequencesBecomeReplacementCharacters) {
-  const Utf8Case cases[] = {
-      {"caf\xC3\xA9", u"caf\u00E9"},
-      {"\xF0\x9F\x98\x80", u"\U0001F600"},
-      {"a\xFF"
-       "b",
-       u"a\uFFFD"
-       "b"},
-      {"a\xE4\xB8", u"a\uFFFD"},  // truncated at the end
-      {"\xE4\xB8"
-       "a",
-       u"\uFFFD"
-       "a"},                                              // truncated before ASCII
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"\x80"
-       "x",
-       u"\uFFFD"
-       "x"},  // a stray continuation byte
-  };
-  for (const Utf8Case& c : cases) {
-    EXPECT_EQ(decode_utf8(c.bytes), c.text) << c.bytes;
   }
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/text.h"
+#include "native/wine_paths.h"
 #include "platform/linux/console_platform.h"
-#include "platform/linux/wine_paths.h"
 #include "platform_test_support.h"
 
 namespace morvex {

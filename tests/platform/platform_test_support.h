@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/line_source.h"
+#include "native/line_source.h"
 #include "scratch_folder.h"
 
 namespace morvex::testing {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/linux/line_source.h"
+#include "native/line_source.h"
 #include "platform_test_support.h"
 
 namespace morvex {

@@ -7,6 +7,9 @@
 
 #include "platform/make_platform.h"
 
+#include "common/text.h"
+#include "platform/case_rule.h"
+
 namespace morvex::testing {
 namespace {
 
@@ -64,10 +67,10 @@ std::u16string MemoryPlatform::spelled_key(std::u16string_view path) {
   std::u16string out;
   for (char16_t c : path) {
     if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
-    out.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c);
+    out.push_back(c);
   }
   while (out.size() > 1 && out.back() == u'\\') out.pop_back();
-  return out;
+  return folded_case(out);
 }
 
 std::u16string MemoryPlatform::key(std::u16string_view path) const {

@@ -1,6 +1,6 @@
 // An in-memory Platform for tests, fuzzers and benchmarks: scripted dialog
 // answers, files and folders of its own (paths compared as Windows does:
-// repeated backslashes as one, ASCII letter case ignored; further spellings
+// repeated backslashes as one, letter case ignored by the system's rule; further spellings
 // of one file can be added), a settable clock, and failures injected per
 // call or per path. Text is converted by this flavour's own platform for the
 // code page chosen, so that the doubles read and write as the product does.

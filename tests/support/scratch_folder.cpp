@@ -7,7 +7,7 @@
 #include <system_error>
 
 #ifndef _WIN32
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 #endif
 
 namespace morvex::testing {

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {
@@ -34,11 +34,6 @@ std::wstring plugin_path() {
 std::string read_file(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // The library's file as it lies on disk, read without the loader.
@@ -153,7 +148,11 @@ TEST(MorvexDll, ImportsOnlyLibrariesOfWindowsItself) {
   const std::vector<std::string> imported = PortableExecutable(plugin_path()).imported_libraries();
   ASSERT_THAT(imported, ::testing::Contains(::testing::StrCaseEq("kernel32.dll")));
   for (const std::string& library : imported) {
-    EXPECT_EQ(windows_libraries.count(lower(library)), 1u) << library << " is not part of Windows";
+    const bool known = std::any_of(
+        windows_libraries.begin(), windows_libraries.end(), [&library](const std::string& name) {
+          return equal_ignoring_case(from_ascii(library), from_ascii(name));
+        });
+    EXPECT_TRUE(known) << library << " is not part of Windows";
   }
 }
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/best_fit.h"
-#include "platform/linux/windows_936.h"
+#include "native/best_fit.h"
+#include "native/windows_936.h"
 
 namespace morvex {
 namespace {

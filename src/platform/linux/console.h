@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/line_source.h"
+#include "native/line_source.h"
 
 namespace morvex {
 

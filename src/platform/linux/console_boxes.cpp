@@ -5,16 +5,10 @@
 #include <optional>
 
 #include "common/text.h"
+#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {
-
-std::string lowercase_ascii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // "[caption] " before the first line of the text, two blanks before each
 // further line, and the suffix after the last.
@@ -37,10 +31,11 @@ void write_box_text(Console& console, std::string_view caption, std::u16string_v
 }
 
 std::optional<int> prompt_result(const std::string& answer) {
-  const std::string word = lowercase_ascii(answer);
-  if (word == "update" || word == "u") return kIdOk;
-  if (word == "later" || word == "l" || word == "esc" || word == "close") return kIdCancel;
-  if (word == "fail") return 0;
+  const std::u16string word = decode_utf8(answer);
+  const auto is = [&word](std::u16string_view one) { return equal_ignoring_case(word, one); };
+  if (is(u"update") || is(u"u")) return kIdOk;
+  if (is(u"later") || is(u"l") || is(u"esc") || is(u"close")) return kIdCancel;
+  if (is(u"fail")) return 0;
   return std::nullopt;
 }
 

@@ -3,12 +3,11 @@
 #include <time.h>
 
 #include "common/text.h"
+#include "native/native_path.h"
 #include "platform/linux/console_boxes.h"
 #include "platform/linux/file_dialog.h"
 #include "platform/linux/native_files.h"
-#include "platform/linux/native_path.h"
 #include "platform/linux/open_address.h"
-#include "platform/linux/utf8_decoder.h"
 
 namespace morvex {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/linux/code_page.h"
+#include "native/code_page.h"
+#include "native/line_source.h"
 #include "platform/linux/console.h"
-#include "platform/linux/line_source.h"
 #include "platform/platform.h"
 
 namespace morvex {

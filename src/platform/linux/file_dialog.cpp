@@ -4,22 +4,12 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "native/wine_paths.h"
+#include "platform/case_rule.h"
 #include "platform/linux/native_files.h"
-#include "platform/linux/utf8_decoder.h"
-#include "platform/linux/wine_paths.h"
 
 namespace morvex {
 namespace {
-
-bool equals_ascii_ignoring_case(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 void show_settings(Console& console, const OpenFileDialogSettings& settings) {
   console.write_line("[file dialog] " + to_utf8(settings.title));
@@ -96,7 +86,7 @@ std::optional<std::u16string> run_file_dialog(Console& console,
   const bool must_exist = (settings.flags & kOfnFileMustExist) != 0;
   for (;;) {
     const std::optional<std::string> answer = console.ask();
-    if (!answer || equals_ascii_ignoring_case(*answer, "cancel")) return std::nullopt;
+    if (!answer || equal_ignoring_case(decode_utf8(*answer), u"cancel")) return std::nullopt;
     if (answer->empty()) {
       console.write_line("  refused: no file name");
       continue;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/linux/code_page.h"
+#include "native/code_page.h"
+#include "native/line_source.h"
 #include "platform/linux/console_platform.h"
-#include "platform/linux/line_source.h"
 
 namespace morvex {
 

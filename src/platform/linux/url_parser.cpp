@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "common/text.h"
+#include "platform/case_rule.h"
 #include "platform/web_address.h"
 
 namespace morvex {
@@ -37,16 +39,6 @@ std::string_view text_of(const UriTextRangeA& range) {
   return std::string_view(range.first, static_cast<std::size_t>(range.afterLast - range.first));
 }
 
-bool equal_ignoring_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool url_parser_reads_web_address(std::string_view ascii) {
@@ -54,7 +46,11 @@ bool url_parser_reads_web_address(std::string_view ascii) {
   ParsedUri parsed;
   if (!parsed.parse(ascii)) return false;
   const std::string_view scheme = text_of(parsed.uri().scheme);
-  if (!equal_ignoring_case(scheme, "http") && !equal_ignoring_case(scheme, "https")) return false;
+  // uriparser's scheme is ASCII.
+  const std::u16string wide_scheme = from_ascii(scheme);
+  if (!equal_ignoring_case(wide_scheme, u"http") && !equal_ignoring_case(wide_scheme, u"https")) {
+    return false;
+  }
   return !text_of(parsed.uri().hostText).empty();
 }
 

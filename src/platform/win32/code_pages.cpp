@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "common/text.h"
 #include "platform/win32/win32_platform.h"
 
 namespace morvex {
@@ -45,8 +46,6 @@ std::u16string Win32Platform::from_ansi(std::string_view bytes) {
   return to_utf16(CP_THREAD_ACP, bytes).value_or(std::u16string());
 }
 
-std::u16string Win32Platform::from_utf8(std::string_view bytes) {
-  return to_utf16(CP_UTF8, bytes).value_or(std::u16string());
-}
+std::u16string Win32Platform::from_utf8(std::string_view bytes) { return decode_utf8(bytes); }
 
 }  // namespace morvex

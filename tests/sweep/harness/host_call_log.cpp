@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "common/text.h"
-#include "platform/linux/code_page.h"
-#include "platform/linux/wine_paths.h"
+#include "native/code_page.h"
+#include "native/wine_paths.h"
 
 namespace morvex::hardening {
 

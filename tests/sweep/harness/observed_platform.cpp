@@ -9,9 +9,9 @@
 #include "allocation_faults.h"
 #include "common/text.h"
 #include "host_call_log.h"
+#include "native/line_source.h"
+#include "native/wine_paths.h"
 #include "platform/linux/console_platform.h"
-#include "platform/linux/line_source.h"
-#include "platform/linux/wine_paths.h"
 
 namespace morvex::hardening {
 namespace {

@@ -37,6 +37,52 @@ TEST(ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(to_utf8(u"A\u00E9\u4E2D"), "A\xC3\xA9\xE4\xB8\xAD");
   EXPECT_EQ(to_utf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
   EXPECT_EQ(to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  // Each lone surrogate is one U+FFFD: a low one first, a high one at the
+  // end, a high one before a character that is not a low surrogate.
+  const std::u16string lone = {0xDC00, u'a', 0xD800, 0xD800, u'b', 0xD800};
+  EXPECT_EQ(to_utf8(lone),
+            "\xEF\xBF\xBD"
+            "a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+}
+
+struct Utf8Case {
+  std::string bytes;
+  std::u16string text;
+};
+
+TEST(Utf8Decoder, InvalidSequencesBecomeReplacementCharacters) {
+  const Utf8Case cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
+      {"a\xE4\xB8", u"a\uFFFD"},  // truncated at the end
+      {"\xE4\xB8"
+       "a",
+       u"\uFFFD"
+       "a"},                                              // truncated before ASCII
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\x80"
+       "x",
+       u"\uFFFD"
+       "x"},                          // a stray continuation byte
+      {"\xE0\x80", u"\uFFFD\uFFFD"},  // E0 cannot go on with 80
+      {"\xF0\x9F\x98"
+       "x",
+       u"\uFFFD"
+       "x"},  // three of four bytes: one subpart
+      // The Unicode Standard's own example of maximal subparts.
+      {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+       u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+  };
+  for (const Utf8Case& c : cases) {
+    EXPECT_EQ(decode_utf8(c.bytes), c.text) << c.bytes;
+  }
 }
 
 }  // namespace

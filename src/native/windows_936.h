@@ -1,8 +1,8 @@
 // Where Windows' code page 936 (simplified Chinese) differs from iconv's
 // CP936: the user-defined areas, the undefined single byte, and a lead byte
 // followed by a byte that cannot be its trail byte.
-#ifndef MORVEX_PLATFORM_LINUX_WINDOWS_936_H
-#define MORVEX_PLATFORM_LINUX_WINDOWS_936_H
+#ifndef MORVEX_NATIVE_WINDOWS_936_H
+#define MORVEX_NATIVE_WINDOWS_936_H
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // One iconv conversion descriptor, closed with its owner.
-#ifndef MORVEX_PLATFORM_LINUX_ICONV_HANDLE_H
-#define MORVEX_PLATFORM_LINUX_ICONV_HANDLE_H
+#ifndef MORVEX_NATIVE_ICONV_HANDLE_H
+#define MORVEX_NATIVE_ICONV_HANDLE_H
 
 #include <iconv.h>
 

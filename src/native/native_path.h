@@ -1,6 +1,6 @@
 // The native path that a file call works on, for a Windows path in UTF-8.
-#ifndef MORVEX_PLATFORM_LINUX_NATIVE_PATH_H
-#define MORVEX_PLATFORM_LINUX_NATIVE_PATH_H
+#ifndef MORVEX_NATIVE_NATIVE_PATH_H
+#define MORVEX_NATIVE_NATIVE_PATH_H
 
 #include <optional>
 #include <string>

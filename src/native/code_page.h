@@ -1,4 +1,5 @@
-// The thread's ANSI code page of the Linux flavour, converted with iconv.
+// The ANSI code page on Linux (the plug-in's thread code page, the
+// stand-in host's text), converted with iconv.
 // Conversions follow Windows: to the code page, a character it cannot hold
 // becomes its best fit where Windows has one (1252, 936), else the default
 // character "?", one for each UTF-16 unit (a lone surrogate, and each half
@@ -7,8 +8,8 @@
 // U+0090 and U+009D, in 936 see windows_936.h, any other byte that is not a
 // character or part of one becomes "?", and code page 65001 is decoded as
 // UTF-8 with U+FFFD for invalid sequences.
-#ifndef MORVEX_PLATFORM_LINUX_CODE_PAGE_H
-#define MORVEX_PLATFORM_LINUX_CODE_PAGE_H
+#ifndef MORVEX_NATIVE_CODE_PAGE_H
+#define MORVEX_NATIVE_CODE_PAGE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -16,19 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/iconv_handle.h"
+#include "common/code_page_names.h"
+#include "native/iconv_handle.h"
 
 namespace morvex {
-
-inline constexpr int kDefaultCodePage = 1252;
-inline constexpr int kUtf8CodePage = 65001;
-
-// The code page number in MORVEX_CODEPAGE; 1252 when it is unset or empty,
-// 0 (a code page that cannot be set up) when it is not a number.
-int code_page_from_environment();
-
-// iconv's name for a Windows code page number ("CP1252", "UTF-8", ...).
-std::string iconv_name_of(int code_page);
 
 class CodePage {
  public:

@@ -1,4 +1,4 @@
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 
 #include <unistd.h>
 

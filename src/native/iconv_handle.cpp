@@ -1,4 +1,4 @@
-#include "platform/linux/iconv_handle.h"
+#include "native/iconv_handle.h"
 
 #include <cerrno>
 #include <utility>

@@ -2,8 +2,8 @@
 // Z:\home\me\item.dat is /home/me/item.dat. Both sides are UTF-8 here.
 // Self-contained (standard library only), so that the stand-in host can use
 // the same mapping.
-#ifndef MORVEX_PLATFORM_LINUX_WINE_PATHS_H
-#define MORVEX_PLATFORM_LINUX_WINE_PATHS_H
+#ifndef MORVEX_NATIVE_WINE_PATHS_H
+#define MORVEX_NATIVE_WINE_PATHS_H
 
 #include <optional>
 #include <string>

@@ -1,11 +1,10 @@
-#include "platform/linux/code_page.h"
+#include "native/code_page.h"
 
 #include <cerrno>
-#include <cstdlib>
 
-#include "platform/linux/best_fit.h"
-#include "platform/linux/utf8_decoder.h"
-#include "platform/linux/windows_936.h"
+#include "common/text.h"
+#include "native/best_fit.h"
+#include "native/windows_936.h"
 
 namespace morvex {
 namespace {
@@ -26,46 +25,6 @@ bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF;
 bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
-
-int code_page_from_environment() {
-  const char* setting = std::getenv("MORVEX_CODEPAGE");
-  if (setting == nullptr || *setting == '\0') return kDefaultCodePage;
-  char* end = nullptr;
-  errno = 0;
-  const long number = std::strtol(setting, &end, 10);
-  if (errno != 0 || *end != '\0' || number <= 0 || number > 65535) return 0;
-  return static_cast<int>(number);
-}
-
-std::string iconv_name_of(int code_page) {
-  switch (code_page) {
-    case 0:
-      return "";
-    case kUtf8CodePage:
-      return "UTF-8";
-    case 20127:
-      return "ASCII";
-    case 20866:
-      return "KOI8-R";
-    case 21866:
-      return "KOI8-U";
-    case 20932:
-      return "EUC-JP";
-    case 51949:
-      return "EUC-KR";
-    case 54936:
-      return "GB18030";
-    case 28603:
-      return "ISO-8859-13";
-    case 28605:
-      return "ISO-8859-15";
-    default:
-      if (code_page >= 28591 && code_page <= 28599) {
-        return "ISO-8859-" + std::to_string(code_page - 28590);
-      }
-      return "CP" + std::to_string(code_page);
-  }
-}
 
 CodePage::CodePage(int number) : number_(number) {
   const std::string name = iconv_name_of(number);

@@ -1,4 +1,4 @@
-#include "platform/linux/windows_936.h"
+#include "native/windows_936.h"
 
 namespace morvex::windows_936 {
 namespace {

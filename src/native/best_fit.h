@@ -2,8 +2,8 @@
 // character that a code page cannot hold exactly as a near one (A for
 // A with macron, | for the broken bar), and only falls back to "?" for
 // the rest. The Linux flavour uses the same mappings.
-#ifndef MORVEX_PLATFORM_LINUX_BEST_FIT_H
-#define MORVEX_PLATFORM_LINUX_BEST_FIT_H
+#ifndef MORVEX_NATIVE_BEST_FIT_H
+#define MORVEX_NATIVE_BEST_FIT_H
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/linux/best_fit.h"
+#include "native/best_fit.h"
 
 #include <algorithm>
 #include <iterator>

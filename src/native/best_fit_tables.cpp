@@ -5,7 +5,7 @@
 // against it, entry for entry.
 #include <iterator>
 
-#include "platform/linux/best_fit.h"
+#include "native/best_fit.h"
 
 namespace morvex {
 

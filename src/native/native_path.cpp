@@ -1,6 +1,6 @@
-#include "platform/linux/native_path.h"
+#include "native/native_path.h"
 
-#include "platform/linux/wine_paths.h"
+#include "native/wine_paths.h"
 
 namespace morvex {
 

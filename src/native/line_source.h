@@ -1,7 +1,7 @@
 // Where the console's answers come from: one answer per line, typed at a
 // terminal or read from an answer script.
-#ifndef MORVEX_PLATFORM_LINUX_LINE_SOURCE_H
-#define MORVEX_PLATFORM_LINUX_LINE_SOURCE_H
+#ifndef MORVEX_NATIVE_LINE_SOURCE_H
+#define MORVEX_NATIVE_LINE_SOURCE_H
 
 #include <memory>
 #include <optional>
@@ -20,8 +20,13 @@ class LineSource {
   virtual bool is_terminal() const = 0;
 };
 
-// Standard input, read with C stdio only and never past the line asked for:
-// the stand-in host reads its own answers from the same stream.
+// One line of standard input without its line end (LF or CR LF), or
+// nothing at the end of the input. Read with C stdio only and never past
+// the line asked for: the plug-in's console dialogs and the stand-in host
+// read their answers from the same stream.
+std::optional<std::string> read_stdin_line();
+
+// Standard input as a LineSource, a line at a time by read_stdin_line.
 std::unique_ptr<LineSource> make_stdin_line_source();
 
 }  // namespace morvex
