@@ -37,8 +37,17 @@ set(morvex_hardening_wrapped_calls
   UF_CLONE_perform_clone UF_CLONE_terminate UF_MODL_edit_exp UF_WAVE_update_session
   UF_MODL_update_all_features UF_MODL_update UF_DISP_refresh UF_ATTR_assign
   UF_UI_point_construct)
-file(GLOB morvex_hardening_harness_sources CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/*.cpp)
+set(morvex_hardening_harness_sources
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/allocation_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/figures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/file_identity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_wrappers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/import_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/observed_platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/run_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/run_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/scenario.cpp)
 add_library(morvex_hardening_harness OBJECT ${morvex_hardening_harness_sources})
 target_include_directories(morvex_hardening_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sweep/harness
   ${morvex_hardening_root}/src ${morvex_hardening_root}/standin/lib)
@@ -59,7 +68,8 @@ function(morvex_add_hardening_test name)
 endfunction()
 
 morvex_add_hardening_test(morvex_fault_sweep ${CMAKE_CURRENT_LIST_DIR}/sweep/fault_sweep_test.cpp)
-file(GLOB morvex_corpus_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/corpus/*.cpp)
+set(morvex_corpus_test_sources
+  ${CMAKE_CURRENT_LIST_DIR}/corpus/bad_input_test.cpp)
 if(morvex_corpus_test_sources)
   morvex_add_hardening_test(morvex_bad_input_corpus ${morvex_corpus_test_sources})
 endif()
