@@ -26,4 +26,15 @@ bool ends_with(std::u16string_view text, std::u16string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+bool leaves_its_folder(std::u16string_view name) {
+  if (name.find(u':') != std::u16string_view::npos) return true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != u'\\' && name[i] != u'/') continue;
+    if (name.substr(start, i - start) == u"..") return true;
+    start = i + 1;
+  }
+  return false;
+}
+
 }  // namespace morvex::fuzz

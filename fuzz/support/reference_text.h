@@ -15,6 +15,12 @@ std::u16string trimmed(std::u16string_view text);
 // A character that Windows refuses in a file name.
 bool forbidden_in_file_name(char16_t unit);
 
+// Climbing out with a ".." segment (between either separator), or naming a
+// drive or an NTFS stream with a ":" anywhere. A leading separator stays
+// inside: the download folder stands in front, and Windows reads the
+// doubled separator as one.
+bool leaves_its_folder(std::u16string_view name);
+
 bool starts_with(std::u16string_view text, std::u16string_view prefix);
 bool ends_with(std::u16string_view text, std::u16string_view suffix);
 

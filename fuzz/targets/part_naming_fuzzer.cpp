@@ -36,23 +36,6 @@ std::u16string two_digits(int value) {
   return utf8(text);
 }
 
-bool is_separator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
-
-// Climbing out with a ".." segment (between either separator), or naming a
-// drive or an NTFS stream with a ":" anywhere. A leading separator stays
-// inside: the download folder stands in front, and Windows reads the
-// doubled separator as one.
-bool leaves_its_folder(const std::u16string& name) {
-  if (name.find(u':') != std::u16string::npos) return true;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && !is_separator(name[i])) continue;
-    if (name.compare(start, i - start, u"..") == 0) return true;
-    start = i + 1;
-  }
-  return false;
-}
-
 // Checked also as the host receives it: in the code page, read back as
 // the file system reads it ("?" stands for what the code page lacks).
 void check_file_name(Platform& platform, const std::u16string& name) {

@@ -199,18 +199,6 @@ bool is_windows_file_name(const std::string& name) {
   return true;
 }
 
-// A ".." segment between either separator, or a colon anywhere.
-bool climbs_out_or_names_a_stream(const std::u16string& name) {
-  if (name.find(u':') != std::u16string::npos) return true;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && name[i] != u'\\' && name[i] != u'/') continue;
-    if (name.compare(start, i - start, u"..") == 0) return true;
-    start = i + 1;
-  }
-  return false;
-}
-
 // What the host was told and asked, from the journal.
 struct HostView {
   std::vector<std::string> messages;
@@ -358,8 +346,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string read = trimmed(options.utf8_mark ? platform.from_utf8(template_name)
                                                           : platform.from_ansi(template_name));
     const std::optional<std::string> narrow = platform.to_ansi(read);
-    const bool leaves = climbs_out_or_names_a_stream(read) ||
-                        (narrow && climbs_out_or_names_a_stream(platform.from_ansi(*narrow)));
+    const bool leaves = leaves_its_folder(read) ||
+                        (narrow && leaves_its_folder(platform.from_ansi(*narrow)));
     FUZZ_CHECK(refused == leaves);
   }
   if (refused) FUZZ_CHECK(!host.clone_started);
