@@ -36,7 +36,9 @@ class IconvHandle {
   Step convert(const char* input, std::size_t input_size, char* output, std::size_t output_size);
 
  private:
-  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  // iconv_open's own answer for a failure: (iconv_t)-1.
+  static inline const iconv_t kNone =
+      reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   iconv_t descriptor_ = kNone;
 };
 
