@@ -5,36 +5,18 @@
 #include <utility>
 
 #include "common/text.h"
+#include "download/line_scan.h"
 
 namespace morvex {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr char kEndOfText = 0x1A;  // ends the file, as in a Windows text-mode stream
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kUtf8MarkSize = sizeof(kUtf8Mark) - 1;
 
-// Bytes below 0x80 are the same characters in every ANSI code page and in
-// UTF-8, so a line made only of them is widened here, into the capacity the
-// caller's line already has, without a conversion call or a new string.
-// Answers false, with line unspecified, when the line holds another byte.
-bool widen_ascii(std::string_view bytes, std::u16string& line) {
-  line.resize(bytes.size());
-  char16_t* out = &line[0];
-  unsigned char any = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    any |= byte;
-    out[i] = byte;
-  }
-  return any < 0x80;
-}
-
-// trim() in place, sparing the common line without outer white space a copy.
-void trim_in_place(std::u16string& line) {
-  if (line.empty() || (!is_wide_space(line.front()) && !is_wide_space(line.back()))) return;
-  line = trim(line);
-}
+// is_wide_space, sparing the call for the printable ASCII that lines
+// mostly begin and end with.
+bool is_space(char16_t unit) { return (unit <= 0x20 || unit >= 0x7F) && is_wide_space(unit); }
 
 }  // namespace
 
@@ -54,11 +36,12 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   close();
   block_length_ = 0;
   position_ = 0;
-  line_bytes_.clear();
   source_done_ = false;
   read_failed_ = false;
   too_large_ = false;
   bytes_read_ = 0;
+  size_.reset();
+  room_reserved_ = false;
   first_block_ = true;
   utf8_ = false;
 
@@ -71,8 +54,8 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   if (!file_) return false;
   // Judged before anything is read; a file without a known size is judged
   // by what its reading brings (see fill).
-  const std::optional<std::uint64_t> size = file_->size();
-  if (size && *size > kLargestDownloadFile) {
+  size_ = file_->size();
+  if (size_ && *size_ > kLargestDownloadFile) {
     too_large_ = true;
     close();
     return false;
@@ -110,10 +93,7 @@ bool DownloadLineReader::fill() {
     length += taken;
   } while (first_block_ && length < kUtf8MarkSize);
 
-  if (const void* end = std::memchr(block_.data(), kEndOfText, length)) {
-    length = static_cast<std::size_t>(static_cast<const char*>(end) - block_.data());
-    source_done_ = true;
-  }
+  // A 0x1A byte is found by the line scan, which ends the text there.
   position_ = 0;
   if (first_block_) {
     first_block_ = false;
@@ -126,53 +106,114 @@ bool DownloadLineReader::fill() {
   return true;
 }
 
+bool DownloadLineReader::next_line(LineList& lines, std::u16string_view& line) {
+  if (!room_reserved_ && file_) {
+    room_reserved_ = true;
+    // No line takes more units than it has bytes (a conversion of a line's
+    // bytes never makes more), so the room for the file's size is all the
+    // reading needs, unless the file grows while it is read.
+    if (size_) lines.reserve_room(static_cast<std::size_t>(*size_) + 1);
+  }
+  return read_line(lines, line);
+}
+
 bool DownloadLineReader::next_line(std::u16string& line) {
+  std::u16string_view view;
+  if (!read_line(scratch_, view)) return false;
+  line.assign(view.data(), view.size());
+  return true;
+}
+
+bool DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
   if (!file_ || read_failed_ || too_large_) return false;
-  line_bytes_.clear();
+  std::size_t written = 0;  // the line's units in the room, one for each byte of its text
+  bool high = false;        // whether its text holds a byte of 0x80 or above
+  bool cut = false;         // whether a zero byte ended its text before its end
+  bool any_byte = false;    // whether the line has a byte, its text or after it
   for (;;) {
     if (position_ < block_length_) {
       const char* begin = block_.data() + position_;
       const std::size_t available = block_length_ - position_;
-      if (const void* found = std::memchr(begin, '\n', available)) {
-        const std::size_t length =
-            static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-        position_ += length + 1;
-        if (line_bytes_.empty()) {
-          deliver(std::string_view(begin, length), true, line);
-        } else {
-          line_bytes_.append(begin, length);
-          deliver(line_bytes_, true, line);
-        }
-        return true;
+      // After a zero byte the rest of the line is only scanned for its end;
+      // what the scan writes then lies beyond the line's text.
+      char16_t* room = lines.room(written, available);
+      const LineScan scan =
+          scan_line(begin, available, room + written, cut ? nullptr : high_table());
+      position_ += scan.length;
+      any_byte = any_byte || scan.length > 0 || scan.stop == ScanStop::zero;
+      if (!cut) {
+        written += scan.length;
+        high = high || scan.high;
       }
-      line_bytes_.append(begin, available);
-      position_ = block_length_;
+      switch (scan.stop) {
+        case ScanStop::line_feed:
+          ++position_;
+          line = deliver(lines, written, high, cut, true);
+          return true;
+        case ScanStop::zero:
+          // The line ends at its first zero byte; the rest of it up to the
+          // line feed is dropped, as a C string of the line would have it.
+          ++position_;
+          cut = true;
+          continue;
+        case ScanStop::end_of_text:
+          // Nothing after it is read, as in a Windows text-mode stream.
+          block_length_ = position_;
+          source_done_ = true;
+          break;
+        case ScanStop::block_end:
+          break;
+      }
     }
     if (!fill()) {
       // A read error loses the line it interrupted, as does a file found too
       // large. Nothing after the last line feed means no further line: a
       // final line feed adds none.
-      if (read_failed_ || too_large_ || line_bytes_.empty()) return false;
-      deliver(line_bytes_, false, line);
+      if (read_failed_ || too_large_ || !any_byte) return false;
+      line = deliver(lines, written, high, cut, false);
       return true;
     }
   }
 }
 
-void DownloadLineReader::deliver(std::string_view bytes, bool ended_by_feed, std::u16string& line) {
-  // CR LF reads as LF; a CR before anything else stays. The CR and its LF
-  // may have come in two blocks: the line's bytes are whole here.
-  if (ended_by_feed && !bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
-  // The line ends at its first zero byte; what follows it on the line is
-  // dropped, as a C string of the line would have it.
-  if (const void* zero = std::memchr(bytes.data(), '\0', bytes.size())) {
-    bytes =
-        bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+const char16_t* DownloadLineReader::high_table() const {
+  return !utf8_ && code_page_kind_ == CodePageKind::single_byte ? table_.data() : nullptr;
+}
+
+std::u16string_view DownloadLineReader::deliver(LineList& lines, std::size_t written, bool high,
+                                                bool cut, bool ended_by_feed) {
+  char16_t* units = lines.room(written, 0);
+  if (high && high_table() == nullptr) {
+    // Learnt once, at the first line that needs it.
+    if (!utf8_ && code_page_kind_ == CodePageKind::unknown) {
+      const std::optional<SingleByteTable> table = single_byte_table(platform_);
+      code_page_kind_ = table ? CodePageKind::single_byte : CodePageKind::other;
+      if (table) table_ = *table;
+    }
+    if (const char16_t* table = high_table()) {
+      // The units are still the bytes themselves.
+      for (std::size_t i = 0; i < written; ++i) {
+        if (units[i] >= 0x80) units[i] = table[units[i]];
+      }
+    } else {
+      // The units are the bytes themselves: the conversion gets them as they
+      // stood in the file. CR LF reads as LF; a CR before anything else stays.
+      narrow_.resize(written);
+      for (std::size_t i = 0; i < written; ++i) narrow_[i] = static_cast<char>(units[i]);
+      if (ended_by_feed && !cut && !narrow_.empty() && narrow_.back() == '\r') narrow_.pop_back();
+      const std::u16string converted =
+          utf8_ ? platform_.from_utf8(narrow_) : platform_.from_ansi(narrow_);
+      written = converted.size();
+      units = lines.room(0, written);
+      std::copy(converted.begin(), converted.end(), units);
+    }
   }
-  if (!widen_ascii(bytes, line)) {
-    line = utf8_ ? platform_.from_utf8(bytes) : platform_.from_ansi(bytes);
-  }
-  trim_in_place(line);
+  // A CR before the line feed goes with the white space: it is one.
+  std::size_t end = written;
+  while (end > 0 && is_space(units[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && is_space(units[begin])) ++begin;
+  return std::u16string_view(units + begin, end - begin);
 }
 
 }  // namespace morvex
