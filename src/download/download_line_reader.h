@@ -69,17 +69,31 @@ class DownloadLineReader {
 
  private:
   bool read_line(LineList& lines, std::u16string_view& line);
-  // Reads the next block into block_; false at the end of the file and
-  // after a read error.
-  bool fill();
-  // The line's `written` units in the room of lines, one for each byte of
-  // its text, made its delivered line: converted where they hold a byte of
-  // 0x80 or above that no table has converted, and trimmed.
-  std::u16string_view deliver(LineList& lines, std::size_t written, bool high, bool cut,
+  // Reads the next block into block_ and widens it into the room of lines,
+  // behind the units of the line that runs on into it; false at the end of
+  // the file (or of its text, at a 0x1A byte) and after a read error.
+  bool fill(LineList& lines);
+  // Whether lines is as the last call left it (or kept the line delivered),
+  // so that the rest of the block stands in its room.
+  bool in_step_with(const LineList& lines) const;
+  // Widens the rest of the block anew, into the room of lines.
+  void rewiden(LineList& lines);
+  // The delivered line of the line that begins at line_begin_ with
+  // `length` units of text and `raw` units up to its end: converted where
+  // its text holds a byte of 0x80 or above that no table has converted,
+  // and trimmed.
+  std::u16string_view deliver(LineList& lines, std::size_t length, std::size_t raw, bool high,
+                              bool cut, bool ended_by_feed);
+  // Converts such a line through the platform into the buffer; answers
+  // where the result begins and how long it is.
+  std::u16string_view convert(LineList& lines, std::size_t length, std::size_t raw, bool cut,
                               bool ended_by_feed);
-  // The table for the bytes of 0x80 and above of the current file, or null
-  // when they are converted by the platform.
+  // The table for the bytes of 0x80 and above, or null while they are
+  // converted by the platform.
   const char16_t* high_table() const;
+  // Learns whether the code page is one of single bytes; answers whether
+  // so.
+  bool learn_code_page();
 
   Platform& platform_;
   std::unique_ptr<SequentialFile> file_;
@@ -94,7 +108,29 @@ class DownloadLineReader {
   bool room_reserved_ = false;
   bool first_block_ = true;
   bool utf8_ = false;
-  // The code page's table, learnt at the first line that needs it.
+
+  // Where the block's bytes stand as units in the buffer of the list being
+  // filled: byte i of the block is unit unit_base_ + i (counted modulo
+  // 2^64, as the bytes before position_ may lie before the buffer's start).
+  std::size_t unit_base_ = 0;
+  std::size_t line_begin_ = 0;  // the unit where the current line begins
+  // The positions in the block of its line feeds and zero bytes, and of its
+  // bytes of 0x80 and above while the platform converts them; the next of
+  // each to be looked at.
+  std::unique_ptr<std::uint32_t[]> stops_;
+  std::unique_ptr<std::uint32_t[]> highs_;
+  std::size_t stop_count_ = 0;
+  std::size_t high_count_ = 0;
+  std::size_t next_stop_ = 0;
+  std::size_t next_high_ = 0;
+  // The list as the last call left it: its buffer, where its room began,
+  // and where the line delivered ends.
+  const LineList* list_ = nullptr;
+  const char16_t* list_buffer_ = nullptr;
+  std::size_t list_room_begin_ = 0;
+  std::size_t delivered_end_ = 0;
+
+  // The code page's table, learnt at the first byte of 0x80 and above.
   enum class CodePageKind { unknown, single_byte, other };
   CodePageKind code_page_kind_ = CodePageKind::unknown;
   SingleByteTable table_{};

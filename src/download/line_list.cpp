@@ -39,8 +39,7 @@ LineList& LineList::operator=(const LineList& other) {
   LineList copy;
   std::size_t units = 0;
   for (std::size_t i = 0; i < other.size(); ++i) units += other[i].size();
-  copy.reserve_room(units);
-  copy.spans_.reserve(other.size());
+  copy.reserve_room(units, other.size());
   for (std::size_t i = 0; i < other.size(); ++i) copy.push_back(other[i]);
   return *this = std::move(copy);
 }
@@ -62,48 +61,37 @@ LineList& LineList::operator=(LineList&& other) noexcept {
   return *this;
 }
 
-void LineList::push_back(std::u16string_view line) {
+void LineList::push_back_elsewhere(std::u16string_view line) {
   const char16_t* const text = text_.get();
-  std::size_t offset = used_;
-  std::size_t used = used_;
   if (line.empty()) {
-    // Nothing to keep.
+    spans_.push_back(span(used_, 0));
   } else if (lies_within(line.data(), line.size(), text, text + used_)) {
-    offset = static_cast<std::size_t>(line.data() - text);  // shares a line's text
-  } else if (lies_within(line.data(), line.size(), text + used_, text + capacity_)) {
-    offset = static_cast<std::size_t>(line.data() - text);  // written into the room
-    used = offset + line.size();
+    // A line's text, shared.
+    spans_.push_back(span(static_cast<std::size_t>(line.data() - text), line.size()));
   } else if (lies_within(line.data(), 0, text, text + capacity_)) {
     // Part held, part in the room: copied out first, as growing moves both.
     const std::u16string copy(line);
     push_back(copy);
-    return;
   } else {
-    used = used_ + line.size();
-    if (used > kLargestText) throw std::length_error("LineList: too much text");
-    std::copy(line.begin(), line.end(), room(0, line.size()));
+    std::copy(line.begin(), line.end(), buffer(used_, used_ + line.size()) + used_);
+    spans_.push_back(span(used_, line.size()));
+    used_ += line.size();
   }
-  if (used > kLargestText) throw std::length_error("LineList: too much text");
-  spans_.push_back(
-      Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(line.size())});
-  used_ = used;
 }
 
-char16_t* LineList::room(std::size_t written, std::size_t more) {
-  const std::size_t needed = used_ + written + more;
-  if (needed > capacity_) grow(written, std::max({needed, 2 * capacity_, kSmallestBuffer}));
-  return text_.get() + used_;
+void LineList::reserve_room(std::size_t units, std::size_t lines) {
+  if (used_ + units > capacity_) grow(used_, used_ + units);
+  spans_.reserve(spans_.size() + lines);
 }
 
-void LineList::reserve_room(std::size_t units) {
-  if (used_ + units > capacity_) grow(0, used_ + units);
-}
-
-void LineList::grow(std::size_t keep, std::size_t capacity) {
+void LineList::grow(std::size_t keep, std::size_t needed) {
+  if (needed > kLargestText) throw std::length_error("LineList: too much text");
+  const std::size_t capacity =
+      std::min(std::max({needed, 2 * capacity_, kSmallestBuffer}), kLargestText);
   // Left uninitialised: no unit is read before it is written, and pages of
   // the room that are never written are never touched.
   std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
-  std::copy_n(text_.get(), used_ + keep, grown.get());
+  std::copy_n(text_.get(), keep, grown.get());
   text_ = std::move(grown);
   capacity_ = capacity;
 }

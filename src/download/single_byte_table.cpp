@@ -5,9 +5,11 @@
 namespace morvex {
 namespace {
 
-// Bytes that never stand inside a line the reader converts: it ends at a
-// line feed, at 0x1A and at a zero byte.
-bool stands_in_lines(unsigned byte) { return byte != 0x00 && byte != 0x0A && byte != 0x1A; }
+// Bytes that follow the first byte of a character of two bytes in the code
+// pages of such characters (0x41 in 932, 936, 949, 950 and 1361; 0x31 in
+// 1361; 0x81, 0xA1 and 0xBF in UTF-8; the rest at the edges of their
+// ranges). Each also stands before every byte of 0x80 and above below.
+constexpr unsigned char kFollowers[] = {0x31, 0x41, 0x61, 0x7A, 0x81, 0xA1, 0xBF, 0xFE};
 
 }  // namespace
 
@@ -23,14 +25,13 @@ std::optional<SingleByteTable> single_byte_table(Platform& platform) {
     if (byte < 0x80 && table[byte] != byte) return std::nullopt;
   }
 
-  // Then every byte of 0x80 and above before and after every byte that can
-  // stand beside it in a line: a code page that takes two bytes together
-  // (or UTF-8) makes fewer or other units of some of these pairs.
+  // Then every byte of 0x80 and above before and after bytes that would
+  // make a character of two bytes with it in such a code page: there these
+  // pairs come out as fewer units, or as others.
   bytes.clear();
   std::u16string expected;
   for (unsigned high = 0x80; high < 256; ++high) {
-    for (unsigned other = 1; other < 256; ++other) {
-      if (!stands_in_lines(other)) continue;
+    for (unsigned char other : kFollowers) {
       bytes.push_back(static_cast<char>(high));
       bytes.push_back(static_cast<char>(other));
       expected.push_back(table[high]);
