@@ -140,8 +140,8 @@ std::size_t read_and_classify(Platform& platform, const std::u16string& path) {
   });
   DownloadLineReader reader(platform);
   if (!reader.open(path)) return 0;
-  std::u16string line;
-  while (reader.next_line(line)) {
+  std::u16string_view line;
+  while (reader.next_line(record.parameter_lines, line)) {
     if (classifier.feed(line) != ReadVerdict::continue_reading) break;
   }
   reader.close();

@@ -27,8 +27,8 @@ int read_and_classify(morvex::Platform& platform, const char* file) {
   morvex::LineClassifier classifier(record, {});
   morvex::DownloadLineReader reader(platform);
   if (!reader.open(morvex::bench::windows_path(file))) return 2;
-  std::u16string line;
-  while (reader.next_line(line)) {
+  std::u16string_view line;
+  while (reader.next_line(record.parameter_lines, line)) {
     if (classifier.feed(line) != morvex::ReadVerdict::continue_reading) break;
   }
   reader.close();

@@ -1,4 +1,4 @@
-// Figure 6: whole imports on the stand-in host in this process, each made
+// Figure 7: whole imports on the stand-in host in this process, each made
 // larger along one line of growth, from 10 to 10,000 units: template
 // expressions with as many matching lines, parameter lines that become
 // attribute chunks, components of an assembly template, names already
@@ -218,7 +218,7 @@ void register_benchmarks() {
 }
 
 void summarise(const FigureReporter& report, std::ostream& out) {
-  out << "Figure 6: a whole import on the stand-in host as it grows; per unit: (time at N - time\n"
+  out << "Figure 7: a whole import on the stand-in host as it grows; per unit: (time at N - time\n"
          "  at 0) / N (aim: flat within 1.5 times from 100 to 10,000)\n";
   char cell[96];
   std::snprintf(cell, sizeof cell, "  %-16s %11s", "growth", "time at 0");

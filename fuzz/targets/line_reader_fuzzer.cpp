@@ -34,6 +34,17 @@ Lines read_all(MemoryPlatform& platform, bool* read_failed = nullptr) {
     reader.close();
   }
   FUZZ_CHECK(platform.open_files == 0);
+  {
+    // The same lines written into a list that keeps them where they stand,
+    // as the driver reads them into the record.
+    DownloadLineReader reader(platform);
+    FUZZ_CHECK(reader.open(u"Z:\\catalogue\\item.dat"));
+    LineList kept;
+    std::u16string_view line;
+    while (reader.next_line(kept, line)) kept.push_back(line);
+    FUZZ_CHECK(kept == LineList(lines));
+  }
+  FUZZ_CHECK(platform.open_files == 0);
   return lines;
 }
 

@@ -7,14 +7,23 @@
 // it, up to the line feed, is dropped. A file that begins with the UTF-8
 // byte-order mark is read as UTF-8 (the mark skipped), any other as the
 // thread's ANSI code page.
+//
+// Each read block is scanned once: line ends, 0x1A, zero bytes and bytes of
+// 0x80 and above are found while the bytes are widened straight into the
+// room of the LineList that is to keep the lines. A line of such bytes is
+// then converted by the platform, or, for a code page of one byte a
+// character, through a table taken from the platform once per reader.
 #ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 #define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "download/line_list.h"
+#include "download/single_byte_table.h"
 #include "platform/platform.h"
 
 namespace morvex {
@@ -39,7 +48,12 @@ class DownloadLineReader {
   bool open(const std::u16string& download_path);
 
   // Answers false at the end of the file or after a read error; otherwise
-  // true with the next line (possibly empty).
+  // true with the next line (possibly empty) in `line`. The line is written
+  // into the room of `lines` (see LineList::room), where `line` views it
+  // until the next call or until `lines` grows; lines.push_back(line) keeps
+  // it there without a copy. The room is reserved for the whole file.
+  bool next_line(LineList& lines, std::u16string_view& line);
+  // The same, the line copied into a string.
   bool next_line(std::u16string& line);
 
   // Whether a read failed; the reading then stopped short of the end.
@@ -54,24 +68,74 @@ class DownloadLineReader {
   void close();
 
  private:
-  // Reads the next block into block_; false at the end of the file (or of
-  // its text, at a 0x1A byte) and after a read error.
-  bool fill();
-  // Converts one line's bytes and trims the result into line.
-  void deliver(std::string_view bytes, bool ended_by_feed, std::u16string& line);
+  bool read_line(LineList& lines, std::u16string_view& line);
+  // Reads the next block into block_ and widens it into the room of lines,
+  // behind the units of the line that runs on into it; false at the end of
+  // the file (or of its text, at a 0x1A byte) and after a read error.
+  bool fill(LineList& lines);
+  // Whether lines is as the last call left it (or kept the line delivered),
+  // so that the rest of the block stands in its room.
+  bool in_step_with(const LineList& lines) const;
+  // Widens the rest of the block anew, into the room of lines.
+  void rewiden(LineList& lines);
+  // The delivered line of the line that begins at line_begin_ with
+  // `length` units of text and `raw` units up to its end: converted where
+  // its text holds a byte of 0x80 or above that no table has converted,
+  // and trimmed.
+  std::u16string_view deliver(LineList& lines, std::size_t length, std::size_t raw, bool high,
+                              bool cut, bool ended_by_feed);
+  // Converts such a line through the platform into the buffer; answers
+  // where the result begins and how long it is.
+  std::u16string_view convert(LineList& lines, std::size_t length, std::size_t raw, bool cut,
+                              bool ended_by_feed);
+  // The table for the bytes of 0x80 and above, or null while they are
+  // converted by the platform.
+  const char16_t* high_table() const;
+  // Learns whether the code page is one of single bytes; answers whether
+  // so.
+  bool learn_code_page();
 
   Platform& platform_;
   std::unique_ptr<SequentialFile> file_;
   std::string block_;  // the bytes of the current block
   std::size_t block_length_ = 0;
   std::size_t position_ = 0;  // the next unread byte of block_
-  std::string line_bytes_;    // a line that runs over the end of a block
   bool source_done_ = false;  // no further read is to be made
   bool read_failed_ = false;
   bool too_large_ = false;
   std::uint64_t bytes_read_ = 0;
+  std::optional<std::uint64_t> size_;  // as the file reported it at opening
+  bool room_reserved_ = false;
   bool first_block_ = true;
   bool utf8_ = false;
+
+  // Where the block's bytes stand as units in the buffer of the list being
+  // filled: byte i of the block is unit unit_base_ + i (counted modulo
+  // 2^64, as the bytes before position_ may lie before the buffer's start).
+  std::size_t unit_base_ = 0;
+  std::size_t line_begin_ = 0;  // the unit where the current line begins
+  // The positions in the block of its line feeds and zero bytes, and of its
+  // bytes of 0x80 and above while the platform converts them; the next of
+  // each to be looked at.
+  std::unique_ptr<std::uint32_t[]> stops_;
+  std::unique_ptr<std::uint32_t[]> highs_;
+  std::size_t stop_count_ = 0;
+  std::size_t high_count_ = 0;
+  std::size_t next_stop_ = 0;
+  std::size_t next_high_ = 0;
+  // The list as the last call left it: its buffer, where its room began,
+  // and where the line delivered ends.
+  const LineList* list_ = nullptr;
+  const char16_t* list_buffer_ = nullptr;
+  std::size_t list_room_begin_ = 0;
+  std::size_t delivered_end_ = 0;
+
+  // The code page's table, learnt at the first byte of 0x80 and above.
+  enum class CodePageKind { unknown, single_byte, other };
+  CodePageKind code_page_kind_ = CodePageKind::unknown;
+  SingleByteTable table_{};
+  std::string narrow_;  // a line's bytes for the platform's conversion
+  LineList scratch_;    // where lines for next_line(std::u16string&) are written
 };
 
 }  // namespace morvex

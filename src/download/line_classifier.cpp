@@ -18,7 +18,7 @@ constexpr std::u16string_view kProductEnd = u"QuorinVozi_End";
 LineClassifier::LineClassifier(DownloadRecord& record, VersionCheck version_check)
     : record_(record), version_check_(std::move(version_check)) {}
 
-ReadVerdict LineClassifier::feed(const std::u16string& line) {
+ReadVerdict LineClassifier::feed(std::u16string_view line) {
   last_stored_ = Stored::nothing;
   // Version test. Its markers are ordinary lines to the product test below,
   // and every line goes on to that test unless the check ends the import.

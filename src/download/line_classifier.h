@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "download/download_record.h"
 
@@ -30,7 +31,9 @@ class LineClassifier {
   // version_check may be empty: then no check runs.
   LineClassifier(DownloadRecord& record, VersionCheck version_check);
 
-  ReadVerdict feed(const std::u16string& line);
+  // A line that the reader wrote into record.parameter_lines' room is kept
+  // there, when it is a parameter line, without a copy.
+  ReadVerdict feed(std::u16string_view line);
 
   // Where the last line fed was stored; a line may be both a version-block
   // line and a product line, and then the product field is answered.

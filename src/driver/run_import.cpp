@@ -33,8 +33,8 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
   if (!reader.open(download_path)) {
     return reader.too_large() ? Reading::too_large : Reading::unreadable;
   }
-  std::u16string line;
-  while (reader.next_line(line)) {
+  std::u16string_view line;
+  while (reader.next_line(record.parameter_lines, line)) {
     const ReadVerdict verdict = classifier.feed(line);
     if (verdict == ReadVerdict::stop_reading) break;
     if (verdict == ReadVerdict::end_import) return Reading::update_chosen;
