@@ -130,10 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> narrow_path = platform.to_ansi(naming.new_part_path);
   FUZZ_CHECK(!narrow_path || refused_files.count(*narrow_path) == 0);
   FUZZ_CHECK(naming.clone_suffix == u"_" + naming.date_stamp + naming.time_stamp);
-  // Cut at the last separator of either kind, as Windows reads both.
-  const std::size_t last = template_name.find_last_of(u"\\/");
+  // Cut at the last separator of either kind, as Windows reads both, in the
+  // name as the host receives it: back from the code page.
+  const std::optional<std::string> narrow_template = platform.to_ansi(template_name);
+  const std::u16string received =
+      narrow_template ? platform.from_ansi(*narrow_template) : template_name;
+  const std::size_t last = received.find_last_of(u"\\/");
   FUZZ_CHECK(naming.template_base ==
-             (last == std::u16string::npos ? template_name : template_name.substr(last + 1)));
+             (last == std::u16string::npos ? received : received.substr(last + 1)));
 
   // The clone's path, composed from the same pieces, also lies in the
   // assembly's folder.

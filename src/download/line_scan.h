@@ -139,7 +139,7 @@ inline BlockScan scan_block_sse2(const char* bytes, std::size_t begin, std::size
   std::size_t i = begin;
   for (; i + 64 <= size; i += 64) {
     __m128i chunk[4];
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       chunk[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16 * k));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * k),
                        _mm_unpacklo_epi8(chunk[k], zero));

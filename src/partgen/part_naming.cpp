@@ -117,7 +117,11 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   }
 
   naming.clone_suffix = u"_" + naming.date_stamp + naming.time_stamp;
-  naming.template_base = after_last_separator(template_name);
+  // The host names the copy after the template name as it receives it, in
+  // the code page, where a full-width look-alike may have become a
+  // separator.
+  naming.template_base =
+      after_last_separator(through_code_page(platform, template_name).value_or(template_name));
   return result;
 }
 

@@ -123,6 +123,12 @@ const NamingCase kNamingCases[] = {
      NULL_TAG, u"E:\\Asm\\top.prt", kJan7,
      expected(u"D:\\Dl\\", u"D:\\Dl\\Ej\\Pins/EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
               u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
+    // The host receives the name in the code page, whose best fit makes a
+    // full-width backslash a separator.
+    {"template behind a full-width backslash", u"D:\\Dl\\x.dat", u"Ej\uFF3CEP-6", u"P1", NULL_TAG,
+     u"E:\\Asm\\top.prt", kJan7,
+     expected(u"D:\\Dl\\", u"D:\\Dl\\Ej\uFF3CEP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
+              u"E:\\Asm\\\\Zu_P1_0107093005.prt", u"Zu_P1_0107093005", u"_0107093005", u"EP-6")},
     {"template behind a backslash after a slash", u"D:\\Dl\\x.dat", u"Ej/Pins\\EP-6", u"P1",
      NULL_TAG, u"E:\\Asm\\top.prt", kJan7,
      expected(u"D:\\Dl\\", u"D:\\Dl\\Ej/Pins\\EP-6.prt", u"E:\\Asm\\", u"0107", u"093005", u"P1",
