@@ -346,8 +346,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string read = trimmed(options.utf8_mark ? platform.from_utf8(template_name)
                                                           : platform.from_ansi(template_name));
     const std::optional<std::string> narrow = platform.to_ansi(read);
-    const bool leaves = leaves_its_folder(read) ||
-                        (narrow && leaves_its_folder(platform.from_ansi(*narrow)));
+    const bool leaves =
+        leaves_its_folder(read) || (narrow && leaves_its_folder(platform.from_ansi(*narrow)));
     FUZZ_CHECK(refused == leaves);
   }
   if (refused) FUZZ_CHECK(!host.clone_started);
@@ -376,11 +376,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(path.parent_path() == mould && (saved || copy));
   }
 
-  // The template's copy is gone, unless it is the new part itself.
+  // The template's copy is gone, unless it is the new part itself. A file
+  // that was there before under the copy's name (a name already taken, which
+  // the host's clone refuses to write) is not the copy; that it is unchanged
+  // is checked above.
   for (const std::optional<std::string>& name : host.templates) {
     const fs::path copy =
         mould / (fs::path(*native_of(*name)).stem().string() + "_" + kStamp + ".prt");
-    if (!fs::exists(copy)) continue;
+    if (!fs::exists(copy) || before.count(copy.string()) != 0) continue;
     bool is_new_part = false;
     for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
     FUZZ_CHECK(is_new_part);
