@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/make_platform.h"
-
 #include "common/text.h"
 #include "platform/case_rule.h"
+#include "platform/make_platform.h"
 
 namespace morvex::testing {
 namespace {
