@@ -100,9 +100,11 @@ std::ostream& operator<<(std::ostream& out, const Reading& reading) {
   return out;
 }
 
-Reading read_by_reference(Platform& platform) {
+// Either reader, a string a line.
+template <typename Reader>
+Reading read_into_strings(Platform& platform) {
   Reading reading;
-  reference::ReferenceLineReader reader(platform);
+  Reader reader(platform);
   reading.opened = reader.open(kPath);
   std::u16string line;
   while (reader.next_line(line)) reading.lines.push_back(line);
@@ -111,16 +113,8 @@ Reading read_by_reference(Platform& platform) {
   return reading;
 }
 
-// The product's reader into a string each.
-Reading read_into_strings(Platform& platform) {
-  Reading reading;
-  DownloadLineReader reader(platform);
-  reading.opened = reader.open(kPath);
-  std::u16string line;
-  while (reader.next_line(line)) reading.lines.push_back(line);
-  reading.read_failed = reader.read_failed();
-  reading.too_large = reader.too_large();
-  return reading;
+Reading read_by_reference(Platform& platform) {
+  return read_into_strings<reference::ReferenceLineReader>(platform);
 }
 
 // The product's reader into a list that keeps every second line where it
@@ -182,7 +176,7 @@ bool same_reading(CodePagePlatform& platform, const std::string& bytes, const Re
   platform.bytes = bytes;
   platform.plan = plan;
   const Reading expected = read_by_reference(platform);
-  const Reading strings = read_into_strings(platform);
+  const Reading strings = read_into_strings<DownloadLineReader>(platform);
   const Reading listed = read_into_list(platform);
   EXPECT_EQ(strings, expected);
   EXPECT_EQ(listed, expected);
