@@ -32,7 +32,7 @@ typedef unsigned char logical; /* a one-byte truth value: 0 false, 1 true */
 
 /* Sizes of the host's fixed text buffers, terminator included: up to so many
    characters of up to 3 bytes each. */
-#define MAX_FSPEC_NCHARS 1156 /* a file specification */
+#define MAX_FSPEC_NCHARS 1156 /* a full file path */
 #define MAX_FSPEC_BUFSIZE (MAX_FSPEC_NCHARS * 3 + 1)
 #define MAX_ENTITY_NAME_NCHARS 128 /* a reference-set name */
 #define MAX_ENTITY_NAME_BUFSIZE (MAX_ENTITY_NAME_NCHARS * 3 + 1)

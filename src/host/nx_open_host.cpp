@@ -17,7 +17,7 @@ static_assert(offsetof(UF_PART_load_status_t, file_names) == 8, "file names at 8
 static_assert(offsetof(UF_PART_load_status_t, statuses) == 8 + sizeof(char**),
               "status codes after the file names");
 
-// The part file name's buffer: the host's file-specification size, and never
+// The part file name's buffer: the host's size for a full file path, and never
 // less than 256 bytes.
 constexpr std::size_t kPartNameBufferSize = MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_BUFSIZE : 256;
 
