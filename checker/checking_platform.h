@@ -6,6 +6,7 @@
 #define MORVEX_CHECKER_CHECKING_PLATFORM_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,13 @@ class CheckingPlatform final : public testing::PlatformWrapper {
     std::vector<std::u16string> folders_created;  // would have been
   };
   // Starts the trace of the next file.
-  void begin_file() { trace_ = Trace{}; }
+  void begin_file() {
+    trace_ = Trace{};
+    clone_copy_.reset();
+  }
+  // From now on until the next file, a file stands under path as the clone
+  // would have written it: the import's record of its own files finds it.
+  void show_clone_copy(const std::u16string& path) { clone_copy_ = path; }
   const Trace& trace() const { return trace_; }
 
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
@@ -36,10 +43,17 @@ class CheckingPlatform final : public testing::PlatformWrapper {
   LocalTime local_time() override { return now_; }
   bool create_directory(const char* narrow_path) override;
   bool delete_file(const std::u16string&) override { return false; }
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  bool exists(const char* narrow_path) override;
+  std::optional<FileIdentity> file_identity(const std::u16string& path) override;
+  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override;
 
  private:
   LocalTime now_;
+  bool is_clone_copy(const std::u16string& path) const;
+
   Trace trace_;
+  std::optional<std::u16string> clone_copy_;
 };
 
 }  // namespace morvex::checker

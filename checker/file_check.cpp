@@ -12,6 +12,7 @@
 #include "partgen/apply_parameters.h"
 #include "partgen/catalogue_attributes.h"
 #include "partgen/clone_template.h"
+#include "partgen/import_files.h"
 #include "partgen/part_naming.h"
 #include "paths.h"
 #include "platform/code_page_round_trip.h"
@@ -232,8 +233,9 @@ void FileChecker::judge_import(FileCheck& check, const Lines& lines, DownloadRec
   }
   host_.use_template(template_part);
 
-  CloneFile clone = clone_template(host_, platform_, naming);
-  std::optional<OpenCopy> copy = apply_parameters(host_, RecordingHost::kWorkPart, clone.path(),
+  ImportFiles files(platform_);
+  const std::u16string clone_path = clone_template(host_, platform_, naming, files);
+  std::optional<OpenCopy> copy = apply_parameters(host_, RecordingHost::kWorkPart, clone_path,
                                                   naming.new_part_path, record.parameter_lines);
   check.folders_created = platform_.trace().folders_created;
   if (!copy) {

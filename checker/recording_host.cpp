@@ -61,7 +61,10 @@ int RecordingHost::clone_perform() {
   std::u16string name = clone_template_.substr(clone_template_.rfind(u'\\') + 1);
   const std::size_t dot = name.rfind(u'.');
   if (dot != std::u16string::npos) name.insert(dot, clone_text_);
-  const bool cloned = is_file(clone_template_) && !is_file(clone_directory_ + u"\\" + name);
+  const std::u16string copy = clone_directory_ + u"\\" + name;
+  const bool cloned = is_file(clone_template_) && !is_file(copy);
+  // The import finds the copy it would have: the platform shows it.
+  if (cloned) platform_.show_clone_copy(copy);
   return cloned ? 0 : 1;
 }
 

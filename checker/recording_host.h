@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "edit_trial.h"
+#include "checking_platform.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -45,7 +46,7 @@ class RecordingHost final : public Host {
   static constexpr tag_t kNewPart = 2;
   static constexpr tag_t kRootOccurrence = 3;
 
-  explicit RecordingHost(Platform& platform) : platform_(platform) {}
+  explicit RecordingHost(CheckingPlatform& platform) : platform_(platform) {}
 
   // Starts the record of the next file, whose work part lies in that file.
   void begin_file(const std::u16string& work_part_file);
@@ -95,7 +96,7 @@ class RecordingHost final : public Host {
   Received received(const std::u16string& text);
   bool is_file(const std::u16string& path);
 
-  Platform& platform_;
+  CheckingPlatform& platform_;
   std::u16string work_part_file_;
   const standin::TrialPart* template_part_ = nullptr;
   std::u16string clone_template_;

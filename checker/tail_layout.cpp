@@ -6,7 +6,7 @@
 
 namespace morvex::checker {
 
-std::vector<TailField> tail_layout(Platform& platform) {
+std::vector<TailField> tail_layout(CheckingPlatform& platform) {
   std::vector<TailField> layout;
   for (auto member :
        {&TailFields::isset, &TailFields::type_attr, &TailFields::photo, &TailFields::part_name,

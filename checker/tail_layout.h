@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "checking_platform.h"
+
 #include "download/parameter_list.h"
 #include "platform/platform.h"
 
@@ -19,7 +21,7 @@ struct TailField {
   std::u16string title;  // of the attribute it fills
 };
 
-std::vector<TailField> tail_layout(Platform& platform);
+std::vector<TailField> tail_layout(CheckingPlatform& platform);
 
 }  // namespace morvex::checker
 

@@ -28,6 +28,8 @@ class RecordingHost : public testing::NullHost {
   // Answers ask_part_tag; none given: no part of that name is loaded.
   std::function<tag_t(const std::u16string&)> part_tag_answer;
   int clone_failures = 0;
+  // What the clone writes, called when it is performed.
+  std::function<void()> clone_writes;
 
   std::vector<std::u16string> messages;
   std::vector<WrittenAttribute> attributes;
@@ -40,7 +42,10 @@ class RecordingHost : public testing::NullHost {
   std::u16string ask_component_part_file(tag_t) override { return work_part_file; }
   std::u16string ask_part_name(tag_t) override { return work_part_file; }
   tag_t ask_part_tag(const std::u16string& part_path) override;
-  int clone_perform() override { return clone_failures; }
+  int clone_perform() override {
+    if (clone_writes) clone_writes();
+    return clone_failures;
+  }
   OpenedPart part_open(const std::u16string&) override { return {0, 0x300}; }
   int edit_expression(const std::u16string& expression) override;
   void assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;

@@ -140,12 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              (last == std::u16string::npos ? received : received.substr(last + 1)));
 
   // The clone's path, composed from the same pieces, also lies in the
-  // assembly's folder.
-  const std::u16string clone_path = clone_template(host, platform, naming).path();
+  // assembly's folder; it is answered only when the clone wrote it, and a
+  // failed clone answers none.
   const std::u16string composed =
       trimmed(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
-  FUZZ_CHECK(clone_path == composed);
+  host.clone_writes = [&] { platform.add_file(composed, "the host's copy"); };
+  {
+    // Empty when the copy's name cannot be told as a file of the clone's
+    // (a name the double's folders do not hold), else the composed one.
+    ImportFiles files(platform);
+    const std::u16string answered = clone_template(host, platform, naming, files);
+    FUZZ_CHECK(answered.empty() || answered == composed);
+  }
   host.clone_failures = 1;
-  FUZZ_CHECK(clone_template(host, platform, naming).path().empty());
+  {
+    ImportFiles files(platform);
+    FUZZ_CHECK(clone_template(host, platform, naming, files).empty());
+  }
   return 0;
 }

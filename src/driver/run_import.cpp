@@ -12,6 +12,7 @@
 #include "partgen/apply_parameters.h"
 #include "partgen/catalogue_attributes.h"
 #include "partgen/clone_template.h"
+#include "partgen/import_files.h"
 #include "partgen/part_naming.h"
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
@@ -84,16 +85,16 @@ void run_import(Host& host, Platform& platform) {
     return;
   }
 
-  // Each goes when the import ends, whichever way it ends, unless the
-  // clean-up has taken it: the copy closed unsaved, the clone's file
-  // removed unless it is the saved part.
-  CloneFile clone = clone_template(host, platform, naming);
-  std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone.path(),
+  // Declared before the copy, so that on every way out the copy is closed
+  // before the files the import made are removed.
+  ImportFiles files(platform);
+  const std::u16string clone_path = clone_template(host, platform, naming, files);
+  std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone_path,
                                                   naming.new_part_path, record.parameter_lines);
   if (!copy) return;  // the user has been told
 
   write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
-  if (!save_and_clean_up(host, std::move(*copy), std::move(clone), naming.new_part_path)) {
+  if (!save_and_clean_up(host, std::move(*copy), files, naming.new_part_path)) {
     return;  // the user has been told; there is no part to place
   }
 

@@ -84,8 +84,10 @@ class Host {
                                   const std::u16string& new_text) = 0;
   // UF_CLONE_set_def_directory: the folder the copies are written to.
   virtual void clone_set_def_directory(const std::u16string& directory) = 0;
-  // UF_CLONE_perform_clone: writes the copies. Answers how many parts it
-  // could not copy: above 0 the clone failed and wrote nothing of its own.
+  // UF_CLONE_perform_clone: writes the copies. Answers 0 when the clone
+  // worked: the host answered 0 and reported no part it could not copy.
+  // Otherwise the host's own answer when it is not 0, else the count of
+  // parts not copied; the clone failed, whatever it may have written.
   virtual int clone_perform() = 0;
   // UF_CLONE_terminate: closes the operation opened by clone_initialise.
   virtual void clone_terminate() = 0;

@@ -152,9 +152,11 @@ void NxOpenHost::clone_set_def_directory(const std::u16string& directory) {
 
 int NxOpenHost::clone_perform() {
   prepare_naming_failures();
-  calls_.UF_CLONE_perform_clone(&naming_failures_);
+  const int answer = calls_.UF_CLONE_perform_clone(&naming_failures_);
   naming_failures_prepared_ = false;
-  return failure_count_after(calls_, naming_failures_);
+  const int failures = failure_count_after(calls_, naming_failures_);
+  if (answer != 0) return answer;
+  return failures > 0 ? failures : 0;
 }
 
 void NxOpenHost::clone_terminate() { calls_.UF_CLONE_terminate(); }

@@ -1,6 +1,5 @@
 #include "partgen/clone_template.h"
 
-#include <utility>
 
 #include "common/text.h"
 #include "host/host_values.h"
@@ -46,12 +45,14 @@ void ensure_folder(Platform& platform, const std::u16string& folder) {
 
 }  // namespace
 
-CloneFile clone_template(Host& host, Platform& platform, const PartNaming& naming) {
-  // Composed before the clone writes anything, so that nothing can fail
-  // between the copy being written and its owner holding its path.
-  std::u16string copy_path =
+std::u16string clone_template(Host& host, Platform& platform, const PartNaming& naming,
+                              ImportFiles& files) {
+  const std::u16string copy_path =
       trim(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
-  std::u16string new_part_path = naming.new_part_path;
+  // Whatever stands under the copy's name is not the import's to open,
+  // save over or remove, so the host is not asked to clone onto it.
+  if (platform.exists(NarrowText(platform, copy_path).get())) return std::u16string();
+
   bool cloned = false;
   {
     CloneOperation operation(host);
@@ -60,16 +61,20 @@ CloneFile clone_template(Host& host, Platform& platform, const PartNaming& namin
     host.clone_set_def_naming(kCloneNamingByRule);
 
     // A rule that cannot name every part does not decide the outcome: the
-    // clone's own count does.
+    // clone's own answer does.
     host.clone_set_name_rule(kNameRuleAppendBeforeExtension, u"", naming.clone_suffix);
 
     ensure_folder(platform, naming.assembly_dir);
+    if (!files.note_folder_before_clone(naming.assembly_dir, copy_path, naming.clone_suffix)) {
+      return std::u16string();
+    }
     host.clone_set_def_directory(naming.assembly_dir);
-    cloned = host.clone_perform() <= 0;
+    cloned = host.clone_perform() == 0;
   }
-  // A failed clone wrote nothing: a file under that name is someone else's.
-  if (!cloned) return CloneFile();
-  return CloneFile(platform, std::move(copy_path), std::move(new_part_path));
+  // What a failed clone wrote is recorded as well, so that it goes; only
+  // files under names that were free before count as its own.
+  const bool copy_recorded = files.record_clone();
+  return cloned && copy_recorded ? copy_path : std::u16string();
 }
 
 }  // namespace morvex

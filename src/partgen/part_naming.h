@@ -28,11 +28,12 @@ struct NamingResult {
   PartNaming naming;
 };
 
-// Whether template_name stays inside the download file's folder, as
-// Windows reads it with the folder in front: no ".." segment between
-// backslashes or slashes, and no ":" anywhere (a drive, or a stream inside
-// another file). A leading separator stays inside: the doubled one reads
-// as one.
+// Whether template_name names a file inside the download file's folder, as
+// Windows reads it with the folder in front: not empty and not ending in a
+// backslash or slash (the file's name is what follows the last one), no
+// ".." segment between separators, and no ":" anywhere (a drive, or a
+// stream inside another file). A leading separator stays inside: the
+// doubled one reads as one.
 bool template_name_stays_inside(const std::u16string& template_name);
 
 // Why no part can be made from template_name: it leaves the catalogue

@@ -4,21 +4,23 @@
 
 namespace morvex {
 
-bool save_and_clean_up(Host& host, OpenCopy copy, CloneFile clone,
+bool save_and_clean_up(Host& host, OpenCopy copy, ImportFiles& files,
                        const std::u16string& new_part_path) {
-  // Both end here, in this order, whenever the caller's arguments would.
-  CloneFile clone_file = std::move(clone);
+  // Closed here, whenever the caller's argument would be.
   OpenCopy open_copy = std::move(copy);
 
-  if (host.part_save() != 0) {
+  // A file that stood there before the save is someone else's, unless the
+  // clone wrote it: the save would write over it.
+  if (!files.may_save_as(new_part_path) || host.part_save() != 0) {
     host.message(u"The new part could not be saved: " + new_part_path);
     open_copy.close_unsaved();
-    clone_file.remove(NewPart::kNotSaved);
+    files.record_failed_save(new_part_path);
+    files.clean_up();
     return false;
   }
-  clone_file.mark_saved();
+  files.record_saved_part(new_part_path);
   open_copy.close_saved();
-  clone_file.remove(NewPart::kSaved);
+  files.clean_up();
   return true;
 }
 

@@ -13,6 +13,9 @@ bool is_separator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
 bool template_name_stays_inside(const std::u16string& template_name) {
   if (template_name.find(u':') != std::u16string::npos) return false;
+  // The template's file is named after what follows the last separator:
+  // without it the name is the folder's own.
+  if (template_name.empty() || is_separator(template_name.back())) return false;
   std::size_t segment_start = 0;
   for (std::size_t i = 0; i <= template_name.size(); ++i) {
     if (i < template_name.size() && !is_separator(template_name[i])) continue;

@@ -63,6 +63,17 @@ struct LocalTime {
   int milliseconds = 0;
 };
 
+// What tells one file from another however it is named: the volume serial
+// number and file index on Windows, the device and inode on Linux.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && index == other.index;
+  }
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
 // A file opened for reading its bytes in order.
 class SequentialFile {
  public:
@@ -102,10 +113,20 @@ class Platform {
   virtual std::uint32_t file_attributes(const std::u16string& path) = 0;
   // CreateDirectoryA on the narrow path; false when it failed or is null.
   virtual bool create_directory(const char* narrow_path) = 0;
-  // Whether a file or directory exists under the narrow path (null: no).
+  // Whether anything stands under the narrow path: a file, a folder, a link
+  // (a dangling one too) or another reparse point, judged without following
+  // links (null: no). A name is free only where this answers false.
   virtual bool exists(const char* narrow_path) = 0;
-  // DeleteFileW; true when the file was removed.
+  // DeleteFileW; true when the file was removed. A link is removed itself,
+  // never what it points to.
   virtual bool delete_file(const std::u16string& path) = 0;
+  // The identity of what stands under the path itself, a link not followed;
+  // nothing when nothing stands there or it cannot be examined.
+  virtual std::optional<FileIdentity> file_identity(const std::u16string& path) = 0;
+  // The names of the entries of a folder ("." and ".." left out), in no
+  // particular order; nothing when the folder cannot be listed.
+  virtual std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder) = 0;
   // Whether the two paths name one and the same file, judged by the file
   // itself (volume and file index on Windows, device and inode on Linux),
   // however the paths are spelled. True only when both exist and are one

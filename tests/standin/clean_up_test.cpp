@@ -10,6 +10,7 @@
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "partgen/apply_parameters.h"
+#include "partgen/import_files.h"
 #include "partgen/save_and_clean_up.h"
 #include "platform/make_platform.h"
 #include "standin_fixture.h"
@@ -31,14 +32,21 @@ class CleanUpOnTheStandin : public StandinTest {
   static std::u16string wide(const std::string& text) {
     return std::u16string(text.begin(), text.end());  // the scratch paths are ASCII
   }
-  // Opens the copy under clone_path, renames it to new_part_path, saves and
-  // cleans up as an import does; answers what the save answered.
-  bool import(const std::u16string& clone_path, const std::u16string& new_part_path) {
+  // The clone writes its copy (write_copy) into the work folder; the import
+  // records it, opens it under clone_path, renames it to new_part_path,
+  // saves and cleans up. Answers what the save answered.
+  template <typename WriteCopy>
+  bool import(const std::u16string& clone_path, const std::u16string& new_part_path,
+              WriteCopy write_copy) {
+    ImportFiles files(*platform);
+    EXPECT_TRUE(files.note_folder_before_clone(wide(windows("asm")) + u"\\", clone_path,
+                                               u"_0107093005"));
+    write_copy();
+    EXPECT_TRUE(files.record_clone());
     std::optional<OpenCopy> copy =
         apply_parameters(host, work_part, clone_path, new_part_path, kNineLines);
     if (!copy) return false;
-    return save_and_clean_up(host, std::move(*copy),
-                             CloneFile(*platform, clone_path, new_part_path), new_part_path);
+    return save_and_clean_up(host, std::move(*copy), files, new_part_path);
   }
 
   std::unique_ptr<Platform> platform = make_platform();
@@ -59,8 +67,10 @@ TEST_F(CleanUpOnTheStandin, TheSavedPartSurvivesAClonePathSpelledAnotherWay) {
     SCOPED_TRACE(std::string(clone_path.begin(), clone_path.end()));
     // The clone wrote its copy under the very file the new part is saved to.
     write("asm/sub/keep", "");
-    write("asm/Zu_P1_0107093005.prt", part_with_expressions(R"({"name": "D", "formula": "6"})"));
-    ASSERT_TRUE(import(clone_path, new_part_path));
+    fs::remove(root / "asm/Zu_P1_0107093005.prt");
+    ASSERT_TRUE(import(clone_path, new_part_path, [&] {
+      write("asm/Zu_P1_0107093005.prt", part_with_expressions(R"({"name": "D", "formula": "6"})"));
+    }));
     ASSERT_TRUE(fs::exists(root / "asm/Zu_P1_0107093005.prt"));
     EXPECT_EQ(json_of("asm/Zu_P1_0107093005.prt")["attributes"].size(), 0u);
     EXPECT_EQ(json_of("asm/Zu_P1_0107093005.prt")["expressions"][0]["name"], "D");
@@ -69,15 +79,49 @@ TEST_F(CleanUpOnTheStandin, TheSavedPartSurvivesAClonePathSpelledAnotherWay) {
 }
 
 TEST_F(CleanUpOnTheStandin, AFailedSaveWritesNothingAndTheClonesFileGoes) {
-  write("asm/PIN_0107093005.prt", part_with_expressions(""));
   const std::u16string clone_path = wide(windows("asm")) + u"\\\\PIN_0107093005.prt";
   const std::u16string new_part_path = wide(windows("asm")) + u"\\\\Zu_P1_0107093005.prt";
   ASSERT_TRUE(add_fail_rule("UF_PART_save"));
-  EXPECT_FALSE(import(clone_path, new_part_path));
+  EXPECT_FALSE(import(clone_path, new_part_path,
+                      [&] { write("asm/PIN_0107093005.prt", part_with_expressions("")); }));
   EXPECT_FALSE(fs::exists(root / "asm/Zu_P1_0107093005.prt"));
   EXPECT_FALSE(fs::exists(root / "asm/PIN_0107093005.prt"));
   EXPECT_EQ(UF_ASSEM_ask_work_part(), work_part);
   for (const LoadedPart& part : loaded_parts()) EXPECT_EQ(part.tag, work_part) << part.file;
+}
+
+// On a disk whose names are case-sensitive, a copy and a new part whose
+// names differ only in letter case are two files: the copy goes.
+TEST_F(CleanUpOnTheStandin, TwoFilesWhoseNamesDifferOnlyInCaseAreTwo) {
+  const std::u16string folder = wide(windows("asm")) + u"\\";
+  const std::u16string copy = folder + u"\\zu_x_0107093005.prt";
+  const std::u16string saved = folder + u"\\Zu_X_0107093005.prt";
+  {
+    ImportFiles files(*platform);
+    ASSERT_TRUE(files.note_folder_before_clone(folder, copy, u"_0107093005"));
+    write("asm/zu_x_0107093005.prt", part_with_expressions(""));
+    ASSERT_TRUE(files.record_clone());
+    ASSERT_TRUE(files.may_save_as(saved));
+    write("asm/Zu_X_0107093005.prt", part_with_expressions(""));
+    files.record_saved_part(saved);
+  }
+  EXPECT_FALSE(fs::exists(root / "asm/zu_x_0107093005.prt"));
+  EXPECT_TRUE(fs::exists(root / "asm/Zu_X_0107093005.prt"));
+}
+
+// A link under a name is something standing there, even when what it
+// points to is gone: neither the clone's copy nor the new part is written
+// through it.
+TEST_F(CleanUpOnTheStandin, ALinkUnderANameIsNoFreeName) {
+  const std::u16string folder = wide(windows("asm")) + u"\\";
+  fs::create_symlink(root / "elsewhere/gone.prt", root / "asm/Zu_X_0107093005.prt");
+  write("elsewhere/there.prt", "kept");
+  fs::create_symlink(root / "elsewhere/there.prt", root / "asm/PIN_0107093005.prt");
+  ImportFiles files(*platform);
+  EXPECT_FALSE(files.may_save_as(folder + u"Zu_X_0107093005.prt"));
+  EXPECT_FALSE(files.may_save_as(folder + u"PIN_0107093005.prt"));
+  const std::optional<std::string> narrow = platform->to_ansi(folder + u"Zu_X_0107093005.prt");
+  EXPECT_TRUE(platform->exists(narrow->c_str()));
 }
 
 }  // namespace

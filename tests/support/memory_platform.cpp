@@ -91,11 +91,48 @@ bool MemoryPlatform::is_same_file(const std::u16string& a, const std::u16string&
   return !a.empty() && !b.empty() && exists_under(key_a) && key_a == key_b;
 }
 
-void MemoryPlatform::add_file(const std::u16string& path, std::string bytes) {
-  files_[key(path)] = std::move(bytes);
+void MemoryPlatform::note_entry(const std::u16string& k, const std::u16string& path) {
+  if (identities_.emplace(k, next_identity_).second) ++next_identity_;
+  const std::size_t last = path.find_last_of(u"\\/", path.find_last_not_of(u"\\/"));
+  std::u16string name = last == std::u16string::npos ? path : path.substr(last + 1);
+  while (!name.empty() && (name.back() == u'\\' || name.back() == u'/')) name.pop_back();
+  names_.emplace(k, std::move(name));
 }
 
-void MemoryPlatform::add_directory(const std::u16string& path) { directories_.insert(key(path)); }
+void MemoryPlatform::add_file(const std::u16string& path, std::string bytes) {
+  const std::u16string k = key(path);
+  files_[k] = std::move(bytes);
+  note_entry(k, path);
+}
+
+void MemoryPlatform::add_directory(const std::u16string& path) {
+  const std::u16string k = key(path);
+  directories_.insert(k);
+  note_entry(k, path);
+}
+
+std::optional<FileIdentity> MemoryPlatform::file_identity(const std::u16string& path) {
+  if (faults.fails("file_identity")) return std::nullopt;
+  const std::u16string k = key(path);
+  if (!files_.count(k) && !directories_.count(k)) return std::nullopt;
+  return FileIdentity{1, identities_.at(k)};
+}
+
+std::optional<std::vector<std::u16string>> MemoryPlatform::folder_entries(
+    const std::u16string& folder) {
+  if (faults.fails("folder_entries")) return std::nullopt;
+  const std::u16string parent = key(folder);
+  if (!directories_.count(parent)) return std::nullopt;
+  std::vector<std::u16string> names;
+  for (const auto& [k, name] : names_) {
+    if (k.size() > parent.size() && k.compare(0, parent.size(), parent) == 0 &&
+        k[parent.size()] == u'\\' && k.find(u'\\', parent.size() + 1) == std::u16string::npos &&
+        (files_.count(k) || directories_.count(k))) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
 
 bool MemoryPlatform::has_file(const std::u16string& path) const {
   return files_.count(key(path)) != 0;
@@ -144,6 +181,7 @@ bool MemoryPlatform::create_directory(const char* narrow_path) {
     return false;
   }
   directories_.insert(k);
+  note_entry(k, path);
   created_directories.push_back(path);
   return true;
 }
@@ -162,6 +200,8 @@ bool MemoryPlatform::delete_file(const std::u16string& path) {
   const std::u16string k = key(path);
   if (undeletable.count(path) || undeletable.count(k) || !files_.count(k)) return false;
   files_.erase(k);
+  identities_.erase(k);
+  names_.erase(k);
   deleted_files.push_back(path);
   return true;
 }

@@ -63,7 +63,7 @@ class MemoryPlatform : public Platform {
   // that is asked for).
   std::vector<std::size_t> read_sizes;
   // File calls failing by name (create_directory, exists, delete_file,
-  // open_for_reading), as the system refuses them; every file call is
+  // file_identity, folder_entries, open_for_reading), as the system refuses them; every file call is
   // logged there.
   CallFaults faults;
   // Files that answer this size (or none) in place of their own.
@@ -86,6 +86,8 @@ class MemoryPlatform : public Platform {
   bool create_directory(const char* narrow_path) override;
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
+  std::optional<FileIdentity> file_identity(const std::u16string& path) override;
+  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
@@ -99,6 +101,12 @@ class MemoryPlatform : public Platform {
   std::map<std::u16string, std::u16string> spellings_;
   std::map<std::u16string, std::string> files_;
   std::set<std::u16string> directories_;
+  // Each entry's identity (a new one for every file made) and its name as
+  // it was first given, by key.
+  std::map<std::u16string, std::uint64_t> identities_;
+  std::map<std::u16string, std::u16string> names_;
+  std::uint64_t next_identity_ = 1;
+  void note_entry(const std::u16string& key, const std::u16string& path);
   // The code page's conversions, shared by copies.
   std::shared_ptr<Platform> text_;
 };

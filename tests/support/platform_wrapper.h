@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -39,6 +40,13 @@ class PlatformWrapper : public Platform {
   }
   bool exists(const char* narrow_path) override { return target_.exists(narrow_path); }
   bool delete_file(const std::u16string& path) override { return target_.delete_file(path); }
+  std::optional<FileIdentity> file_identity(const std::u16string& path) override {
+    return target_.file_identity(path);
+  }
+  std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder) override {
+    return target_.folder_entries(folder);
+  }
   bool is_same_file(const std::u16string& a, const std::u16string& b) override {
     return target_.is_same_file(a, b);
   }

@@ -116,11 +116,35 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
   // The first name was taken; the others make their part under it.
   const std::string stamp = stamp_of(scenarios[0].now);
   EXPECT_EQ(pin.saved_files, std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + "_2.prt"});
+  // What each of the others makes: the part under its first name, under
+  // the next one when a link stands there, or nothing at all when the
+  // copy's name is taken or the template names no file.
+  const std::string first = "mould/Zu_EJP-6-150_" + stamp + ".prt";
+  const std::string second = "mould/Zu_EJP-6-150_" + stamp + "_2.prt";
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"the template's copy named like the new part", {first}},
+      {"the copy and the new part one file under two names", {second}},
+      {"the work part's folder gone, to be made again", {first}},
+      {"a designer's part under the copy's name", {}},
+      {"a live link under the copy's name", {}},
+      {"a dangling link under the copy's name", {}},
+      {"a live link under the new part's name", {second}},
+      {"a dangling link under the new part's name", {second}},
+      {"an assembly template with a component named like the new part", {}},
+      {"the template name \"\"", {}},
+      {"the template name \"pins\\\"", {}},
+      {"a designer's part whose name differs from the copy's in case", {first}},
+      {"a template named like the new part but for case", {"mould/Zu_X_" + stamp + ".prt"}},
+  };
   for (std::size_t i = 3; i < scenarios.size(); ++i) {
+    const auto outcome = expected.find(scenarios[i].name);
+    ASSERT_NE(outcome, expected.end()) << scenarios[i].name;
     const RunReport made = clean_run(scenarios[i]);
-    EXPECT_EQ(made.saved_files, std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + ".prt"})
-        << scenarios[i].name;
-    EXPECT_EQ(made.instances_added, 1) << scenarios[i].name;
+    EXPECT_EQ(made.saved_files, outcome->second) << scenarios[i].name;
+    EXPECT_EQ(made.instances_added, outcome->second.empty() ? 0 : 1) << scenarios[i].name;
+    if (outcome->second.empty()) {
+      EXPECT_EQ(made.messages.size(), 1u) << scenarios[i].name;
+    }
   }
 }
 

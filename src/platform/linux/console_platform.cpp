@@ -76,6 +76,23 @@ bool ConsolePlatform::delete_file(const std::u16string& path) {
   return native && native_delete_file(*native);
 }
 
+std::optional<FileIdentity> ConsolePlatform::file_identity(const std::u16string& path) {
+  const std::optional<std::string> native = native_of_wide(path);
+  return native ? native_file_identity(*native) : std::nullopt;
+}
+
+std::optional<std::vector<std::u16string>> ConsolePlatform::folder_entries(
+    const std::u16string& folder) {
+  const std::optional<std::string> native = native_of_wide(folder);
+  if (!native) return std::nullopt;
+  std::optional<std::vector<std::string>> names = native_folder_entries(*native);
+  if (!names) return std::nullopt;
+  std::vector<std::u16string> entries;
+  entries.reserve(names->size());
+  for (const std::string& name : *names) entries.push_back(decode_utf8(name));
+  return entries;
+}
+
 bool ConsolePlatform::is_same_file(const std::u16string& a, const std::u16string& b) {
   const std::optional<std::string> native_a = native_of_wide(a);
   const std::optional<std::string> native_b = native_of_wide(b);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,10 +25,19 @@ std::uint32_t native_file_attributes(const std::string& path);
 // or its parent is missing, as CreateDirectory does.
 bool native_create_directory(const std::string& path);
 
+// Whether anything stands under the path, a link not followed.
 bool native_exists(const std::string& path);
 
-// Removes a file; a folder (or anything else that is not a file) stays.
+// Removes a file or a link itself (never what the link points to); a
+// folder (or anything else) stays.
 bool native_delete_file(const std::string& path);
+
+// The device and inode of what stands under the path, a link not followed.
+std::optional<FileIdentity> native_file_identity(const std::string& path);
+
+// The names in the folder, "." and ".." left out; nothing when it cannot be
+// read to its end.
+std::optional<std::vector<std::string>> native_folder_entries(const std::string& folder);
 
 // Whether both paths exist and name one file (the same device and inode).
 bool native_same_file(const std::string& a, const std::string& b);

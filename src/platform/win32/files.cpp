@@ -39,12 +39,20 @@ class HandleFile final : public SequentialFile {
 
 // A handle that asks nothing of the file's contents and shares it fully,
 // so that it can be had whoever else holds the file open; folders too.
+// With kOwnEntry a link or other reparse point is examined itself, not what
+// it points to.
+enum class Follow { kLinks, kOwnEntry };
+
 class IdentityHandle {
  public:
-  explicit IdentityHandle(const std::u16string& path)
+  explicit IdentityHandle(const std::u16string& path, Follow follow = Follow::kLinks)
       : handle_(CreateFileW(win32::wide(path), 0,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+                            OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | (follow == Follow::kOwnEntry
+                                                              ? FILE_FLAG_OPEN_REPARSE_POINT
+                                                              : 0),
+                            nullptr)) {}
   ~IdentityHandle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -81,6 +89,37 @@ bool Win32Platform::exists(const char* narrow_path) {
 
 bool Win32Platform::delete_file(const std::u16string& path) {
   return DeleteFileW(win32::wide(path)) != 0;
+}
+
+std::optional<FileIdentity> Win32Platform::file_identity(const std::u16string& path) {
+  const IdentityHandle handle(path, Follow::kOwnEntry);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!handle.identify(information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                          information.nFileIndexLow};
+}
+
+std::optional<std::vector<std::u16string>> Win32Platform::folder_entries(
+    const std::u16string& folder) {
+  std::u16string pattern = folder;
+  if (!pattern.empty() && pattern.back() != u'\\' && pattern.back() != u'/') pattern += u'\\';
+  pattern += u'*';
+  WIN32_FIND_DATAW found{};
+  struct Search {
+    HANDLE handle;
+    ~Search() {
+      if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
+    }
+  } search{FindFirstFileW(win32::wide(pattern), &found)};
+  if (search.handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::u16string> names;
+  do {
+    std::u16string name = win32::from_wide(found.cFileName);
+    if (name != u"." && name != u"..") names.push_back(std::move(name));
+  } while (FindNextFileW(search.handle, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+  return names;
 }
 
 bool Win32Platform::is_same_file(const std::u16string& a, const std::u16string& b) {

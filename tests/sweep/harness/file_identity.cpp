@@ -25,6 +25,13 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
                       static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileIdentity> entry_identity_of(const std::filesystem::path& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   const std::optional<FileIdentity> first = identity_of(a);
   return first && first == identity_of(b);

@@ -22,6 +22,9 @@ struct FileIdentity {
 // there is none.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 
+// The identity of what stands under the path itself, a link not followed.
+std::optional<FileIdentity> entry_identity_of(const std::filesystem::path& path);
+
 // Whether both paths name one existing file.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -114,6 +114,23 @@ bool ObservedPlatform::delete_file(const std::u16string& path) {
   return target().delete_file(path);
 }
 
+std::optional<morvex::FileIdentity> ObservedPlatform::file_identity(const std::u16string& path) {
+  if (fails("file_identity")) {
+    identity_failed = true;
+    return std::nullopt;
+  }
+  return target().file_identity(path);
+}
+
+std::optional<std::vector<std::u16string>> ObservedPlatform::folder_entries(
+    const std::u16string& folder) {
+  if (fails("folder_entries")) {
+    identity_failed = true;
+    return std::nullopt;
+  }
+  return target().folder_entries(folder);
+}
+
 ObservedPlatform::ObservedPlatform(std::deque<std::string> answers, std::FILE* transcript,
                                    int code_page, const LocalTime& now)
     : PlatformWrapper(std::make_unique<ConsolePlatform>(

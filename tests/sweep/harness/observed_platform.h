@@ -21,8 +21,9 @@ namespace morvex::hardening {
 
 // One file call of the platform failing: the K-th call of that name, or it
 // and every later one. A failing call answers as Windows does when the
-// system refuses: false (delete_file, create_directory, exists) or no file
-// (open_for_reading). "read" is the read in the middle of the download file.
+// system refuses: false (delete_file, create_directory, exists), no file
+// (open_for_reading), no identity (file_identity) or no listing
+// (folder_entries). "read" is the read in the middle of the download file.
 struct PlatformFault : testing::CallFault {
   std::string describe() const;
 };
@@ -54,6 +55,9 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   // The native paths whose existence test, or removal, was failed.
   std::set<std::string> existence_failed;
   std::set<std::string> removal_failed;
+  // Whether a file's identity or a folder's listing was refused: then what
+  // the clone wrote cannot be told from what was there.
+  bool identity_failed = false;
 
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
@@ -67,6 +71,8 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   bool create_directory(const char* narrow_path) override;
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
+  std::optional<morvex::FileIdentity> file_identity(const std::u16string& path) override;
+  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
 
  private:

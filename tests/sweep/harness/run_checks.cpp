@@ -13,9 +13,24 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Listing {
-  std::map<std::string, std::size_t> files;
+  std::map<std::string, FileState> files;
   std::set<std::string> folders;
 };
+
+FileState state_of(const fs::path& path) { return {entry_identity_of(path), digest_of(path)}; }
+
+// The files the links point to, followed to the end.
+std::map<std::string, FileState> link_targets_of(const std::map<std::string, FileState>& files) {
+  std::map<std::string, FileState> targets;
+  for (const auto& [file, state] : files) {
+    std::error_code error;
+    if (!fs::is_symlink(file, error)) continue;
+    const fs::path target = fs::canonical(file, error);
+    if (error) continue;
+    targets[target.string()] = state_of(target);
+  }
+  return targets;
+}
 
 // Everything under the scratch folder but the harness's own transcript.
 Listing list(const fs::path& root) {
@@ -27,7 +42,7 @@ Listing list(const fs::path& root) {
     if (!it->is_symlink() && it->is_directory()) {
       listing.folders.insert(it->path().string());
     } else {
-      listing.files[it->path().string()] = digest_of(it->path());
+      listing.files[it->path().string()] = state_of(it->path());
     }
   }
   return listing;
@@ -93,6 +108,7 @@ Baseline take_baseline(const fs::path& root) {
   baseline.components = standin::work_part_components();
   Listing listing = list(root);
   baseline.files = std::move(listing.files);
+  baseline.link_targets = link_targets_of(baseline.files);
   baseline.folders = std::move(listing.folders);
   return baseline;
 }
@@ -236,7 +252,7 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
       for (const std::string& file : log.clone_written) {
         if (fs::path(file).filename().string().rfind(copy_prefix, 0) != 0) continue;
         if (!identity_of(file) || platform.existence_failed.count(file) ||
-            platform.removal_failed.count(file)) {
+            platform.removal_failed.count(file) || platform.identity_failed) {
           continue;
         }
         bool is_saved_part = false;
@@ -248,27 +264,40 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
                   "left:" + clone_left);
   }
 
-  // No file appears but the new part and what the clone wrote; none
-  // changes or vanishes. A file whose existence test was failed on purpose
-  // may be saved over, as nothing could tell it was there.
+  // Every file and link that was there before is the same entry with the
+  // same bytes afterwards, and so is whatever a link points to. A file
+  // whose existence test was failed on purpose may be saved over, as
+  // nothing could tell it was there.
   const std::string download = (root / scenario.download_file).string();
   const bool download_replaced = scenario.disturbance == Disturbance::remove_after_dialog ||
                                  scenario.disturbance == Disturbance::unreadable ||
                                  scenario.disturbance == Disturbance::folder_after_dialog;
   std::string strays;
-  for (const auto& [file, digest] : baseline.files) {
+  for (const auto& [file, state] : baseline.files) {
     if (download_replaced && file == download) continue;
     const auto found = now.files.find(file);
     if (found == now.files.end()) {
       strays += " vanished " + file + ";";
-    } else if (found->second != digest &&
+    } else if (found->second != state &&
                !(saved.count(file) && platform.existence_failed.count(file))) {
-      strays += " changed " + file + ";";
+      strays += " replaced or changed " + file + ";";
     }
   }
+  for (const auto& [target, state] : baseline.link_targets) {
+    if (state_of(target) != state) strays += " changed the file a link points to, " + target + ";";
+  }
+
+  // No file the import made remains but the saved part and the component
+  // copies it references; what the clone wrote may stay only where the
+  // system refused to tell or remove it, or memory stayed out.
+  std::set<std::string> referenced;
+  for (const std::string& file : made) add_component_tree(file, referenced);
+  const bool removal_refused = log.memory_stays_out || !platform.removal_failed.empty() ||
+                               !platform.existence_failed.empty() || platform.identity_failed;
   std::set<std::string> allowed_folders = {work_folder};
-  for (const auto& [file, digest] : now.files) {
-    if (baseline.files.count(file) || saved.count(file) || log.clone_written.count(file)) {
+  for (const auto& [file, state] : now.files) {
+    if (baseline.files.count(file) || saved.count(file) || referenced.count(file) ||
+        (removal_refused && log.clone_written.count(file))) {
       allowed_folders.insert(fs::path(file).parent_path().string());
       continue;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_identity.h"
 #include "host_call_log.h"
 #include "observed_platform.h"
 #include "scenario.h"
@@ -17,13 +18,27 @@
 
 namespace morvex::hardening {
 
+// A file or link as it stood: what it is (the entry itself, a link not
+// followed) and what it holds (for a link, its target's text).
+struct FileState {
+  std::optional<FileIdentity> identity;
+  std::size_t digest = 0;
+  bool operator==(const FileState& other) const {
+    return identity == other.identity && digest == other.digest;
+  }
+  bool operator!=(const FileState& other) const { return !(*this == other); }
+};
+
 // The state before the import.
 struct Baseline {
   unsigned work_tag = 0;
   std::string work_file;  // native
   std::set<unsigned> loaded_tags;
   std::vector<standin::ComponentInfo> components;
-  std::map<std::string, std::size_t> files;  // native path: digest of its bytes
+  std::map<std::string, FileState> files;  // native path: the entry there
+  // What the links among them point to, wherever that is: its native path
+  // and state.
+  std::map<std::string, FileState> link_targets;
   std::set<std::string> folders;
 };
 

@@ -126,6 +126,58 @@ std::vector<Scenario> sweep_scenarios() {
       pin_import("the work part's folder gone, to be made again", "PIN", "EJP-6-150");
   made_again.disturbance = Disturbance::work_folder_missing;
   scenarios.push_back(made_again);
+
+  // Names that are not free: a designer's part, and links live and
+  // dangling, under the copy's time-stamped name and the new part's.
+  const std::string copy_name = "mould/PIN_" + stamp + ".prt";
+  const std::string new_name = "mould/Zu_EJP-6-150_" + stamp + ".prt";
+  const ScratchFile kept{"elsewhere/kept.prt", R"({"expressions": [], "attributes": [],
+                                                  "components": []})"};
+  Scenario copy_taken = pin_import("a designer's part under the copy's name", "PIN", "EJP-6-150");
+  copy_taken.files.push_back({copy_name, kept.bytes});
+  scenarios.push_back(copy_taken);
+  for (const bool live : {true, false}) {
+    const std::string target = live ? "../elsewhere/kept.prt" : "../elsewhere/gone.prt";
+    const std::string kind = live ? "a live link" : "a dangling link";
+    Scenario under_copy = pin_import(kind + " under the copy's name", "PIN", "EJP-6-150");
+    under_copy.files.push_back(kept);
+    under_copy.links.push_back({copy_name, target});
+    scenarios.push_back(under_copy);
+    Scenario under_new = pin_import(kind + " under the new part's name", "PIN", "EJP-6-150");
+    under_new.files.push_back(kept);
+    under_new.links.push_back({new_name, target});
+    scenarios.push_back(under_new);
+  }
+
+  // An assembly template one of whose components is copied under the new
+  // part's name.
+  Scenario kit;
+  kit.name = "an assembly template with a component named like the new part";
+  kit.files = sample_parts();
+  kit.files.push_back({"catalogue/KIT.prt", R"({"expressions": [], "attributes": [],
+      "components": [{"part": "parts/Zu_KIT-1.prt", "instance_name": "PART"},
+                     {"part": "parts/BUSH.prt", "instance_name": "BUSH"}]})"});
+  kit.files.push_back({"catalogue/parts/Zu_KIT-1.prt", kept.bytes});
+  kit.files.push_back({"catalogue/item.dat",
+                       download_file("2.00.0000", "https://vendor.example/morvex", "KIT", "KIT-1",
+                                     "KIT", pin_parameters({}))});
+  kit.point_answers = {"1 2 3", "done"};
+  scenarios.push_back(kit);
+
+  // Template names without a file name.
+  for (const char* name : {"", "pins\\"}) {
+    scenarios.push_back(pin_import(std::string("the template name \"") + name + "\"", name,
+                                   "EJP-6-150"));
+  }
+
+  // Names that differ only in letter case: two files on this disk.
+  Scenario other_case =
+      pin_import("a designer's part whose name differs from the copy's in case", "PIN",
+                 "EJP-6-150");
+  other_case.files.push_back({"mould/pin_" + stamp + ".prt", kept.bytes});
+  scenarios.push_back(other_case);
+  scenarios.push_back(pin_import("a template named like the new part but for case", "zu_x", "X",
+                                 "catalogue/zu_x.prt"));
   return scenarios;
 }
 

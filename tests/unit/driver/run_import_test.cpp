@@ -119,7 +119,9 @@ TEST_F(RunImport, ADownloadFileOver64MiBEndsTheImportBeforeItIsRead) {
 
 TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
   for (const std::string name :
-       {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x"}) {
+       {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x",
+        // No file name: the host would name the folder's copy otherwise.
+        "", "pins\\", "pins/", "\\", "\\/"}) {
     StrictMock<MockHost> host;
     MemoryPlatform fresh;
     fresh.add_file(kDownload, download_file(9, "2.00.0000", name));
@@ -147,6 +149,10 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
   make_cooperative(host);
   pick(download_file(12));
   platform.add_directory(u"C:\\Mould");
+  ON_CALL(host, clone_perform()).WillByDefault([this] {
+    platform.add_file(u"C:\\Mould\\\\PIN_0107093005.prt", "clone");
+    return 0;
+  });
   ON_CALL(host, update_session()).WillByDefault(Return(1));
   // Expectations set later take precedence: the ordered ones below.
   EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))

@@ -23,6 +23,7 @@ struct FakeClone {
   bool zeroed_when_prepared = true;
   int rule_failures = 0;
   int perform_failures = 0;
+  int perform_answer = 0;
   std::vector<int> freed_counts;
   std::vector<void*> freed;
 };
@@ -91,7 +92,7 @@ NxOpenCalls fake_calls() {
       fake.zeroed_when_prepared = false;
     }
     fill(failures, fake.perform_failures);
-    return 0;
+    return fake.perform_answer;
   };
   calls.UF_CLONE_terminate = [] {
     fake.calls.push_back("terminate");
@@ -156,6 +157,31 @@ TEST(NxOpenHost, TheCloneCallsShareOneRecordPreparedAgainAfterAFailedRule) {
     // Two string arrays per failing call, and the status codes.
     EXPECT_THAT(fake.freed_counts, ElementsAreArray(c.freed_counts));
     EXPECT_EQ(fake.freed.size(), c.freed_counts.size() / 2);
+  }
+}
+
+// A clone worked only when the host answered 0 and reported no part it
+// could not copy: a failing UF_CLONE_initialise, say, makes the clone
+// answer non-zero with an empty record.
+TEST(NxOpenHost, TheClonesAnswerAndItsFailureCountBothDecide) {
+  struct Case {
+    int answer;
+    int failures;
+    int expected;
+  };
+  const Case cases[] = {{0, 0, 0}, {0, -1, 0}, {0, 2, 2}, {1, 0, 1}, {7, 2, 7}, {-3, 0, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "answer " << c.answer << ", failures " << c.failures);
+    fake = FakeClone{};
+    fake.perform_answer = c.answer;
+    fake.perform_failures = c.failures;
+    const NxOpenCalls calls = fake_calls();
+    testing::MemoryPlatform platform;
+    NxOpenHost host(calls, platform);
+    host.clone_initialise(kCloneOperationClone);
+    EXPECT_EQ(host.clone_perform(), c.expected);
+    host.clone_terminate();
+    EXPECT_EQ(fake.freed.size(), c.failures > 0 ? 1u : 0u);
   }
 }
 

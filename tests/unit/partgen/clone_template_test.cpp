@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,11 @@ const std::u16string kClonePath = u"C:\\Dozo\\A01\\\\PLATE_0107093005.prt";
 
 class CloneTemplate : public ::testing::Test {
  protected:
-  // Scripts one clone operation in its exact order. (The naming-failures
-  // record behind the counts is NxOpenHost's: nx_open_host_test.)
-  void expect_clone(int rule_failures, int perform_failures,
-                    const std::u16string& folder = kFolder) {
+  // Scripts one clone operation in its exact order; the host's clone
+  // writes `written` (paths) and answers `answer`. (The naming-failures
+  // record behind the answer is NxOpenHost's: nx_open_host_test.)
+  void expect_clone(int rule_failures, int answer, const std::u16string& folder = kFolder,
+                    std::vector<std::u16string> written = {kClonePath}) {
     InSequence in_order;
     EXPECT_CALL(host, clone_initialise(CloneOperationClass{0}));
     EXPECT_CALL(host, clone_add_assembly(kTemplate));
@@ -44,17 +46,24 @@ class CloneTemplate : public ::testing::Test {
           platform.file_attributes(kFolder) != kInvalidFileAttributes ||
           !platform.message_boxes.empty();
     }));
-    EXPECT_CALL(host, clone_perform()).WillOnce(Return(perform_failures));
+    EXPECT_CALL(host, clone_perform()).WillOnce(Invoke([this, answer, written] {
+      for (const std::u16string& path : written) platform.add_file(path, "the host's copy");
+      return answer;
+    }));
     EXPECT_CALL(host, clone_terminate());
   }
-  CloneFile clone(const std::u16string& folder = kFolder) {
+  std::u16string clone(ImportFiles& files, const std::u16string& folder = kFolder) {
     PartNaming naming;
     naming.template_path = kTemplate;
     naming.template_base = u"PLATE";
     naming.clone_suffix = kSuffix;
     naming.assembly_dir = folder;
     naming.new_part_path = kFolder + u"\\Zu_P1_0107093005.prt";
-    return clone_template(host, platform, naming);
+    return clone_template(host, platform, naming, files);
+  }
+  std::u16string clone(const std::u16string& folder = kFolder) {
+    ImportFiles files(platform);
+    return clone(files, folder);
   }
 
   StrictMock<MockHost> host;
@@ -64,20 +73,20 @@ class CloneTemplate : public ::testing::Test {
 
 struct OutcomeCase {
   int rule_failures;
-  int perform_failures;
+  int answer;
   bool succeeds;
 };
 
-TEST_F(CloneTemplate, OnlyThePerformCountDecidesTheOutcome) {
+TEST_F(CloneTemplate, OnlyThePerformAnswerDecidesTheOutcome) {
   const OutcomeCase cases[] = {
-      {0, 0, true}, {2, 0, true}, {0, -1, true}, {0, 1, false}, {3, 2, false},
+      {0, 0, true}, {2, 0, true}, {0, 1, false}, {3, 2, false}, {0, -1, false},
   };
   for (const OutcomeCase& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << "rule " << c.rule_failures << ", perform " << c.perform_failures);
+    SCOPED_TRACE(::testing::Message() << "rule " << c.rule_failures << ", answer " << c.answer);
+    platform = MemoryPlatform();
     platform.add_directory(kFolder);
-    expect_clone(c.rule_failures, c.perform_failures);
-    EXPECT_EQ(clone().path(), c.succeeds ? kClonePath : std::u16string());
+    expect_clone(c.rule_failures, c.answer);
+    EXPECT_EQ(clone(), c.succeeds ? kClonePath : std::u16string());
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
   EXPECT_TRUE(platform.message_boxes.empty());
@@ -88,7 +97,7 @@ TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
   platform.add_directory(kFolder);
   platform.extra_directory_attributes = 0x01 | 0x02 | 0x20 | 0x800;  // read-only, hidden, ...
   expect_clone(0, 0);
-  EXPECT_EQ(clone().path(), kClonePath);
+  EXPECT_EQ(clone(), kClonePath);
   EXPECT_TRUE(platform.created_directories.empty());
   EXPECT_TRUE(platform.message_boxes.empty());
 }
@@ -96,7 +105,7 @@ TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
 TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
   platform.add_directory(u"C:\\Dozo");
   expect_clone(0, 0);
-  EXPECT_EQ(clone().path(), kClonePath);
+  EXPECT_EQ(clone(), kClonePath);
   EXPECT_EQ(platform.created_directories, std::vector<std::u16string>{kFolder});
   EXPECT_TRUE(platform.message_boxes.empty());
   EXPECT_TRUE(folder_settled_before_directory);
@@ -105,49 +114,86 @@ TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
 TEST_F(CloneTemplate, AFileInPlaceOfTheFolderIsNoFolder) {
   platform.add_directory(u"C:\\Dozo");
   platform.add_file(u"C:\\Dozo\\A01", "not a folder");
-  expect_clone(0, 1);
-  EXPECT_EQ(clone().path(), u"");
+  expect_clone(0, 1, kFolder, {});
+  EXPECT_EQ(clone(), u"");
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
 }
 
 TEST_F(CloneTemplate, AFolderThatCannotBeMadeIsReportedOnceAndTheCloneStillTried) {
-  expect_clone(0, 0);  // the parent C:\Dozo is missing too
-  EXPECT_EQ(clone().path(), kClonePath);
+  expect_clone(0, 1, kFolder, {});  // the parent C:\Dozo is missing too
+  EXPECT_EQ(clone(), u"");
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
   EXPECT_TRUE(folder_settled_before_directory);
 }
 
+// The host writes into the folder as given; the composed path is trimmed,
+// and only a file of the clone's under it may be opened.
 TEST_F(CloneTemplate, TheComposedPathIsTrimmed) {
   const std::u16string folder = u" \tC:\\Dozo\\A01\\";
   platform.add_directory(folder);
-  expect_clone(0, 0, folder);
-  EXPECT_EQ(clone(folder).path(), kClonePath);
+  platform.add_directory(kFolder);
+  expect_clone(0, 0, folder, {folder + u"\\PLATE_0107093005.prt"});
+  EXPECT_EQ(clone(folder), u"");
 }
 
-}  // namespace
-}  // namespace morvex
-
-namespace morvex {
-namespace {
-
-TEST_F(CloneTemplate, TheCopyGoesWithItsOwnerAndAFailedCloneRemovesNothing) {
+// Whatever stands under the copy's name (a designer's part, a folder) is
+// not the import's: the host is not asked to clone onto it at all.
+TEST_F(CloneTemplate, ACopyNameTakenIsToldAsAFailedCloneWithoutCloning) {
   platform.add_directory(kFolder);
-  platform.add_file(kClonePath, "the host's copy");
-  expect_clone(0, 0);
+  platform.add_file(kClonePath, "someone else's");
+  const std::optional<FileIdentity> theirs = platform.file_identity(kClonePath);
+  EXPECT_EQ(clone(), u"");
+  EXPECT_EQ(platform.file_identity(kClonePath), theirs);
+
+  platform = MemoryPlatform();
+  platform.add_directory(kFolder);
+  platform.add_directory(kClonePath);
+  EXPECT_EQ(clone(), u"");
+}
+
+// A clone the host answered done is still no copy of ours unless a file
+// appeared under the copy's name: the template's copy may have been
+// named otherwise.
+TEST_F(CloneTemplate, ADoneCloneWithoutItsCopyIsAFailedOne) {
+  platform.add_directory(kFolder);
+  expect_clone(0, 0, kFolder, {kFolder + u"\\PLATE.prt_0107093005"});
+  EXPECT_EQ(clone(), u"");
+}
+
+// What the clone wrote is the import's, even when it failed: it goes when
+// the import ends; what stood there before stays, suffix or not.
+TEST_F(CloneTemplate, WhatAFailedCloneWroteGoesAndNothingElse) {
+  const std::u16string before = kFolder + u"BOLT_0107093005.prt";
+  const std::u16string component = kFolder + u"NUT_0107093005.prt";
+  const std::u16string unrelated = kFolder + u"notes.txt";
+  platform.add_directory(kFolder);
+  platform.add_file(before, "a designer's part");
+  expect_clone(0, 1, kFolder, {kClonePath, component, unrelated});
   {
-    const CloneFile copy = clone();
-    EXPECT_TRUE(platform.has_file(kClonePath));
+    ImportFiles files(platform);
+    EXPECT_EQ(clone(files), u"");
   }
   EXPECT_FALSE(platform.has_file(kClonePath));
-  ::testing::Mock::VerifyAndClearExpectations(&host);
+  EXPECT_FALSE(platform.has_file(component));
+  EXPECT_TRUE(platform.has_file(before));
+  EXPECT_TRUE(platform.has_file(unrelated));
+}
 
-  // The host refused to write over a file of that name: it is not ours.
-  platform.add_file(kClonePath, "someone else's");
-  expect_clone(0, 1);
-  EXPECT_EQ(clone().path(), u"");
-  EXPECT_TRUE(platform.has_file(kClonePath));
+TEST_F(CloneTemplate, AFolderThatCannotBeListedIsNotClonedInto) {
+  platform.add_directory(kFolder);
+  platform.faults.fault = {"folder_entries", 1, true};
+  {
+    InSequence in_order;
+    EXPECT_CALL(host, clone_initialise(_));
+    EXPECT_CALL(host, clone_add_assembly(_));
+    EXPECT_CALL(host, clone_set_def_action(_));
+    EXPECT_CALL(host, clone_set_def_naming(_));
+    EXPECT_CALL(host, clone_set_name_rule(_, _, _)).WillOnce(Return(0));
+    EXPECT_CALL(host, clone_terminate());
+  }
+  EXPECT_EQ(clone(), u"");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "memory_platform.h"
@@ -23,10 +24,12 @@ constexpr tag_t kNewPart = 11;
 const std::u16string kNewPartPath = u"C:\\A\\\\Zu_P1_0107093005.prt";
 const std::u16string kClonePath = u"C:\\A\\\\PLATE_0107093005.prt";
 
+const std::u16string kFolder = u"C:\\A\\";
+const std::u16string kSuffix = u"_0107093005";
+
 struct CleanUpCase {
   const char* label;
-  std::u16string clone_path;
-  bool clone_file_lies_there;
+  std::u16string clone_path;  // empty: the clone recorded no copy
   // The clone's path is another spelling of the saved part's file.
   bool names_the_saved_part;
   bool clone_file_undeletable;
@@ -36,17 +39,16 @@ struct CleanUpCase {
 };
 
 const CleanUpCase kCleanUpCases[] = {
-    {"distinct clone", kClonePath, true, false, false, true, true},
-    {"clone is the saved part", kNewPartPath, true, true, false, false, true},
-    {"same but for case", u"c:\\a\\\\zu_p1_0107093005.PRT", true, true, false, false, true},
-    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, true, false, false,
+    {"distinct clone", kClonePath, false, false, true, true},
+    {"clone is the saved part", kNewPartPath, true, false, false, true},
+    {"same but for case", u"c:\\a\\\\zu_p1_0107093005.PRT", true, false, false, true},
+    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, false, false,
      true},
-    {"same file written with slashes", u"C:/A/Zu_P1_0107093005.prt", true, true, false, false,
-     true},
-    {"no clone", u"", false, false, false, false, false},
-    {"clone file cannot be removed", kClonePath, true, false, true, false, false},
-    {"clone path outside the code page", u"C:\\A\\\\\u0416_0107093005.prt", true, false, false,
-     false, false},
+    {"same file written with slashes", u"C:/A/Zu_P1_0107093005.prt", true, false, false, true},
+    {"no clone", u"", false, false, false, false},
+    {"clone file cannot be removed", kClonePath, false, true, false, false},
+    {"clone path outside the code page", u"C:\\A\\\\\u0416_0107093005.prt", false, false,
+     true, true},
 };
 
 class SaveAndCleanUp : public ::testing::Test {
@@ -54,27 +56,33 @@ class SaveAndCleanUp : public ::testing::Test {
   // The clone wrote its file; under another spelling of the new part's
   // path, that is the file the save writes again.
   void lay_out(const CleanUpCase& c) {
+    platform = MemoryPlatform();
+    platform.add_directory(kFolder);
+    files.emplace(platform);
+    if (!c.clone_path.empty()) {
+      ASSERT_TRUE(files->note_folder_before_clone(kFolder, c.clone_path, kSuffix));
+    }
     if (c.names_the_saved_part) {
       platform.add_file(kNewPartPath, "clone");
-      platform.add_spelling(c.clone_path, kNewPartPath);
-    } else if (c.clone_file_lies_there) {
+      if (c.clone_path != kNewPartPath) platform.add_spelling(c.clone_path, kNewPartPath);
+    } else if (!c.clone_path.empty()) {
       platform.add_file(c.clone_path, "clone");
+    }
+    if (!c.clone_path.empty()) {
+      ASSERT_TRUE(files->record_clone());
     }
     if (c.clone_file_undeletable) platform.undeletable.insert(c.clone_path);
   }
-  bool save(const std::u16string& clone_path) {
-    return save_and_clean_up(host, OpenCopy(host, kNewPart, kWorkPart),
-                             CloneFile(platform, clone_path, kNewPartPath), kNewPartPath);
-  }
+  bool save() { return save_and_clean_up(host, OpenCopy(host, kNewPart, kWorkPart), *files, kNewPartPath); }
 
   StrictMock<MockHost> host;
   MemoryPlatform platform;
+  std::optional<ImportFiles> files;
 };
 
 TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
   for (const CleanUpCase& c : kCleanUpCases) {
     SCOPED_TRACE(c.label);
-    platform = MemoryPlatform();
     lay_out(c);
     {
       InSequence in_order;
@@ -88,11 +96,12 @@ TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
       EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
     }
 
-    EXPECT_TRUE(save(c.clone_path));
+    EXPECT_TRUE(save());
+    files.reset();
 
     EXPECT_TRUE(platform.has_file(kNewPartPath));
-    if (!c.names_the_saved_part) {
-      EXPECT_EQ(platform.has_file(c.clone_path), c.clone_file_lies_there && !c.clone_file_removed);
+    if (!c.names_the_saved_part && !c.clone_path.empty()) {
+      EXPECT_EQ(platform.has_file(c.clone_path), !c.clone_file_removed);
     }
     EXPECT_EQ(platform.deleted_files.size(), c.clone_file_removed ? 1u : 0u);
     EXPECT_TRUE(platform.message_boxes.empty());
@@ -103,18 +112,21 @@ TEST_F(SaveAndCleanUp, SavesClosesThePartAloneAndRemovesOnlyTheClonesOwnFile) {
 TEST_F(SaveAndCleanUp, AFailedSaveIsToldAndTheCopyAbandonedWithItsFile) {
   for (const CleanUpCase& c : kCleanUpCases) {
     SCOPED_TRACE(c.label);
-    platform = MemoryPlatform();
     lay_out(c);
     {
       InSequence in_order;
-      EXPECT_CALL(host, part_save()).WillOnce(Return(1));
+      if (!c.names_the_saved_part) EXPECT_CALL(host, part_save()).WillOnce(Return(1));
       EXPECT_CALL(host, message(Matcher<const std::u16string&>(
                             u"The new part could not be saved: " + kNewPartPath)));
       EXPECT_CALL(host, part_close(kNewPart, CloseScope{1}, CloseMode{1})).WillOnce(Return(0));
       EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
     }
+    // The clone's copy under the new part's name may be saved over; the
+    // save fails all the same here.
+    if (c.names_the_saved_part) EXPECT_CALL(host, part_save()).WillOnce(Return(1));
 
-    EXPECT_FALSE(save(c.clone_path));
+    EXPECT_FALSE(save());
+    files.reset();
 
     // Nothing was saved, so nothing is kept: the copy goes under whatever
     // name it lies.
@@ -122,6 +134,24 @@ TEST_F(SaveAndCleanUp, AFailedSaveIsToldAndTheCopyAbandonedWithItsFile) {
     EXPECT_EQ(platform.deleted_files.size(), c.removed_when_not_saved ? 1u : 0u);
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
+}
+
+// A part made meanwhile under the new part's name is not the import's: the
+// save is not tried, and that part stays as it was.
+TEST_F(SaveAndCleanUp, AFileUnderTheNewPartsNameThatIsNotTheImportsIsNeverSavedOver) {
+  lay_out(kCleanUpCases[0]);
+  platform.add_file(kNewPartPath, "someone else's");
+  {
+    InSequence in_order;
+    EXPECT_CALL(host, message(Matcher<const std::u16string&>(
+                          u"The new part could not be saved: " + kNewPartPath)));
+    EXPECT_CALL(host, part_close(kNewPart, CloseScope{1}, CloseMode{1})).WillOnce(Return(0));
+    EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
+  }
+  EXPECT_FALSE(save());
+  files.reset();
+  EXPECT_TRUE(platform.has_file(kNewPartPath));
+  EXPECT_FALSE(platform.has_file(kClonePath));
 }
 
 }  // namespace

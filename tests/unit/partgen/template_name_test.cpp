@@ -30,6 +30,15 @@ TEST(TemplateNameStaysInside, RefusesParentSegmentsAndEveryColon) {
   }
 }
 
+// The template's file is named after what follows the last separator: an
+// empty name would be the folder's own, and the host names its copy
+// otherwise.
+TEST(TemplateNameStaysInside, RefusesNamesWithoutAFileName) {
+  for (const std::u16string name : {u"", u"\\", u"/", u"\\/", u"pins\\", u"pins/", u"a\\b\\"}) {
+    EXPECT_FALSE(template_name_stays_inside(name)) << to_utf8(name);
+  }
+}
+
 TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
   testing::MemoryPlatform platform;
   EXPECT_EQ(template_name_refusal(platform, u"Tpl/PIN"), std::nullopt);
@@ -37,6 +46,10 @@ TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
   EXPECT_EQ(
       template_name_refusal(platform, u"..\\PIN"),
       std::optional<std::u16string>(u"The template name leaves the catalogue folder: ..\\PIN"));
+  // A full-width backslash that the code page makes a separator.
+  EXPECT_EQ(template_name_refusal(platform, u"pins\uFF3C"),
+            std::optional<std::u16string>(
+                u"The template name leaves the catalogue folder: pins\uFF3C"));
   EXPECT_EQ(template_name_refusal(platform, u"PIN:x"),
             std::optional<std::u16string>(u"The template name leaves the catalogue folder: PIN:x"));
 }
