@@ -28,6 +28,8 @@ bool ends_with(std::u16string_view text, std::u16string_view suffix) {
 
 bool leaves_its_folder(std::u16string_view name) {
   if (name.find(u':') != std::u16string_view::npos) return true;
+  // Without a file name after the last separator, it names the folder.
+  if (name.empty() || name.back() == u'\\' || name.back() == u'/') return true;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && name[i] != u'\\' && name[i] != u'/') continue;

@@ -15,8 +15,9 @@ std::u16string trimmed(std::u16string_view text);
 // A character that Windows refuses in a file name.
 bool forbidden_in_file_name(char16_t unit);
 
-// Climbing out with a ".." segment (between either separator), or naming a
-// drive or an NTFS stream with a ":" anywhere. A leading separator stays
+// Climbing out with a ".." segment (between either separator), naming a
+// drive or an NTFS stream with a ":" anywhere, or naming no file (empty, or
+// ending in a separator). A leading separator stays
 // inside: the download folder stands in front, and Windows reads the
 // doubled separator as one.
 bool leaves_its_folder(std::u16string_view name);

@@ -16,6 +16,7 @@
 // the new part and what the clone wrote, and none changes or vanishes; the
 // template's copy is gone unless it is the new part itself.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,8 @@ struct Options {
   bool copy_under_two_names = false;
   bool save_fails = false;
   bool disk_full = false;
+  // A link stands under the copy's time-stamped name, to a file outside.
+  bool link_under_copy_name = false;
 };
 
 Options options_of(std::uint8_t byte) {
@@ -73,6 +77,7 @@ Options options_of(std::uint8_t byte) {
   options.copy_under_two_names = byte & 16;
   options.save_fails = byte & 32;
   options.disk_full = byte & 64;
+  options.link_under_copy_name = byte & 128;
   return options;
 }
 
@@ -155,14 +160,54 @@ std::size_t digest_of(const fs::path& file) {
   return digest(bytes);
 }
 
-std::map<std::string, std::size_t> listing(const fs::path& root) {
-  std::map<std::string, std::size_t> files;
+// An entry as it stands: itself (device and inode, a link not followed)
+// and what it holds.
+struct EntryState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t digest = 0;
+  bool operator==(const EntryState& other) const {
+    return device == other.device && inode == other.inode && digest == other.digest;
+  }
+};
+
+EntryState state_of(const fs::path& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return {};
+  return {info.st_dev, info.st_ino, digest_of(path)};
+}
+
+// Every file and link under root, and what each link points to, wherever
+// that is.
+std::map<std::string, EntryState> listing(const fs::path& root) {
+  std::map<std::string, EntryState> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_symlink() || !it->is_directory()) files[it->path().string()] = digest_of(it->path());
+    if (!it->is_symlink() && it->is_directory()) continue;
+    files[it->path().string()] = state_of(it->path());
+    std::error_code unresolved;
+    if (!it->is_symlink()) continue;
+    const fs::path target = fs::canonical(it->path(), unresolved);
+    if (!unresolved) files["-> " + target.string()] = state_of(target);
   }
   return files;
+}
+
+// The part files a saved part's components name, and theirs: the copies
+// it references.
+void add_referenced(const fs::path& file, std::set<std::string>& files) {
+  std::ifstream in(file);
+  const Json part = Json::parse(in, nullptr, false);
+  if (!part.is_object() || !part.contains("components") || !part["components"].is_array()) return;
+  for (const Json& component : part["components"]) {
+    if (!component.is_object() || !component.contains("part") || !component["part"].is_string()) {
+      continue;
+    }
+    const fs::path named(component["part"].get<std::string>());
+    const fs::path full = (named.is_absolute() ? named : file.parent_path() / named).lexically_normal();
+    if (files.insert(full.string()).second) add_referenced(full, files);
+  }
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -279,6 +324,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (order_field.empty() && options.copy_under_two_names) {
     fs::create_symlink("PIN_" + kStamp + ".prt", mould / kNewPartName);
   }
+  if (options.link_under_copy_name) {
+    fs::create_symlink("../outside/PIN.prt", mould / ("PIN_" + kStamp + ".prt"));
+  }
 
   setenv("MORVEX_CODEPAGE", std::to_string(options.code_page).c_str(), 1);
   standin::reset();
@@ -296,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const standin::LoadedPart& part : standin::loaded_parts()) {
     if (part.is_work_part) work_tag = part.tag;
   }
-  const std::map<std::string, std::size_t> before = listing(run);
+  const std::map<std::string, EntryState> before = listing(run);
 
   std::u16string download_path = u"Z:";
   for (char c : (catalogue / "item.dat").string()) download_path.push_back(c == '/' ? u'\\' : c);
@@ -357,23 +405,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!host.messages.empty() || !platform.message_boxes.empty());
   }
 
-  // No file appears but the new part and the clone's copies (named with its
-  // stamp, in the work part's folder); none changes or vanishes.
-  const std::map<std::string, std::size_t> after = listing(run);
-  for (const auto& [file, digest] : before) {
+  // Every file and link that was there before, and whatever a link points
+  // to, is the same entry with the same bytes; no file the import made
+  // remains but the saved part and the component copies it references.
+  const std::map<std::string, EntryState> after = listing(run);
+  for (const auto& [file, state] : before) {
     const auto found = after.find(file);
-    FUZZ_CHECK(found != after.end() && found->second == digest);
+    FUZZ_CHECK(found != after.end() && found->second == state);
   }
-  for (const auto& [file, digest] : after) {
-    if (before.count(file)) continue;
-    const fs::path path(file);
-    const std::string name = path.filename().string();
-    const bool copy = name.size() > kStamp.size() + 5 &&
-                      name.compare(name.size() - kStamp.size() - 5, std::string::npos,
-                                   "_" + kStamp + ".prt") == 0;
-    bool saved = false;
-    for (const std::string& part : made) saved = saved || part == file;
-    FUZZ_CHECK(path.parent_path() == mould && (saved || copy));
+  std::set<std::string> kept(made.begin(), made.end());
+  for (const std::string& part : made) add_referenced(part, kept);
+  for (const auto& [file, state] : after) {
+    if (before.count(file) || file.rfind("-> ", 0) == 0) continue;
+    FUZZ_CHECK(kept.count(file) != 0 && fs::path(file).parent_path() == mould);
   }
 
   // The template's copy is gone, unless it is the new part itself. A file

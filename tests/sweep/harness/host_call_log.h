@@ -61,6 +61,7 @@ struct HostCallLog {
   std::vector<std::string> template_files;   // native, as added to a clone
   std::optional<std::string> rename_target;  // native, the last name a rename gave
   std::set<std::string> clone_written;       // native files the clone operation added
+  std::vector<std::string> opened_files;     // native, as handed to UF_PART_open
   int instances_added = 0;
   std::vector<std::string> violations;  // touches of the work assembly
   // Writes aimed outside the scratch folder; the harness refused them.

@@ -192,6 +192,12 @@ tag_t __wrap_UF_PART_ask_part_tag(const char* part_name) {
 
 int __wrap_UF_PART_open(const char* part_name, tag_t* part, UF_PART_load_status_t* status) {
   Call call("UF_PART_open");
+  {
+    HostCallLog& log = host_call_log();
+    const std::optional<std::string> file =
+        morvex::hardening::native_of_host_name(part_name, log.code_page);
+    log.opened_files.push_back(file ? *file : "(no place)");
+  }
   const int result = __real_UF_PART_open(part_name, part, status);
   // The stand-in was told to fail this call; it answers 0 all the same.
   if (call.chosen(Way::open_without_part)) return 0;

@@ -314,6 +314,13 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   }
   checks.expect(strays.empty(), "no other file appeared, changed or vanished", strays);
 
+  // The import opens no part but the one its clone wrote.
+  std::string foreign_opens;
+  for (const std::string& file : log.opened_files) {
+    if (log.clone_written.count(file) == 0) foreign_opens += " " + file;
+  }
+  checks.expect(foreign_opens.empty(), "only a file the clone wrote was opened", foreign_opens);
+
   std::string outside;
   for (const std::string& write : log.outside_writes) outside += " " + write + ";";
   checks.expect(outside.empty(), "nothing was written outside the folders involved", outside);
