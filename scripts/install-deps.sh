@@ -2,8 +2,8 @@
 # Installs the Debian packages the Linux flavour needs, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
-  libcli11-dev libmuparser-dev liburiparser-dev libbenchmark-dev libicu-dev libutfcpp-dev clang
-  clang-tidy libclang-rt-14-dev)
+  libcli11-dev libmuparser-dev liburiparser-dev libidn2-dev libbenchmark-dev libicu-dev libutfcpp-dev
+  clang clang-tidy libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,7 +1,9 @@
 // The version check with a scripted answer at the prompt. Input: the answer
 // ("update", "later", "fail" or anything else), the version line and the
 // update address, one per line, in UTF-8. Checks when the prompt shows and
-// that only an http:// or https:// address ever reaches the shell.
+// that only an http:// or https:// address ever reaches the shell, in
+// ASCII: as written when it was ASCII.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +25,10 @@ int prompt_answer_of(std::string_view answer) {
   if (answer == "later") return kIdCancel;
   if (answer == "fail") return 0;
   return static_cast<int>(digest(answer) % 4);  // 0, IDOK, IDCANCEL or another value
+}
+
+bool is_ascii(const std::u16string& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
 }
 
 bool has_web_scheme(const std::u16string& address) {
@@ -54,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(platform.opened_addresses.size() <= 1);
   if (!platform.opened_addresses.empty()) {
     FUZZ_CHECK(update_chosen);
-    FUZZ_CHECK(platform.opened_addresses.front() == update_url);
+    const std::u16string& opened = platform.opened_addresses.front();
+    FUZZ_CHECK(web_address_for_shell(update_url) == opened);
+    FUZZ_CHECK(is_ascii(opened));
+    FUZZ_CHECK(!is_ascii(update_url) || opened == update_url);
+    // What the shell was handed is a web address handed on as it is.
+    FUZZ_CHECK(web_address_for_shell(opened) == opened);
     FUZZ_CHECK(has_web_scheme(update_url));
     FUZZ_CHECK(is_web_address(update_url));
     FUZZ_CHECK(host.messages.empty());

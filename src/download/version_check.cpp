@@ -23,8 +23,9 @@ ReadVerdict check_version(Platform& platform, Host& host, const std::u16string& 
   // carry on with the import.
   if (platform.show_update_prompt(update_prompt()) != kIdOk) return ReadVerdict::continue_reading;
 
-  if (is_web_address(update_url)) {
-    platform.open_address(update_url);
+  // The shell is handed the address in ASCII, as the gate read it.
+  if (const std::optional<std::u16string> address = web_address_for_shell(update_url)) {
+    platform.open_address(*address);
   } else {
     host.message(u"The update address was not opened, since it is not a web address: " +
                  update_url);

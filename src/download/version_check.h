@@ -17,9 +17,9 @@ inline constexpr char16_t kProgramVersion[] = u"2.00.0000";
 UpdatePrompt update_prompt();
 
 // Compares version with the program's own; when they differ, shows the
-// update prompt. "Update" opens update_url (only a web address, as
-// is_web_address judges it; otherwise the user is told it was not opened) and answers end_import;
-// any other answer continues.
+// update prompt. "Update" opens update_url (only a web address, in the
+// ASCII form web_address_for_shell gives it; otherwise the user is told it
+// was not opened) and answers end_import; any other answer continues.
 ReadVerdict check_version(Platform& platform, Host& host, const std::u16string& version,
                           const std::u16string& update_url);
 

@@ -1,69 +1,95 @@
 #include "platform/web_address.h"
 
 #include <algorithm>
-#include <string>
 
-#include "platform/case_rule.h"
+#include "common/text.h"
+#include "platform/url_characters.h"
+#include "platform/web_address_host.h"
 
 namespace morvex {
 namespace {
 
-bool is_hex_digit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// The characters RFC 3986 lets a URL hold (unreserved, reserved and "%"),
-// but the apostrophe, which a command line would take for a quote.
-bool may_stand_in_url(char16_t c) {
-  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) {
-    return true;
+// "http://" or "https://" in any letter case of ASCII alone.
+std::size_t scheme_length(std::u16string_view address) {
+  for (const std::u16string_view scheme :
+       {std::u16string_view(u"http://"), std::u16string_view(u"https://")}) {
+    if (address.size() >= scheme.size() &&
+        std::equal(scheme.begin(), scheme.end(), address.begin(), [](char16_t s, char16_t a) {
+          return s == (a >= u'A' && a <= u'Z' ? a - u'A' + u'a' : a);
+        })) {
+      return scheme.size();
+    }
   }
-  return std::u16string_view(u"-._~:/?#[]@!$&()*+,;=%").find(c) != std::u16string_view::npos;
+  return 0;
 }
 
-// RFC 3986 lets "[" and "]" stand only around an IP address that is the
-// host, and "#" only once, before the fragment. Some parsers read past a
-// stray one, so these are judged here, alike for every flavour. The address
-// begins with its scheme and "://".
-bool delimiters_in_place(std::u16string_view address) {
-  constexpr auto npos = std::u16string_view::npos;
-  if (std::count(address.begin(), address.end(), u'#') > 1) return false;
-  const std::size_t authority_start = address.find(u"://") + 3;
-  const std::size_t authority_end =
-      std::min(address.find_first_of(u"/?#", authority_start), address.size());
-  if (address.find_first_of(u"[]", authority_end) != npos) return false;
-  const std::u16string_view authority =
-      address.substr(authority_start, authority_end - authority_start);
-  const std::size_t at = authority.rfind(u'@');
-  const std::size_t host_start = at == npos ? 0 : at + 1;
-  if (authority.substr(0, host_start).find_first_of(u"[]") != npos) return false;
-  const std::u16string_view host = authority.substr(host_start);
-  if (host.find_first_of(u"[]") == npos) return true;
-  // One pair, "[" first.
-  const std::size_t close = host.find(u']');
-  return host.front() == u'[' && host.find(u'[', 1) == npos && close != npos &&
-         host.find(u']', close + 1) == npos;
+// The path, the query and the fragment for the shell: ASCII as written,
+// every other character percent-encoded.
+std::optional<std::string> rest_for_shell(std::u16string_view rest) {
+  std::string ascii;
+  bool in_query_or_fragment = false;
+  bool in_fragment = false;
+  for (std::size_t at = 0; at < rest.size();) {
+    const std::optional<CodePoint> c = code_point_at(rest, at);
+    if (!c) return std::nullopt;
+    const char32_t value = c->value;
+    at += c->units;
+    if (value >= 0x80) {
+      if (!may_stand_beyond_ascii(value)) return std::nullopt;
+      append_percent_encoded(ascii, value);
+      continue;
+    }
+    if (!is_url_character(value)) return std::nullopt;
+    if (value == U'%' &&
+        (at + 1 >= rest.size() || !is_hex_digit(rest[at]) || !is_hex_digit(rest[at + 1]))) {
+      return std::nullopt;
+    }
+    if (value == U'#') {
+      if (in_fragment) return std::nullopt;
+      in_fragment = true;
+    }
+    in_query_or_fragment = in_query_or_fragment || value == U'?' || value == U'#';
+    if ((value == U'[' || value == U']') && !in_query_or_fragment) return std::nullopt;
+    ascii.push_back(static_cast<char>(value));
+  }
+  return ascii;
+}
+
+std::string with_brackets_encoded(std::string_view text) {
+  std::string encoded;
+  for (const char c : text) {
+    if (c == '[') {
+      encoded += "%5B";
+    } else if (c == ']') {
+      encoded += "%5D";
+    } else {
+      encoded.push_back(c);
+    }
+  }
+  return encoded;
 }
 
 }  // namespace
 
+std::optional<std::u16string> web_address_for_shell(std::u16string_view address) {
+  const std::size_t authority_start = scheme_length(address);
+  if (authority_start == 0) return std::nullopt;
+  const std::size_t authority_end =
+      std::min(address.find_first_of(u"/?#", authority_start), address.size());
+  const std::optional<std::string> authority =
+      authority_for_shell(address.substr(authority_start, authority_end - authority_start));
+  if (!authority) return std::nullopt;
+  const std::optional<std::string> rest = rest_for_shell(address.substr(authority_end));
+  if (!rest) return std::nullopt;
+  const std::string front =
+      std::string(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(authority_start)) +
+      *authority;
+  if (!url_parser_reads_web_address(front + with_brackets_encoded(*rest))) return std::nullopt;
+  return from_ascii(front + *rest);
+}
+
 bool is_web_address(std::u16string_view address) {
-  if (!starts_with_ignoring_case(address, u"http://") &&
-      !starts_with_ignoring_case(address, u"https://")) {
-    return false;
-  }
-  std::string ascii;
-  ascii.reserve(address.size());
-  for (std::size_t i = 0; i < address.size(); ++i) {
-    const char16_t c = address[i];
-    if (!may_stand_in_url(c)) return false;
-    if (c == u'%' && (i + 2 >= address.size() || !is_hex_digit(address[i + 1]) ||
-                      !is_hex_digit(address[i + 2]))) {
-      return false;
-    }
-    ascii.push_back(static_cast<char>(c));
-  }
-  return delimiters_in_place(address) && url_parser_reads_web_address(ascii);
+  return web_address_for_shell(address).has_value();
 }
 
 }  // namespace morvex

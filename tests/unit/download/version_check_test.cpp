@@ -69,6 +69,8 @@ TEST(CheckVersion, UpdateOpensOnlyAWebAddressAndOtherwiseTellsTheUser) {
   const struct {
     std::u16string address;
     bool opened;
+    // What the shell is handed, when not the address as written.
+    std::u16string handed = {};
   } cases[] = {
       {u"https://vendor.example/update?v=2", true},
       {u"HTTPS://x", true},
@@ -83,7 +85,10 @@ TEST(CheckVersion, UpdateOpensOnlyAWebAddressAndOtherwiseTellsTheUser) {
       {u"ftp://vendor.example", false},
       {u"httpx://vendor.example", false},
       {u"https://vendor.example/\" --new-window", false},
-      {u"https://vendor.example/'x'", false},
+      {u"https://vendor.example/'x'", true},
+      {u"https://b\u00FCcher.example/gr\u00F6\u00DFe?q=[1]", true,
+       u"https://xn--bcher-kva.example/gr%C3%B6%C3%9Fe?q=[1]"},
+      {u"https://catalogue.example@evil.example/", false},
       {u"https://vendor.example\\@evil.example", false},
       {u"https://vendor.example/a b", false},
       {u"https://vendor.example/\x1b[2J", false},
@@ -102,8 +107,9 @@ TEST(CheckVersion, UpdateOpensOnlyAWebAddressAndOtherwiseTellsTheUser) {
                             c.address)));
     }
     EXPECT_EQ(check_version(platform, host, u"1.00.0000", c.address), ReadVerdict::end_import);
+    const std::u16string handed = c.handed.empty() ? c.address : c.handed;
     const std::vector<std::u16string> opened =
-        c.opened ? std::vector<std::u16string>{c.address} : std::vector<std::u16string>{};
+        c.opened ? std::vector<std::u16string>{handed} : std::vector<std::u16string>{};
     EXPECT_EQ(platform.opened_addresses, opened);
   }
 }
