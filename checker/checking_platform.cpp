@@ -39,7 +39,8 @@ std::u16string single_separators(const std::u16string& path) {
 }  // namespace
 
 bool CheckingPlatform::is_clone_copy(const std::u16string& path) const {
-  return clone_copy_ && equal_ignoring_case(single_separators(path), single_separators(*clone_copy_));
+  return clone_copy_ &&
+         equal_ignoring_case(single_separators(path), single_separators(*clone_copy_));
 }
 
 std::uint32_t CheckingPlatform::file_attributes(const std::u16string& path) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_trial.h"
 #include "checking_platform.h"
+#include "edit_trial.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

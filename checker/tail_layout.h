@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "checking_platform.h"
-
 #include "download/parameter_list.h"
 #include "platform/platform.h"
 

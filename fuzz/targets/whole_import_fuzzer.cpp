@@ -205,7 +205,8 @@ void add_referenced(const fs::path& file, std::set<std::string>& files) {
       continue;
     }
     const fs::path named(component["part"].get<std::string>());
-    const fs::path full = (named.is_absolute() ? named : file.parent_path() / named).lexically_normal();
+    const fs::path full =
+        (named.is_absolute() ? named : file.parent_path() / named).lexically_normal();
     if (files.insert(full.string()).second) add_referenced(full, files);
   }
 }

@@ -1,6 +1,5 @@
 #include "partgen/clone_template.h"
 
-
 #include "common/text.h"
 #include "host/host_values.h"
 #include "host/narrow_text.h"

@@ -105,7 +105,8 @@ bool ImportFiles::record_clone() {
 }
 
 bool ImportFiles::holds_template_copy() {
-  return template_copy_ && platform_.file_identity(template_copy_->path) == template_copy_->identity;
+  return template_copy_ &&
+         platform_.file_identity(template_copy_->path) == template_copy_->identity;
 }
 
 // Free only when neither the name as the host gets it nor the entry itself

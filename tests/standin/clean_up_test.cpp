@@ -39,8 +39,8 @@ class CleanUpOnTheStandin : public StandinTest {
   bool import(const std::u16string& clone_path, const std::u16string& new_part_path,
               WriteCopy write_copy) {
     ImportFiles files(*platform);
-    EXPECT_TRUE(files.note_folder_before_clone(wide(windows("asm")) + u"\\", clone_path,
-                                               u"_0107093005"));
+    EXPECT_TRUE(
+        files.note_folder_before_clone(wide(windows("asm")) + u"\\", clone_path, u"_0107093005"));
     write_copy();
     EXPECT_TRUE(files.record_clone());
     std::optional<OpenCopy> copy =

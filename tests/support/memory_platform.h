@@ -63,8 +63,8 @@ class MemoryPlatform : public Platform {
   // that is asked for).
   std::vector<std::size_t> read_sizes;
   // File calls failing by name (create_directory, exists, delete_file,
-  // file_identity, folder_entries, open_for_reading), as the system refuses them; every file call is
-  // logged there.
+  // file_identity, folder_entries, open_for_reading), as the system refuses them; every file call
+  // is logged there.
   CallFaults faults;
   // Files that answer this size (or none) in place of their own.
   std::map<std::u16string, std::optional<std::uint64_t>> reported_sizes;

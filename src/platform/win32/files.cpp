@@ -49,9 +49,8 @@ class IdentityHandle {
       : handle_(CreateFileW(win32::wide(path), 0,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS | (follow == Follow::kOwnEntry
-                                                              ? FILE_FLAG_OPEN_REPARSE_POINT
-                                                              : 0),
+                            FILE_FLAG_BACKUP_SEMANTICS |
+                                (follow == Follow::kOwnEntry ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
                             nullptr)) {}
   ~IdentityHandle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -95,9 +94,9 @@ std::optional<FileIdentity> Win32Platform::file_identity(const std::u16string& p
   const IdentityHandle handle(path, Follow::kOwnEntry);
   BY_HANDLE_FILE_INFORMATION information{};
   if (!handle.identify(information)) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                          information.nFileIndexLow};
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 std::optional<std::vector<std::u16string>> Win32Platform::folder_entries(

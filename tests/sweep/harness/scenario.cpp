@@ -158,22 +158,21 @@ std::vector<Scenario> sweep_scenarios() {
       "components": [{"part": "parts/Zu_KIT-1.prt", "instance_name": "PART"},
                      {"part": "parts/BUSH.prt", "instance_name": "BUSH"}]})"});
   kit.files.push_back({"catalogue/parts/Zu_KIT-1.prt", kept.bytes});
-  kit.files.push_back({"catalogue/item.dat",
-                       download_file("2.00.0000", "https://vendor.example/morvex", "KIT", "KIT-1",
-                                     "KIT", pin_parameters({}))});
+  kit.files.push_back(
+      {"catalogue/item.dat", download_file("2.00.0000", "https://vendor.example/morvex", "KIT",
+                                           "KIT-1", "KIT", pin_parameters({}))});
   kit.point_answers = {"1 2 3", "done"};
   scenarios.push_back(kit);
 
   // Template names without a file name.
   for (const char* name : {"", "pins\\"}) {
-    scenarios.push_back(pin_import(std::string("the template name \"") + name + "\"", name,
-                                   "EJP-6-150"));
+    scenarios.push_back(
+        pin_import(std::string("the template name \"") + name + "\"", name, "EJP-6-150"));
   }
 
   // Names that differ only in letter case: two files on this disk.
-  Scenario other_case =
-      pin_import("a designer's part whose name differs from the copy's in case", "PIN",
-                 "EJP-6-150");
+  Scenario other_case = pin_import("a designer's part whose name differs from the copy's in case",
+                                   "PIN", "EJP-6-150");
   other_case.files.push_back({"mould/pin_" + stamp + ".prt", kept.bytes});
   scenarios.push_back(other_case);
   scenarios.push_back(pin_import("a template named like the new part but for case", "zu_x", "X",

@@ -42,13 +42,12 @@ const CleanUpCase kCleanUpCases[] = {
     {"distinct clone", kClonePath, false, false, true, true},
     {"clone is the saved part", kNewPartPath, true, false, false, true},
     {"same but for case", u"c:\\a\\\\zu_p1_0107093005.PRT", true, false, false, true},
-    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, false, false,
-     true},
+    {"same file behind a dot segment", u"C:\\A\\.\\Zu_P1_0107093005.prt", true, false, false, true},
     {"same file written with slashes", u"C:/A/Zu_P1_0107093005.prt", true, false, false, true},
     {"no clone", u"", false, false, false, false},
     {"clone file cannot be removed", kClonePath, false, true, false, false},
-    {"clone path outside the code page", u"C:\\A\\\\\u0416_0107093005.prt", false, false,
-     true, true},
+    {"clone path outside the code page", u"C:\\A\\\\\u0416_0107093005.prt", false, false, true,
+     true},
 };
 
 class SaveAndCleanUp : public ::testing::Test {
@@ -73,7 +72,9 @@ class SaveAndCleanUp : public ::testing::Test {
     }
     if (c.clone_file_undeletable) platform.undeletable.insert(c.clone_path);
   }
-  bool save() { return save_and_clean_up(host, OpenCopy(host, kNewPart, kWorkPart), *files, kNewPartPath); }
+  bool save() {
+    return save_and_clean_up(host, OpenCopy(host, kNewPart, kWorkPart), *files, kNewPartPath);
+  }
 
   StrictMock<MockHost> host;
   MemoryPlatform platform;
@@ -143,8 +144,8 @@ TEST_F(SaveAndCleanUp, AFileUnderTheNewPartsNameThatIsNotTheImportsIsNeverSavedO
   platform.add_file(kNewPartPath, "someone else's");
   {
     InSequence in_order;
-    EXPECT_CALL(host, message(Matcher<const std::u16string&>(
-                          u"The new part could not be saved: " + kNewPartPath)));
+    EXPECT_CALL(host, message(Matcher<const std::u16string&>(u"The new part could not be saved: " +
+                                                             kNewPartPath)));
     EXPECT_CALL(host, part_close(kNewPart, CloseScope{1}, CloseMode{1})).WillOnce(Return(0));
     EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
   }

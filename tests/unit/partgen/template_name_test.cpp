@@ -47,9 +47,9 @@ TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
       template_name_refusal(platform, u"..\\PIN"),
       std::optional<std::u16string>(u"The template name leaves the catalogue folder: ..\\PIN"));
   // A full-width backslash that the code page makes a separator.
-  EXPECT_EQ(template_name_refusal(platform, u"pins\uFF3C"),
-            std::optional<std::u16string>(
-                u"The template name leaves the catalogue folder: pins\uFF3C"));
+  EXPECT_EQ(
+      template_name_refusal(platform, u"pins\uFF3C"),
+      std::optional<std::u16string>(u"The template name leaves the catalogue folder: pins\uFF3C"));
   EXPECT_EQ(template_name_refusal(platform, u"PIN:x"),
             std::optional<std::u16string>(u"The template name leaves the catalogue folder: PIN:x"));
 }
