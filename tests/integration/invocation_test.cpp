@@ -41,6 +41,17 @@ std::string download_file(const std::string& version, int expression_lines,
   return text;
 }
 
+// The responses the point dialog gave, in order, as the journal shows them.
+std::vector<int> responses_in(const HostRun& run) {
+  std::vector<int> responses;
+  for (const nlohmann::json& entry : run.journal) {
+    if (entry.value("call", "") == "UF_UI_point_construct" && entry.contains("response")) {
+      responses.push_back(entry["response"]);
+    }
+  }
+  return responses;
+}
+
 class Invocation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,8 +139,11 @@ TEST_F(Invocation, ADownloadFileOver64MiBIsRefusedBeforeItIsRead) {
 
 TEST_F(Invocation, AWholeImportMakesSavesAndPlacesThePart) {
   const std::string path = put_download(download_file("2.00.0000", 3));
-  const HostRun run = this->run(path + "\n10 20 30\n\napply 40 50 60\ndone\n", {"--save-work"});
+  const HostRun run = this->run(path + "\n10 20 30\n\npick 40 50 60\ndone\n", {"--save-work"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
+  // The dialog answered as NX does: UF_UI_OK for a point, UF_UI_PICK_RESPONSE
+  // for a pick, UF_UI_CANCEL for done.
+  EXPECT_EQ(responses_in(run), (std::vector<int>{2, 2, 1, 3}));
 
   // One new part beside the assembly; the clone's file is gone.
   std::vector<std::string> made;
@@ -234,6 +248,15 @@ TEST_F(Invocation, AFailingPointDialogKeepsWhatWasPlaced) {
   EXPECT_TRUE(run.printed("UF_PART_point() is wrong!")) << run.output;
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
   EXPECT_EQ(run.count("UF_terminate"), 1);
+}
+
+TEST_F(Invocation, BackEndsThePlacingAsCancelDoes) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run = this->run(path + "\n1 2 3\nback\n4 5 6\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(responses_in(run), (std::vector<int>{2, 4}));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+  EXPECT_FALSE(run.printed("UF_PART_point() is wrong!")) << run.output;
 }
 
 TEST_F(Invocation, WrongParametersAreReportedAndTheImportGoesOn) {

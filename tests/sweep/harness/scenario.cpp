@@ -90,7 +90,7 @@ std::vector<Scenario> sweep_scenarios() {
                             {"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}],
                           "components": []})"});
   pin.prompt_answers = {"later"};
-  pin.point_answers = {"10 20 0", "apply 30 20 0", "done"};
+  pin.point_answers = {"10 20 0", "pick 30 20 0", "done"};
   scenarios.push_back(pin);
 
   Scenario set;
