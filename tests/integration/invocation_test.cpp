@@ -199,6 +199,28 @@ TEST_F(Invocation, AFailedSaveIsToldAndNothingIsPlacedOrLeftBehind) {
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 0u);
 }
 
+// NX refuses a text value of more than 132 characters; the plug-in does not
+// look at the result, so the part is made without that attribute.
+TEST_F(Invocation, AnAttributeValueTooLongForNxIsMissingFromThePart) {
+  std::string text = download_file("2.00.0000", 3);
+  const std::string photo = "http://vendor.example/p.png";
+  text.replace(text.find(photo), photo.size(), photo + "?" + std::string(120, 'q'));
+  const std::string path = put_download(text);
+  const HostRun run = this->run(path + "\n1 2 3\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<std::string> made;
+  for (const std::string& name : scratch.files_in("mould")) {
+    if (name.rfind("Zu_EJP-6-150_", 0) == 0) made.push_back(name);
+  }
+  ASSERT_EQ(made.size(), 1u) << run.output;
+  const nlohmann::json part = scratch.read_json("mould/" + made[0]);
+  std::vector<std::string> titles;
+  for (const auto& attribute : part["attributes"]) titles.push_back(attribute["title"]);
+  EXPECT_THAT(titles, Not(Contains("Zu_Photo")));
+  EXPECT_THAT(titles, Contains("Zu_PartName"));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+}
+
 TEST_F(Invocation, AnAssemblyCopysComponentsStayLoadedAfterItsSave) {
   scratch.write("catalogue/SET.prt", R"({"expressions": [], "attributes": [],
       "components": [{"part": "PIN.prt", "instance_name": "PIN"}]})");

@@ -210,6 +210,56 @@ TEST_F(Parts, AttributesKeepTheirOrderAndAReassignedTitleKeepsItsPlace) {
   EXPECT_EQ(attributes, expected);
 }
 
+// NX takes text values of up to UF_ATTR_MAX_STRING_NCHARS characters, counted
+// in the text the code page gives (UTF-16 units), not in its bytes.
+TEST_F(Parts, ATextValueOverNxsLimitIsRefusedAndTheAttributeStaysAsItWas) {
+  const auto repeated = [](const std::string& one, std::size_t times) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) text += one;
+    return text;
+  };
+  struct Case {
+    const char* code_page;
+    std::string value;  // as the plug-in passes it
+    bool taken;
+  };
+  const Case cases[] = {
+      {"1252", repeated("x", 132), true},
+      {"1252", repeated("x", 133), false},
+      {"1252", repeated("\xe9", 132), true},  // two bytes each in UTF-8
+#ifndef _WIN32
+      {"936", repeated("\xb6\xa5", 132), true},  // one character of two bytes each
+      {"936", repeated("\xb6\xa5", 133), false},
+      {"65001", repeated("\xf0\x9f\x98\x80", 66), true},  // two units each
+      {"65001", repeated("\xf0\x9f\x98\x80", 67), false},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code_page) + ", " + std::to_string(c.value.size()) + " bytes");
+#ifndef _WIN32
+    setenv("MORVEX_CODEPAGE", c.code_page, 1);
+#endif
+    reset();
+    ASSERT_EQ(UF_initialize(), 0);
+    write("asm/top.prt", part_with_expressions(""));
+    const tag_t top = open("asm/top.prt");
+    UF_ATTR_value_t value{};
+    value.type = UF_ATTR_string;
+    value.value.string = const_cast<char*>("before");
+    ASSERT_EQ(UF_ATTR_assign(top, "Zu_Photo", value), 0);
+    value.value.string = const_cast<char*>(c.value.c_str());
+    EXPECT_EQ(UF_ATTR_assign(top, "Zu_Photo", value) == 0, c.taken);
+    EXPECT_EQ(UF_ATTR_assign(top, "Zu_Order", value) == 0, c.taken);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const nlohmann::json attributes = json_of("asm/top.prt")["attributes"];
+    ASSERT_EQ(attributes.size(), c.taken ? 2u : 1u) << attributes.dump();
+    EXPECT_EQ(attributes[0]["value"] == "before", !c.taken) << "a refused value changes nothing";
+  }
+#ifndef _WIN32
+  unsetenv("MORVEX_CODEPAGE");
+#endif
+}
+
 TEST_F(Parts, AddingAComponentLoadsItsFileAndKeepsWhereItWasPut) {
   const tag_t top = open("asm/top.prt");
   write("asm/pin.prt", part_with_expressions(""));
