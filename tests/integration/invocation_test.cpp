@@ -221,6 +221,24 @@ TEST_F(Invocation, AnAttributeValueTooLongForNxIsMissingFromThePart) {
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
 }
 
+// Windows finds the template whatever the case it is written in, and so
+// does the stand-in; the clone's file, named after the name as written,
+// goes after the save.
+TEST_F(Invocation, ATemplateWrittenInOtherCaseImportsAsOnWindows) {
+  std::string text = download_file("2.00.0000", 3);
+  text.replace(text.find("\nPIN\n"), 5, "\nPin\n");
+  const std::string path = put_download(text);
+  const HostRun run = this->run(path + "\n1 2 3\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.count("uc1601"), 0) << run.output;
+  EXPECT_EQ(run.count("UF_PART_save"), 1) << run.output;
+  std::vector<std::string> names = scratch.files_in("mould");
+  ASSERT_EQ(names.size(), 2u) << run.output;
+  EXPECT_EQ(names[1], "top.prt");
+  EXPECT_EQ(names[0].rfind("Zu_EJP-6-150_", 0), 0u) << names[0];
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+}
+
 TEST_F(Invocation, AnAssemblyCopysComponentsStayLoadedAfterItsSave) {
   scratch.write("catalogue/SET.prt", R"({"expressions": [], "attributes": [],
       "components": [{"part": "PIN.prt", "instance_name": "PIN"}]})");

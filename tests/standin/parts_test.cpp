@@ -159,6 +159,46 @@ TEST_F(Parts, ASaveUnderALinkWritesTheFileTheLinkNames) {
 }
 #endif
 
+// Files are found as Windows finds them, whatever the letter case of their
+// names; the host keeps the names as they were given.
+TEST_F(Parts, AFileIsFoundInAnyLetterCaseAndSavedIntoTheFileThatIsThere) {
+  write("asm/top.prt", R"({"components": [{"part": "BASE_Plate.PRT", "instance_name": "B"}]})");
+  const tag_t top = open("ASM/Top.PRT");
+  ASSERT_NE(top, NULL_TAG);
+  EXPECT_EQ(part_name(top), windows("ASM/Top.PRT"));
+  EXPECT_EQ(loaded_parts().size(), 2u) << "the component named in other case is loaded";
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_FALSE(fs::exists(root / "ASM"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root / "asm")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"base_plate.prt", "top.prt"}));
+  EXPECT_EQ(json_of("asm/top.prt")["components"][0]["part"], "BASE_Plate.PRT");
+
+  // A new name is written as given, in the folder that is there.
+  ASSERT_EQ(UF_PART_rename(top, windows("Asm/Zu_TOP.prt").c_str()), 0);
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_TRUE(fs::is_regular_file(root / "asm/Zu_TOP.prt"));
+}
+
+#ifndef _WIN32
+// Where Linux holds two files that Windows could not tell apart, a name that
+// matches both and neither exactly opens and writes neither.
+TEST_F(Parts, ANameThatMatchesTwoFilesButNeitherExactlyIsRefused) {
+  write("two/Pin.prt", part_with_expressions(""));
+  write("two/PIN.prt", part_with_expressions(""));
+  EXPECT_EQ(open("two/pin.prt"), NULL_TAG);
+  EXPECT_EQ(open("TWO/pin.prt"), NULL_TAG);
+  const tag_t exact = open("two/PIN.prt");
+  ASSERT_NE(exact, NULL_TAG);
+  ASSERT_EQ(UF_PART_rename(exact, windows("two/pin.prt").c_str()), 0);
+  EXPECT_NE(UF_PART_save(), 0);
+  EXPECT_FALSE(fs::exists(root / "two/pin.prt"));
+}
+#endif
+
 TEST_F(Parts, AfterClosingTheWorkPartThereIsNoneUntilAnotherIsDisplayed) {
   const tag_t top = open("asm/top.prt");
   const tag_t plate = UF_PART_ask_part_tag(windows("asm/base_plate.prt").c_str());
