@@ -106,8 +106,8 @@ TEST_F(Clone, ATakenNameIsANamingFailureAndNothingIsWritten) {
 }
 
 TEST_F(Clone, ANameTakenInOtherLetterCaseIsTakenAndATemplateIsFoundSo) {
-  write("Mould/RING_0107093005.PRT", "placed already");
   std::filesystem::remove(root / "mould");
+  write("Mould/RING_0107093005.PRT", "placed already");
   const Outcome outcome = clone("CATALOGUE/Sprue.PRT", "MOULD");
   EXPECT_EQ(outcome.add_result, 0);
   EXPECT_EQ(outcome.load_failures, 0);

@@ -162,25 +162,29 @@ TEST_F(Parts, ASaveUnderALinkWritesTheFileTheLinkNames) {
 // Files are found as Windows finds them, whatever the letter case of their
 // names; the host keeps the names as they were given.
 TEST_F(Parts, AFileIsFoundInAnyLetterCaseAndSavedIntoTheFileThatIsThere) {
+  // The names of the entries in a folder, as the disk spells them.
+  const auto names_in = [this](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   write("asm/top.prt", R"({"components": [{"part": "BASE_Plate.PRT", "instance_name": "B"}]})");
   const tag_t top = open("ASM/Top.PRT");
   ASSERT_NE(top, NULL_TAG);
   EXPECT_EQ(part_name(top), windows("ASM/Top.PRT"));
   EXPECT_EQ(loaded_parts().size(), 2u) << "the component named in other case is loaded";
   ASSERT_EQ(UF_PART_save(), 0);
-  EXPECT_FALSE(fs::exists(root / "ASM"));
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root / "asm")) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"base_plate.prt", "top.prt"}));
+  EXPECT_EQ(names_in(""), std::vector<std::string>{"asm"});
+  EXPECT_EQ(names_in("asm"), (std::vector<std::string>{"base_plate.prt", "top.prt"}));
   EXPECT_EQ(json_of("asm/top.prt")["components"][0]["part"], "BASE_Plate.PRT");
 
   // A new name is written as given, in the folder that is there.
   ASSERT_EQ(UF_PART_rename(top, windows("Asm/Zu_TOP.prt").c_str()), 0);
   ASSERT_EQ(UF_PART_save(), 0);
-  EXPECT_TRUE(fs::is_regular_file(root / "asm/Zu_TOP.prt"));
+  EXPECT_EQ(names_in("asm"), (std::vector<std::string>{"Zu_TOP.prt", "base_plate.prt", "top.prt"}));
 }
 
 #ifndef _WIN32
