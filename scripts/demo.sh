@@ -25,7 +25,7 @@ echo
 
 # The designer's answers: the download file, three picked points, then done.
 cd "$work"
-printf '%s\n' "$download" "0 0 50" "120 0 50" "apply 120 80 50" done |
+printf '%s\n' "$download" "0 0 50" "120 0 50" "pick 120 80 50" done |
   MORVEX_NO_OPEN=1 "$root/build/default/bin/morvex-host" --work top.prt --save-work \
     --journal "$work/journal.jsonl"
 

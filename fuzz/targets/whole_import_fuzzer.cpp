@@ -332,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setenv("MORVEX_CODEPAGE", std::to_string(options.code_page).c_str(), 1);
   standin::reset();
   const fs::path journal = scratch_root() / "journal.jsonl";
-  FUZZ_CHECK(standin::set_journal_file(journal.string()));
+  FUZZ_CHECK(!standin::set_journal_file(journal.string()));
   FUZZ_CHECK(!standin::open_work_part((mould / "top.prt").string()));
   if (options.save_fails) standin::add_fail_rule("UF_PART_save");
   if (options.disk_full) standin::set_free_disk_space(1024);

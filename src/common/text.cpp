@@ -101,6 +101,22 @@ std::u16string decode_utf8(std::string_view bytes) {
   return out;
 }
 
+std::u16string decode_utf8_keeping_bytes(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::optional<Utf8Break> found = first_utf8_break(bytes);
+    const std::size_t good = found ? found->offset : bytes.size();
+    utf8::unchecked::utf8to16(bytes.data(), bytes.data() + good, std::back_inserter(out));
+    if (!found) break;
+    for (std::size_t k = 0; k < found->length; ++k) {
+      out.push_back(static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(bytes[good + k])));
+    }
+    bytes.remove_prefix(found->offset + found->length);
+  }
+  return out;
+}
+
 std::string to_utf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -30,6 +30,13 @@ std::u16string from_ascii(std::string_view ascii);
 // "ED A0 80" (a surrogate) three, "E2 82" at the end one.
 std::u16string decode_utf8(std::string_view bytes);
 
+// UTF-8 as UTF-16 without losing a byte, for comparing names that need not
+// be well-formed (a file name on Linux): well-formed sequences become their
+// characters, and each byte of an ill-formed subpart stands for itself as
+// the lone low surrogate U+DC00 + byte, which nothing well-formed decodes
+// to; so two different byte strings never decode alike. Not for showing.
+std::u16string decode_utf8_keeping_bytes(std::string_view bytes);
+
 // UTF-16 as UTF-8; each lone surrogate (a high one not followed by a low
 // one, a low one not after a high one) becomes U+FFFD.
 std::string to_utf8(std::u16string_view text);

@@ -21,7 +21,7 @@ struct PointDialogState {
   int method = 0;
   tag_t point_tag = NULL_TAG;
   double point[3] = {0.0, 0.0, 0.0};
-  int response = 2;
+  int response = UF_UI_OK;
 };
 
 struct OpenedPart {

@@ -63,6 +63,9 @@ typedef struct UF_CLONE_naming_failures_s {
 
 #define UF_ATTR_integer 1
 #define UF_ATTR_string 5
+/* The longest text value an attribute takes, in characters; the host refuses
+   a longer one. */
+#define UF_ATTR_MAX_STRING_NCHARS 132
 
 /* Passed by value: a type code and an 8-byte value field. */
 typedef struct UF_ATTR_value_s {
@@ -128,7 +131,12 @@ MORVEX_HOST_API int UF_DISP_refresh(void);
 /* Attributes */
 MORVEX_HOST_API int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
 
-/* Point dialog */
+/* Point dialog. The result is 0 when the dialog worked; the response then
+   says how it ended. A constructed point comes back as UF_UI_OK. */
+#define UF_UI_PICK_RESPONSE 1
+#define UF_UI_OK 2
+#define UF_UI_CANCEL 3
+#define UF_UI_BACK 4
 MORVEX_HOST_API int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
                                           double base_point[3], int* response);
 

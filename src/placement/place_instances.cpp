@@ -3,8 +3,11 @@
 namespace morvex {
 namespace {
 
-// Responses with which the point dialog hands back a position to use.
-bool gives_position(int response) { return response == 1 || response == 2; }
+// Responses with which the point dialog hands back a position to use; Cancel
+// and Back end the picking.
+bool gives_position(int response) {
+  return response == UF_UI_PICK_RESPONSE || response == UF_UI_OK;
+}
 
 }  // namespace
 

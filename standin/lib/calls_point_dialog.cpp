@@ -13,17 +13,13 @@ using namespace morvex::standin;
 
 namespace {
 
-constexpr int kResponseOk = 1;
-constexpr int kResponseApply = 2;
-constexpr int kResponseDone = 3;
-
 void show_prompt(const char* cue, const double point[3]) {
   const std::string shown =
       cue != nullptr ? morvex::escape_control_characters(utf8_from_host(cue)) : "";
   std::printf("[NX] Point dialog: %s\n", shown.c_str());
   std::printf(
-      "[NX]   current point %g %g %g; answer X Y Z, apply X Y Z, an empty line (this point) or "
-      "done\n",
+      "[NX]   current point %g %g %g; answer X Y Z, an empty line (this point), pick X Y Z, "
+      "back or done\n",
       point[0], point[1], point[2]);
   std::fflush(stdout);
 }
@@ -55,20 +51,22 @@ int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag, double 
       const PointAnswer answer = parse_point_answer(line);
       switch (answer.kind) {
         case PointAnswerKind::not_understood:
-          std::printf("[NX]   not understood; answer X Y Z, apply X Y Z, an empty line or done\n");
+          std::printf(
+              "[NX]   not understood; answer X Y Z, an empty line, pick X Y Z, back or done\n");
           std::fflush(stdout);
           continue;
         case PointAnswerKind::fail:
           call.out("answer", "fail");
           return kRefused;
         case PointAnswerKind::done:
-          *response = kResponseDone;
+        case PointAnswerKind::back:
+          *response = answer.kind == PointAnswerKind::done ? UF_UI_CANCEL : UF_UI_BACK;
           call.out("response", *response);
           return 0;
         case PointAnswerKind::ok:
-        case PointAnswerKind::apply:
+        case PointAnswerKind::pick:
           if (answer.point) std::copy(answer.point->begin(), answer.point->end(), base_point);
-          *response = answer.kind == PointAnswerKind::ok ? kResponseOk : kResponseApply;
+          *response = answer.kind == PointAnswerKind::ok ? UF_UI_OK : UF_UI_PICK_RESPONSE;
           call.out("response", *response);
           call.out("point", std::vector<double>(base_point, base_point + 3));
           return 0;

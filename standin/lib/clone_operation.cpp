@@ -13,6 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether a file or anything else stands under the name on the disk, in
+// any letter case; a name that several entries match is taken too.
+bool is_taken(const std::string& file) {
+  const std::optional<std::string> on_disk = file_on_disk(file);
+  std::error_code error;
+  return !on_disk || fs::exists(fs::symlink_status(fs::u8path(*on_disk), error));
+}
+
+bool is_directory(const std::string& folder) {
+  const std::optional<std::string> on_disk = file_on_disk(folder);
+  std::error_code error;
+  return on_disk && fs::is_directory(fs::u8path(*on_disk), error);
+}
+
 bool is_valid_file_name_text(const std::string& text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 0x20) return false;
@@ -79,8 +93,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
   std::vector<CloneFailure> failures;
   const std::optional<std::string> directory =
       directory_ ? native_file_of(*directory_) : std::nullopt;
-  std::error_code error;
-  const bool directory_ok = directory && fs::is_directory(fs::u8path(*directory), error);
+  const bool directory_ok = directory && is_directory(*directory);
 
   std::vector<std::string> targets;
   std::set<std::string> target_keys;
@@ -96,7 +109,7 @@ std::vector<CloneFailure> CloneOperation::perform() {
     } else if (naming_ == kNamingByRule &&
                (!added_text_ || !is_valid_file_name_text(*added_text_))) {
       failures.push_back({kCloneBadName, member.file, target});
-    } else if (fs::exists(fs::symlink_status(fs::u8path(target), error))) {
+    } else if (is_taken(target)) {
       failures.push_back({kCloneTargetExists, member.file, target});
     } else if (!target_keys.insert(name_key(target)).second) {
       failures.push_back({kCloneDuplicateTarget, member.file, target});
@@ -115,13 +128,17 @@ std::vector<CloneFailure> CloneOperation::perform() {
       component.part = fs::u8path(target).filename().u8string();
     }
     // Checked again right before writing: the folder may have changed.
-    if (fs::exists(fs::symlink_status(fs::u8path(targets[i]), error))) {
+    if (is_taken(targets[i])) {
       failures.push_back({kCloneTargetExists, members_[i].file, targets[i]});
     } else if (write_part_file(targets[i], copy)) {
       failures.push_back({kCloneWriteFailed, members_[i].file, targets[i]});
     }
     if (!failures.empty()) {
-      for (const std::string& file : written) fs::remove(fs::u8path(file), error);
+      for (const std::string& file : written) {
+        const std::optional<std::string> on_disk = file_on_disk(file);
+        std::error_code error;
+        if (on_disk) fs::remove(fs::u8path(*on_disk), error);
+      }
       return failures;
     }
     written.push_back(targets[i]);

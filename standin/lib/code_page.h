@@ -6,6 +6,7 @@
 #ifndef MORVEX_STANDIN_CODE_PAGE_H
 #define MORVEX_STANDIN_CODE_PAGE_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ std::string host_from_utf8(std::string_view utf8);
 
 // Reads MORVEX_CODEPAGE again.
 void reload_code_page();
+
+// Why the code page asked for cannot be used, or nothing: on Linux
+// MORVEX_CODEPAGE names no code page, or one this system cannot convert
+// (the calls then take bytes as Latin-1); Windows's own is always used.
+std::optional<std::string> code_page_refusal();
 
 }  // namespace morvex::standin
 

@@ -4,14 +4,21 @@
 
 #include "code_page.h"
 #include "common/code_page_names.h"
+#include "common/terminal_text.h"
 #include "common/text.h"
 #include "native/code_page.h"
 
 namespace morvex::standin {
 namespace {
 
-std::unique_ptr<CodePage>& code_page() {
+// The code page MORVEX_CODEPAGE names, made when it is first needed.
+std::unique_ptr<CodePage>& code_page_slot() {
   static std::unique_ptr<CodePage> instance;
+  return instance;
+}
+
+std::unique_ptr<CodePage>& code_page() {
+  std::unique_ptr<CodePage>& instance = code_page_slot();
   if (!instance) {
     instance = std::make_unique<CodePage>(code_page_from_environment());
     if (!instance->is_available()) {
@@ -39,6 +46,21 @@ std::string host_from_utf8(std::string_view utf8) {
   return out;
 }
 
-void reload_code_page() { code_page().reset(); }
+void reload_code_page() { code_page_slot().reset(); }
+
+std::optional<std::string> code_page_refusal() {
+  const char* setting = std::getenv("MORVEX_CODEPAGE");
+  const std::string named =
+      "MORVEX_CODEPAGE=" + escape_control_characters(setting != nullptr ? setting : "");
+  const int number = code_page_from_environment();
+  if (number == 0) {
+    return named +
+           " names no code page (a Windows number such as 1252, or an iconv name such as CP1251)";
+  }
+  if (!CodePage(number).is_available()) {
+    return named + ": code page " + std::to_string(number) + " cannot be converted on this system";
+  }
+  return std::nullopt;
+}
 
 }  // namespace morvex::standin

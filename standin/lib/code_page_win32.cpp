@@ -38,4 +38,6 @@ std::string host_from_utf8(std::string_view utf8) { return host_from_wide(decode
 
 void reload_code_page() {}
 
+std::optional<std::string> code_page_refusal() { return std::nullopt; }
+
 }  // namespace morvex::standin

@@ -4,49 +4,30 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/nx_open_calls.h"
+
 namespace morvex::standin {
 namespace {
 
-const char* const kHostCalls[] = {"UF_initialize",
-                                  "UF_terminate",
-                                  "UF_free",
-                                  "UF_free_string_array",
-                                  "uc1601",
-                                  "UF_ASSEM_ask_work_part",
-                                  "UF_ASSEM_ask_root_part_occ",
-                                  "UF_ASSEM_ask_component_data",
-                                  "UF_ASSEM_add_part_to_assembly",
-                                  "UF_PART_ask_part_name",
-                                  "UF_PART_ask_part_tag",
-                                  "UF_PART_open",
-                                  "UF_PART_rename",
-                                  "UF_PART_save",
-                                  "UF_PART_close",
-                                  "UF_PART_set_display_part",
-                                  "UF_CLONE_initialise",
-                                  "UF_CLONE_add_assembly",
-                                  "UF_CLONE_set_def_action",
-                                  "UF_CLONE_set_def_naming",
-                                  "UF_CLONE_init_naming_failures",
-                                  "UF_CLONE_set_name_rule",
-                                  "UF_CLONE_set_def_directory",
-                                  "UF_CLONE_perform_clone",
-                                  "UF_CLONE_terminate",
-                                  "UF_MODL_edit_exp",
-                                  "UF_WAVE_update_session",
-                                  "UF_MODL_update_all_features",
-                                  "UF_MODL_update",
-                                  "UF_DISP_refresh",
-                                  "UF_ATTR_assign",
-                                  "UF_UI_point_construct"};
+// The calls the plug-in makes: every call of nx_open.h, from the one list
+// of them.
+#define MORVEX_NX_OPEN_CALL_NAME(name) #name,
+const char* const kPluginCalls[] = {MORVEX_NX_OPEN_CALLS(MORVEX_NX_OPEN_CALL_NAME)};
+#undef MORVEX_NX_OPEN_CALL_NAME
+
+bool is_plugin_call(const std::string& name) {
+  return std::find(std::begin(kPluginCalls), std::end(kPluginCalls), name) !=
+         std::end(kPluginCalls);
+}
+
+// Releasing host memory never fails (see the calls).
+bool cannot_fail(const std::string& name) {
+  return name == "UF_free" || name == "UF_free_string_array";
+}
 
 }  // namespace
 
-bool is_host_call(const std::string& name) {
-  return std::find(std::begin(kHostCalls), std::end(kHostCalls), name) != std::end(kHostCalls);
-}
-
-bool FaultRules::add(const std::string& rule) {
+std::optional<std::string> FaultRules::add(const std::string& rule) {
   Rule parsed;
   const std::size_t hash = rule.find('#');
   parsed.name = rule.substr(0, hash);
@@ -54,14 +35,19 @@ bool FaultRules::add(const std::string& rule) {
     const std::string number = rule.substr(hash + 1);
     if (number.empty() || number.size() > 9 ||
         number.find_first_not_of("0123456789") != std::string::npos) {
-      return false;
+      return std::string("is not NAME or NAME#K (K a count from 1)");
     }
     parsed.call = std::strtol(number.c_str(), nullptr, 10);
-    if (parsed.call < 1) return false;
+    if (parsed.call < 1) return std::string("is not NAME or NAME#K (K a count from 1)");
   }
-  if (!is_host_call(parsed.name)) return false;
+  if (!is_plugin_call(parsed.name)) {
+    return std::string("names no host call that the plug-in makes");
+  }
+  if (cannot_fail(parsed.name)) {
+    return parsed.name + " releases host memory, which never fails";
+  }
   rules_.push_back(parsed);
-  return true;
+  return std::nullopt;
 }
 
 bool FaultRules::next_call_fails(const std::string& name) {

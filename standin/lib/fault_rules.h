@@ -4,17 +4,19 @@
 #define MORVEX_STANDIN_FAULT_RULES_H
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace morvex::standin {
 
-// Whether a name is one of the host calls of nx_open.h.
-bool is_host_call(const std::string& name);
-
 class FaultRules {
  public:
-  bool add(const std::string& rule);  // false: malformed, or not a host call
+  // Nothing when the rule is added; else why it cannot be honoured: it is
+  // not NAME or NAME#K, it names no call the plug-in makes (the calls of
+  // nx_open.h, as the plug-in's table lists them), or it names one that
+  // releases host memory and never fails.
+  std::optional<std::string> add(const std::string& rule);
   // Counts the call and answers whether it is to fail.
   bool next_call_fails(const std::string& name);
   void clear();

@@ -1,14 +1,20 @@
 #include "journal.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 namespace morvex::standin {
 
-bool Journal::open(const std::string& path) {
+std::optional<std::string> Journal::open(const std::string& path) {
   out_.close();
-  if (path.empty()) return true;
+  if (path.empty()) return std::nullopt;
+  errno = 0;
   out_.open(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-  return out_.is_open();
+  if (out_.is_open()) return std::nullopt;
+  const int reason = errno;
+  if (reason == 0) return std::string("it cannot be opened for writing");
+  return std::generic_category().message(reason);
 }
 
 void Journal::write(const nlohmann::ordered_json& entry) {

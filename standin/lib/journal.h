@@ -5,13 +5,16 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace morvex::standin {
 
 class Journal {
  public:
-  bool open(const std::string& path);  // an empty path closes it
+  // An empty path closes it. Answers why the file cannot be written (the
+  // system's reason), or nothing.
+  std::optional<std::string> open(const std::string& path);
   void close() { out_.close(); }
   bool is_open() const { return out_.is_open(); }
   void write(const nlohmann::ordered_json& entry);

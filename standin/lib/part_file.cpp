@@ -160,7 +160,14 @@ PartFileRead parse_part_file(const std::string& text, const std::string& folder)
 
 PartFileRead read_part_file(const std::string& file) {
   std::error_code error;
-  const fs::path path = fs::u8path(file);
+  const std::optional<std::string> on_disk = file_on_disk(file);
+  if (!on_disk) {
+    PartFileRead read;
+    read.problem = ReadProblem::unreadable;
+    read.error = "several files match the name in letter case, none exactly";
+    return read;
+  }
+  const fs::path path = fs::u8path(*on_disk);
   if (!fs::is_regular_file(path, error)) {
     PartFileRead read;
     read.problem = fs::exists(path, error) ? ReadProblem::unreadable : ReadProblem::missing;
@@ -239,7 +246,11 @@ fs::path file_named_by(const fs::path& name) {
 }  // namespace
 
 std::optional<std::string> write_part_file(const std::string& file, const PartContent& content) {
-  const fs::path path = file_named_by(fs::u8path(file));
+  const std::optional<std::string> on_disk = file_on_disk(file);
+  if (!on_disk) {
+    return "cannot write " + file + ": several files match the name in letter case, none exactly";
+  }
+  const fs::path path = file_named_by(fs::u8path(*on_disk));
   const std::string text = format_part_file(content, file);
   // A full disk: nothing of the file is left, whatever stood there stays.
   if (!Session::instance().disk_space().take(text.size())) {

@@ -16,6 +16,16 @@ namespace morvex::standin {
 // Linux as the plug-in judges it, native/native_path.h).
 std::optional<std::string> native_file_of(const std::string& windows_name);
 
+// The path under which a file call finds a native file name on the disk:
+// the one lookup that every call opening, testing or writing a file goes
+// through. Names are kept as the plug-in gave them; on a Linux disk, which
+// tells letter case apart, each part of the name is matched as Windows
+// matches it (native/letter_case_on_disk.h): the entry that matches by the
+// plug-in's case rule, or the spelling given when none does, so that a new
+// file is written under it. Nothing when a part matches several entries and
+// none exactly: then nothing is read or written under the name.
+std::optional<std::string> file_on_disk(const std::string& native_file);
+
 // The absolute, lexically normal form of a native path, without a
 // separator at its end but the root's own.
 std::string normalised(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "native/letter_case_on_disk.h"
 #include "native/native_path.h"
 #include "native/wine_paths.h"
 #include "path_mapping.h"
@@ -18,6 +19,10 @@ std::optional<std::string> native_file_of(const std::string& windows_name) {
   const std::optional<std::string> native = morvex::native_path_of(windows_name);
   if (!native) return std::nullopt;
   return normalised(*native);
+}
+
+std::optional<std::string> file_on_disk(const std::string& native_file) {
+  return path_on_disk(native_file);
 }
 
 std::optional<std::string> native_path_of_typed(const std::string& path) {

@@ -9,6 +9,9 @@ std::optional<std::string> native_file_of(const std::string& windows_name) {
   return normalised(std::filesystem::u8path(windows_name));
 }
 
+// Windows matches letter case itself.
+std::optional<std::string> file_on_disk(const std::string& native_file) { return native_file; }
+
 std::optional<std::string> native_path_of_typed(const std::string& path) {
   return native_file_of(path);
 }

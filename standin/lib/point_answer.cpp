@@ -51,13 +51,17 @@ PointAnswer parse_point_answer(const std::optional<std::string>& line) {
     answer.kind = PointAnswerKind::done;
     return answer;
   }
+  if (words.size() == 1 && equal_ignoring_case(first, u"back")) {
+    answer.kind = PointAnswerKind::back;
+    return answer;
+  }
   if (words.size() == 1 && equal_ignoring_case(first, u"fail")) {
     answer.kind = PointAnswerKind::fail;
     return answer;
   }
   PointAnswerKind kind = PointAnswerKind::ok;
-  if (equal_ignoring_case(first, u"apply")) {
-    kind = PointAnswerKind::apply;
+  if (equal_ignoring_case(first, u"pick")) {
+    kind = PointAnswerKind::pick;
     words.erase(words.begin());
     if (words.empty()) {
       answer.kind = kind;

@@ -9,10 +9,11 @@
 namespace morvex::standin {
 
 enum class PointAnswerKind {
-  ok,     // "X Y Z", or an empty line: the point as it stands
-  apply,  // "apply X Y Z", or "apply" alone
-  done,   // "done", "cancel", or the end of input
-  fail,   // "fail": the dialog itself fails
+  ok,    // "X Y Z", or an empty line: the point as it stands
+  pick,  // "pick X Y Z", or "pick" alone
+  done,  // "done", "cancel", or the end of input
+  back,  // "back"
+  fail,  // "fail": the dialog itself fails
   not_understood
 };
 

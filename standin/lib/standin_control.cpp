@@ -1,5 +1,6 @@
 #include "standin_control.h"
 
+#include "code_page.h"
 #include "native/line_source.h"
 #include "part_file.h"
 #include "part_update.h"
@@ -40,9 +41,15 @@ std::optional<std::string> save_work_part() {
   }
 }
 
-bool set_journal_file(const std::string& path) { return Session::instance().journal().open(path); }
+std::optional<std::string> set_journal_file(const std::string& path) {
+  return Session::instance().journal().open(path);
+}
 
-bool add_fail_rule(const std::string& rule) { return Session::instance().faults().add(rule); }
+std::optional<std::string> add_fail_rule(const std::string& rule) {
+  return Session::instance().faults().add(rule);
+}
+
+std::optional<std::string> code_page_problem() { return code_page_refusal(); }
 
 void set_free_disk_space(std::optional<std::uintmax_t> bytes) {
   Session::instance().disk_space().limit(bytes);

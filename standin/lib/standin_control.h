@@ -36,13 +36,20 @@ MORVEX_STANDIN_API std::optional<std::string> open_work_part(const std::string& 
 MORVEX_STANDIN_API std::optional<std::string> save_work_part();
 
 // Every host call from now on is written to this file as one JSON object a
-// line; an empty path stops the journal. False when it cannot be opened.
-MORVEX_STANDIN_API bool set_journal_file(const std::string& path);
+// line; an empty path stops the journal. Answers why it cannot be opened
+// (the system's reason), or nothing.
+MORVEX_STANDIN_API std::optional<std::string> set_journal_file(const std::string& path);
 
 // "NAME" fails every call of that name, "NAME#K" only its K-th call
-// (counted from 1 since the last reset). False for a malformed rule or a
-// name that is not a host call.
-MORVEX_STANDIN_API bool add_fail_rule(const std::string& rule);
+// (counted from 1 since the last reset). Answers why a rule cannot be
+// honoured (malformed, a call the plug-in never makes, UF_free or
+// UF_free_string_array, which never fail), or nothing.
+MORVEX_STANDIN_API std::optional<std::string> add_fail_rule(const std::string& rule);
+
+// Why the host's text cannot be converted as the setting asks (on Linux
+// MORVEX_CODEPAGE names no code page, or one this system cannot convert),
+// or nothing.
+MORVEX_STANDIN_API std::optional<std::string> code_page_problem();
 
 // The room left on the disk for the part files the host writes from now on
 // (the clone's copies, saves), used up by each file written. A file that

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "plugin_loader.h"
@@ -51,14 +52,21 @@ bool load(const std::string& path, LoadedPlugin& plugin) {
 
 int run_session(const RunnerOptions& options) {
   reset();
-  if (options.journal && !set_journal_file(*options.journal)) {
-    std::fprintf(stderr, "morvex-host: cannot write the journal %s\n", options.journal->c_str());
+  // What the host cannot honour ends it before the plug-in is loaded.
+  if (const std::optional<std::string> problem = code_page_problem()) {
+    std::fprintf(stderr, "morvex-host: %s\n", problem->c_str());
     return kCannotStart;
   }
+  if (options.journal) {
+    if (const std::optional<std::string> problem = set_journal_file(*options.journal)) {
+      std::fprintf(stderr, "morvex-host: cannot write the journal %s: %s\n",
+                   options.journal->c_str(), problem->c_str());
+      return kCannotStart;
+    }
+  }
   for (const std::string& rule : options.fail_rules) {
-    if (!add_fail_rule(rule)) {
-      std::fprintf(stderr, "morvex-host: --fail %s names no host call (NAME or NAME#K)\n",
-                   rule.c_str());
+    if (const std::optional<std::string> problem = add_fail_rule(rule)) {
+      std::fprintf(stderr, "morvex-host: --fail %s %s\n", rule.c_str(), problem->c_str());
       return kCannotStart;
     }
   }

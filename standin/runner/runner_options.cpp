@@ -29,9 +29,14 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
   app.footer(
       "Typically: morvex-host --work top.prt < answers.txt\n"
       "Answers are read from standard input one per line, by the plug-in's dialogs and\n"
-      "by the host's point dialog (X Y Z, apply X Y Z, an empty line, done, fail).\n"
+      "by the host's point dialog, which answers as NX: X Y Z or an empty line (the\n"
+      "current point) is response 2 (UF_UI_OK), pick X Y Z response 1\n"
+      "(UF_UI_PICK_RESPONSE), done or the end of input response 3 (UF_UI_CANCEL),\n"
+      "back response 4 (UF_UI_BACK); fail makes the dialog itself fail.\n"
       "Exit status: 0 after a normal session, 1 when --save-work could not save,\n"
-      "2 when the host could not start (options, work part, plug-in).");
+      "2 when the host could not start (options, a MORVEX_CODEPAGE it cannot\n"
+      "convert, a journal it cannot write, a --fail rule it cannot keep, work part,\n"
+      "plug-in), with the reason.");
   // An option given twice takes its last value, a rule given twice applies twice.
   std::string work_part;
   std::string journal;
@@ -48,8 +53,9 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
       app.add_option("--journal", journal, "write every host call as one JSON object a line")
           ->type_name("FILE");
   app.add_option("--fail", options.fail_rules,
-                 "make a host call fail: NAME (every call) or NAME#K (its K-th call only); may be "
-                 "given more than once")
+                 "make a host call fail: NAME (every call) or NAME#K (its K-th call only), a call "
+                 "the plug-in makes but UF_free and UF_free_string_array; may be given more than "
+                 "once")
       ->type_name("CALL")
       ->allow_extra_args(false)
       ->take_all();

@@ -227,17 +227,14 @@ std::vector<CorpusRun> situations() {
                   ".\\Zu_EJP-6-150", "EJP-6-150", kLikeTheNewPart));
   made(pin_import("the copy named like the new part, written with a \"./\" segment",
                   "./Zu_EJP-6-150", "EJP-6-150", kLikeTheNewPart));
-  // Windows folds the letter case of file names: the two are one file there,
-  // and a link makes them one here.
+  // Windows folds the letter case of file names, and so does the stand-in:
+  // the copy and the new part are one file, which the save writes.
   made(pin_import("the copy named like the new part in other letter case", "zu_ejp-6-150",
-                  "EJP-6-150", "catalogue/zu_ejp-6-150.prt"))
-      ->links.push_back({new_part, "zu_ejp-6-150_" + stamp + ".prt"});
+                  "EJP-6-150", "catalogue/zu_ejp-6-150.prt"));
   Scenario* cyrillic = made(pin_import(
       "the copy named like the new part in Cyrillic of other case (1251)", "Zu_\xef\xe8\xed-6",
       "\xcf\xc8\xcd-6", "catalogue/Zu_\xd0\xbf\xd0\xb8\xd0\xbd-6.prt"));
   cyrillic->code_page = 1251;
-  cyrillic->links.push_back({"mould/Zu_\xd0\x9f\xd0\x98\xd0\x9d-6_" + stamp + ".prt",
-                             "Zu_\xd0\xbf\xd0\xb8\xd0\xbd-6_" + stamp + ".prt"});
   made(pin_import("the template's copy and the new part one file under two names", "PIN",
                   "EJP-6-150"))
       ->links.push_back({new_part, "PIN_" + stamp + ".prt"});

@@ -168,5 +168,13 @@ TEST_F(CheckerAgreement, FilesThatGoWrong) {
   }
 }
 
+// Windows finds the template "Ejector_Pin" as ejector_pin.prt; the import on
+// the stand-in and the checker find it alike.
+TEST_F(CheckerAgreement, ATemplateWrittenInOtherCaseImports) {
+  put("case.dat", download_file("EJP\nEJP-C\nEjector_Pin\nD=6\n"));
+  expect_agreement("case.dat");
+  EXPECT_EQ(check("case.dat", "2026-01-01 00:00:00")["verdict"], "imports");
+}
+
 }  // namespace
 }  // namespace morvex::integration

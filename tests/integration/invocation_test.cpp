@@ -41,6 +41,17 @@ std::string download_file(const std::string& version, int expression_lines,
   return text;
 }
 
+// The responses the point dialog gave, in order, as the journal shows them.
+std::vector<int> responses_in(const HostRun& run) {
+  std::vector<int> responses;
+  for (const nlohmann::json& entry : run.journal) {
+    if (entry.value("call", "") == "UF_UI_point_construct" && entry.contains("response")) {
+      responses.push_back(entry["response"]);
+    }
+  }
+  return responses;
+}
+
 class Invocation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,8 +139,11 @@ TEST_F(Invocation, ADownloadFileOver64MiBIsRefusedBeforeItIsRead) {
 
 TEST_F(Invocation, AWholeImportMakesSavesAndPlacesThePart) {
   const std::string path = put_download(download_file("2.00.0000", 3));
-  const HostRun run = this->run(path + "\n10 20 30\n\napply 40 50 60\ndone\n", {"--save-work"});
+  const HostRun run = this->run(path + "\n10 20 30\n\npick 40 50 60\ndone\n", {"--save-work"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
+  // The dialog answered as NX does: UF_UI_OK for a point, UF_UI_PICK_RESPONSE
+  // for a pick, UF_UI_CANCEL for done.
+  EXPECT_EQ(responses_in(run), (std::vector<int>{2, 2, 1, 3}));
 
   // One new part beside the assembly; the clone's file is gone.
   std::vector<std::string> made;
@@ -185,6 +199,46 @@ TEST_F(Invocation, AFailedSaveIsToldAndNothingIsPlacedOrLeftBehind) {
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 0u);
 }
 
+// NX refuses a text value of more than 132 characters; the plug-in does not
+// look at the result, so the part is made without that attribute.
+TEST_F(Invocation, AnAttributeValueTooLongForNxIsMissingFromThePart) {
+  std::string text = download_file("2.00.0000", 3);
+  const std::string photo = "http://vendor.example/p.png";
+  text.replace(text.find(photo), photo.size(), photo + "?" + std::string(120, 'q'));
+  const std::string path = put_download(text);
+  const HostRun run = this->run(path + "\n1 2 3\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<std::string> made;
+  for (const std::string& name : scratch.files_in("mould")) {
+    if (name.rfind("Zu_EJP-6-150_", 0) == 0) made.push_back(name);
+  }
+  ASSERT_EQ(made.size(), 1u) << run.output;
+  const nlohmann::json part = scratch.read_json("mould/" + made[0]);
+  std::vector<std::string> titles;
+  for (const auto& attribute : part["attributes"]) titles.push_back(attribute["title"]);
+  EXPECT_THAT(titles, Not(Contains("Zu_Photo")));
+  EXPECT_THAT(titles, Contains("Zu_PartName"));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+}
+
+// Windows finds the template whatever the case it is written in, and so
+// does the stand-in; the clone's file, named after the name as written,
+// goes after the save.
+TEST_F(Invocation, ATemplateWrittenInOtherCaseImportsAsOnWindows) {
+  std::string text = download_file("2.00.0000", 3);
+  text.replace(text.find("\nPIN\n"), 5, "\nPin\n");
+  const std::string path = put_download(text);
+  const HostRun run = this->run(path + "\n1 2 3\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.count("uc1601"), 0) << run.output;
+  EXPECT_EQ(run.count("UF_PART_save"), 1) << run.output;
+  std::vector<std::string> names = scratch.files_in("mould");
+  ASSERT_EQ(names.size(), 2u) << run.output;
+  EXPECT_EQ(names[1], "top.prt");
+  EXPECT_EQ(names[0].rfind("Zu_EJP-6-150_", 0), 0u) << names[0];
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+}
+
 TEST_F(Invocation, AnAssemblyCopysComponentsStayLoadedAfterItsSave) {
   scratch.write("catalogue/SET.prt", R"({"expressions": [], "attributes": [],
       "components": [{"part": "PIN.prt", "instance_name": "PIN"}]})");
@@ -234,6 +288,15 @@ TEST_F(Invocation, AFailingPointDialogKeepsWhatWasPlaced) {
   EXPECT_TRUE(run.printed("UF_PART_point() is wrong!")) << run.output;
   EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
   EXPECT_EQ(run.count("UF_terminate"), 1);
+}
+
+TEST_F(Invocation, BackEndsThePlacingAsCancelDoes) {
+  const std::string path = put_download(download_file("2.00.0000", 3));
+  const HostRun run = this->run(path + "\n1 2 3\nback\n4 5 6\ndone\n", {"--save-work"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(responses_in(run), (std::vector<int>{2, 4}));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 1u);
+  EXPECT_FALSE(run.printed("UF_PART_point() is wrong!")) << run.output;
 }
 
 TEST_F(Invocation, WrongParametersAreReportedAndTheImportGoesOn) {

@@ -100,6 +100,14 @@ TEST_F(ConsoleDialogs, FileDialogRefusesWhatIsNoFileAndAsksAgain) {
   }
 }
 
+// As on Windows, the file is found whatever the letter case it is typed in,
+// and the name is handed on as typed.
+TEST_F(ConsoleDialogs, FileDialogFindsAFileTypedInOtherCase) {
+  EXPECT_EQ(platform_answering({windows("ITEM")}).choose_file_to_open(download_dialog()),
+            from_ascii(windows("ITEM.dat")));
+  EXPECT_EQ(reads_, 1);
+}
+
 TEST_F(ConsoleDialogs, FileDialogKeepsAMissingNameWhenItNeedNotExist) {
   OpenFileDialogSettings settings = download_dialog();
   settings.flags = 0;

@@ -102,7 +102,7 @@ TEST_F(FileOperations, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
       {"a hard link", wide("hard.dat"), true},
       {"a symbolic link", wide("soft.dat"), true},
       {"another file with the same bytes", wide("other.dat"), false},
-      {"a name that differs in case", wide("ITEM.dat"), false},  // none such on Linux
+      {"a name that differs in case", wide("ITEM.dat"), true},  // as Windows finds it
       {"nothing", wide("missing.dat"), false},
       {"another drive", u"C:\\item.dat", false},
       {"an empty path", u"", false},

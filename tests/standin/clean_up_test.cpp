@@ -81,7 +81,7 @@ TEST_F(CleanUpOnTheStandin, TheSavedPartSurvivesAClonePathSpelledAnotherWay) {
 TEST_F(CleanUpOnTheStandin, AFailedSaveWritesNothingAndTheClonesFileGoes) {
   const std::u16string clone_path = wide(windows("asm")) + u"\\\\PIN_0107093005.prt";
   const std::u16string new_part_path = wide(windows("asm")) + u"\\\\Zu_P1_0107093005.prt";
-  ASSERT_TRUE(add_fail_rule("UF_PART_save"));
+  ASSERT_EQ(add_fail_rule("UF_PART_save"), std::nullopt);
   EXPECT_FALSE(import(clone_path, new_part_path,
                       [&] { write("asm/PIN_0107093005.prt", part_with_expressions("")); }));
   EXPECT_FALSE(fs::exists(root / "asm/Zu_P1_0107093005.prt"));

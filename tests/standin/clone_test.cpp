@@ -105,6 +105,23 @@ TEST_F(Clone, ATakenNameIsANamingFailureAndNothingIsWritten) {
   EXPECT_EQ(files_in("mould"), std::vector<std::string>{"ring_0107093005.prt"});
 }
 
+TEST_F(Clone, ANameTakenInOtherLetterCaseIsTakenAndATemplateIsFoundSo) {
+  std::filesystem::remove(root / "mould");
+  write("Mould/RING_0107093005.PRT", "placed already");
+  const Outcome outcome = clone("CATALOGUE/Sprue.PRT", "MOULD");
+  EXPECT_EQ(outcome.add_result, 0);
+  EXPECT_EQ(outcome.load_failures, 0);
+  EXPECT_EQ(outcome.failure_count, 1);
+  EXPECT_EQ(text_of("Mould/RING_0107093005.PRT"), "placed already");
+  EXPECT_EQ(files_in("Mould"), std::vector<std::string>{"RING_0107093005.PRT"});
+
+  std::filesystem::remove(root / "Mould/RING_0107093005.PRT");
+  ASSERT_EQ(clone("CATALOGUE/Sprue.PRT", "MOULD").failure_count, 0);
+  EXPECT_EQ(files_in("Mould"),
+            (std::vector<std::string>{"Sprue_0107093005.PRT", "body_0107093005.prt",
+                                      "ring_0107093005.prt"}));
+}
+
 TEST_F(Clone, OnAFullDiskNothingIsWritten) {
   set_free_disk_space(10);
   EXPECT_EQ(clone("catalogue/sprue.prt").failure_count, 1);

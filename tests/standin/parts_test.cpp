@@ -159,6 +159,50 @@ TEST_F(Parts, ASaveUnderALinkWritesTheFileTheLinkNames) {
 }
 #endif
 
+// Files are found as Windows finds them, whatever the letter case of their
+// names; the host keeps the names as they were given.
+TEST_F(Parts, AFileIsFoundInAnyLetterCaseAndSavedIntoTheFileThatIsThere) {
+  // The names of the entries in a folder, as the disk spells them.
+  const auto names_in = [this](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  write("asm/top.prt", R"({"components": [{"part": "BASE_Plate.PRT", "instance_name": "B"}]})");
+  const tag_t top = open("ASM/Top.PRT");
+  ASSERT_NE(top, NULL_TAG);
+  EXPECT_EQ(part_name(top), windows("ASM/Top.PRT"));
+  EXPECT_EQ(loaded_parts().size(), 2u) << "the component named in other case is loaded";
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_EQ(names_in(""), std::vector<std::string>{"asm"});
+  EXPECT_EQ(names_in("asm"), (std::vector<std::string>{"base_plate.prt", "top.prt"}));
+  EXPECT_EQ(json_of("asm/top.prt")["components"][0]["part"], "BASE_Plate.PRT");
+
+  // A new name is written as given, in the folder that is there.
+  ASSERT_EQ(UF_PART_rename(top, windows("Asm/Zu_TOP.prt").c_str()), 0);
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_EQ(names_in("asm"), (std::vector<std::string>{"Zu_TOP.prt", "base_plate.prt", "top.prt"}));
+}
+
+#ifndef _WIN32
+// Where Linux holds two files that Windows could not tell apart, a name that
+// matches both and neither exactly opens and writes neither.
+TEST_F(Parts, ANameThatMatchesTwoFilesButNeitherExactlyIsRefused) {
+  write("two/Pin.prt", part_with_expressions(""));
+  write("two/PIN.prt", part_with_expressions(""));
+  EXPECT_EQ(open("two/pin.prt"), NULL_TAG);
+  EXPECT_EQ(open("TWO/pin.prt"), NULL_TAG);
+  const tag_t exact = open("two/PIN.prt");
+  ASSERT_NE(exact, NULL_TAG);
+  ASSERT_EQ(UF_PART_rename(exact, windows("two/pin.prt").c_str()), 0);
+  EXPECT_NE(UF_PART_save(), 0);
+  EXPECT_FALSE(fs::exists(root / "two/pin.prt"));
+}
+#endif
+
 TEST_F(Parts, AfterClosingTheWorkPartThereIsNoneUntilAnotherIsDisplayed) {
   const tag_t top = open("asm/top.prt");
   const tag_t plate = UF_PART_ask_part_tag(windows("asm/base_plate.prt").c_str());
@@ -208,6 +252,56 @@ TEST_F(Parts, AttributesKeepTheirOrderAndAReassignedTitleKeepsItsPlace) {
       {"title": "Zu_ParaListNum", "type": "integer", "value": 3},
       {"title": "Zu_Photo", "type": "text", "value": ""}])");
   EXPECT_EQ(attributes, expected);
+}
+
+// NX takes text values of up to UF_ATTR_MAX_STRING_NCHARS characters, counted
+// in the text the code page gives (UTF-16 units), not in its bytes.
+TEST_F(Parts, ATextValueOverNxsLimitIsRefusedAndTheAttributeStaysAsItWas) {
+  const auto repeated = [](const std::string& one, std::size_t times) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) text += one;
+    return text;
+  };
+  struct Case {
+    const char* code_page;
+    std::string value;  // as the plug-in passes it
+    bool taken;
+  };
+  const Case cases[] = {
+      {"1252", repeated("x", 132), true},
+      {"1252", repeated("x", 133), false},
+      {"1252", repeated("\xe9", 132), true},  // two bytes each in UTF-8
+#ifndef _WIN32
+      {"936", repeated("\xb6\xa5", 132), true},  // one character of two bytes each
+      {"936", repeated("\xb6\xa5", 133), false},
+      {"65001", repeated("\xf0\x9f\x98\x80", 66), true},  // two units each
+      {"65001", repeated("\xf0\x9f\x98\x80", 67), false},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code_page) + ", " + std::to_string(c.value.size()) + " bytes");
+#ifndef _WIN32
+    setenv("MORVEX_CODEPAGE", c.code_page, 1);
+#endif
+    reset();
+    ASSERT_EQ(UF_initialize(), 0);
+    write("asm/top.prt", part_with_expressions(""));
+    const tag_t top = open("asm/top.prt");
+    UF_ATTR_value_t value{};
+    value.type = UF_ATTR_string;
+    value.value.string = const_cast<char*>("before");
+    ASSERT_EQ(UF_ATTR_assign(top, "Zu_Photo", value), 0);
+    value.value.string = const_cast<char*>(c.value.c_str());
+    EXPECT_EQ(UF_ATTR_assign(top, "Zu_Photo", value) == 0, c.taken);
+    EXPECT_EQ(UF_ATTR_assign(top, "Zu_Order", value) == 0, c.taken);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const nlohmann::json attributes = json_of("asm/top.prt")["attributes"];
+    ASSERT_EQ(attributes.size(), c.taken ? 2u : 1u) << attributes.dump();
+    EXPECT_EQ(attributes[0]["value"] == "before", !c.taken) << "a refused value changes nothing";
+  }
+#ifndef _WIN32
+  unsetenv("MORVEX_CODEPAGE");
+#endif
 }
 
 TEST_F(Parts, AddingAComponentLoadsItsFileAndKeepsWhereItWasPut) {

@@ -31,6 +31,8 @@ class PointDialog : public StandinTest {
   int response = 2;
 };
 
+// The responses are NX's: 1 UF_UI_PICK_RESPONSE, 2 UF_UI_OK (a constructed
+// point), 3 UF_UI_CANCEL, 4 UF_UI_BACK.
 TEST_F(PointDialog, EachAnswerGivesItsResponseAndTheStateCarriesOver) {
   struct Case {
     std::optional<std::string> line;
@@ -39,11 +41,12 @@ TEST_F(PointDialog, EachAnswerGivesItsResponseAndTheStateCarriesOver) {
     std::array<double, 3> point;  // afterwards
   };
   const Case cases[] = {
-      {"10 20 30", true, 1, {10, 20, 30}},  {"", true, 1, {10, 20, 30}},  // the point as it stands
-      {"apply 4,5, 6", true, 2, {4, 5, 6}}, {"-1.5e1\t0 2", true, 1, {-15, 0, 2}},
-      {"APPLY", true, 2, {-15, 0, 2}},      {"done", true, 3, {-15, 0, 2}},
-      {"cancel", true, 3, {-15, 0, 2}},     {std::nullopt, true, 3, {-15, 0, 2}},  // end of input
-      {"fail", false, 3, {-15, 0, 2}},
+      {"10 20 30", true, 2, {10, 20, 30}}, {"", true, 2, {10, 20, 30}},  // the point as it stands
+      {"pick 4,5, 6", true, 1, {4, 5, 6}}, {"-1.5e1\t0 2", true, 2, {-15, 0, 2}},
+      {"PICK", true, 1, {-15, 0, 2}},      {"done", true, 3, {-15, 0, 2}},
+      {"cancel", true, 3, {-15, 0, 2}},    {std::nullopt, true, 3, {-15, 0, 2}},  // end of input
+      {"back", true, 4, {-15, 0, 2}},      {"Back", true, 4, {-15, 0, 2}},
+      {"fail", false, 4, {-15, 0, 2}},
   };
   for (const Case& c : cases) {
     answer({c.line});
@@ -58,10 +61,11 @@ TEST_F(PointDialog, EachAnswerGivesItsResponseAndTheStateCarriesOver) {
 }
 
 TEST_F(PointDialog, AnAnswerItDoesNotUnderstandIsAskedAgain) {
-  for (const char* junk : {"here", "1 2", "1 2 3 4", "1 2 x", "apply 1 2"}) {
+  for (const char* junk :
+       {"here", "1 2", "1 2 3 4", "1 2 x", "pick 1 2", "apply 1 2 3", "back 1 2 3"}) {
     answer({std::string(junk), std::string("7 8 9"), std::string("done")});
     EXPECT_EQ(pick(), 0) << junk;
-    EXPECT_EQ(response, 1) << junk;
+    EXPECT_EQ(response, 2) << junk;
     EXPECT_EQ(point[0], 7) << junk;
     EXPECT_EQ(answers.size(), 1u) << junk;
   }

@@ -130,7 +130,7 @@ TEST(RunnerOptions, HelpListsEveryOptionAndEndsAtOnce) {
     EXPECT_EQ(parsed.err, "");
     for (const char* option :
          {"--work PART", "--runs N", "--journal FILE", "--fail CALL", "--param TEXT",
-          "--plugin LIB", "--save-work", "--help", "Exit status"}) {
+          "--plugin LIB", "--save-work", "--help", "Exit status", "UF_UI_OK", "back"}) {
       EXPECT_NE(parsed.out.find(option), std::string::npos) << option << " in\n" << parsed.out;
     }
   }

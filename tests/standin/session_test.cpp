@@ -50,10 +50,10 @@ TEST_F(Session, EveryHostArrayIsCountedAndMisuseIsSeen) {
 
 TEST_F(Session, FailRulesFailTheNamedCallsTheWayNaturalToThem) {
   write("top.prt", part_with_expressions(""));
-  ASSERT_TRUE(add_fail_rule("UF_PART_open#2"));
-  ASSERT_TRUE(add_fail_rule("UF_ASSEM_ask_work_part"));
-  ASSERT_TRUE(add_fail_rule("UF_CLONE_perform_clone"));
-  ASSERT_TRUE(add_fail_rule("UF_UI_point_construct#1"));
+  ASSERT_EQ(add_fail_rule("UF_PART_open#2"), std::nullopt);
+  ASSERT_EQ(add_fail_rule("UF_ASSEM_ask_work_part"), std::nullopt);
+  ASSERT_EQ(add_fail_rule("UF_CLONE_perform_clone"), std::nullopt);
+  ASSERT_EQ(add_fail_rule("UF_UI_point_construct#1"), std::nullopt);
 
   EXPECT_NE(open("top.prt"), NULL_TAG);
   EXPECT_EQ(open("top.prt"), NULL_TAG) << "the second open only";
@@ -84,8 +84,9 @@ TEST_F(Session, FailRulesFailTheNamedCallsTheWayNaturalToThem) {
   EXPECT_EQ(UF_UI_point_construct(nullptr, &method, &point_tag, point, &response), 0);
   EXPECT_TRUE(asked);
 
-  for (const char* malformed : {"", "NOPE", "UF_PART_open#0", "UF_PART_open#x", "UF_PART_open#"}) {
-    EXPECT_FALSE(add_fail_rule(malformed)) << malformed;
+  for (const char* refused : {"", "NOPE", "UF_PART_open#0", "UF_PART_open#x", "UF_PART_open#",
+                              "UF_free", "UF_free_string_array#1", "UF_UNDO_set_mark"}) {
+    EXPECT_NE(add_fail_rule(refused), std::nullopt) << refused;
   }
 }
 
@@ -98,7 +99,7 @@ TEST_F(Session, AMessageIsShownWithItsControlCharactersEscaped) {
 
 TEST_F(Session, TheJournalHasOneJsonObjectForEachCall) {
   const fs::path journal = root / "journal.jsonl";
-  ASSERT_TRUE(set_journal_file(journal.string()));
+  ASSERT_EQ(set_journal_file(journal.string()), std::nullopt);
   write("top.prt", part_with_expressions(R"({"name": "D", "formula": "6"})"));
   open("top.prt");
   UF_MODL_edit_exp("D=\"quoted\"\\");

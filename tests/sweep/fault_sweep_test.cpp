@@ -133,8 +133,9 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
       {"an assembly template with a component named like the new part", {}},
       {"the template name \"\"", {}},
       {"the template name \"pins\\\"", {}},
-      {"a designer's part whose name differs from the copy's in case", {first}},
-      {"a template named like the new part but for case", {"mould/Zu_X_" + stamp + ".prt"}},
+      // Names are found as Windows finds them: one name, whatever its case.
+      {"a designer's part whose name differs from the copy's in case", {}},
+      {"a template named like the new part but for case", {"mould/zu_x_" + stamp + ".prt"}},
   };
   for (std::size_t i = 3; i < scenarios.size(); ++i) {
     const auto outcome = expected.find(scenarios[i].name);

@@ -118,7 +118,7 @@ class WholeImportUnderWine : public ::testing::Test {
 
 TEST_F(WholeImportUnderWine, FromTheFileDialogToPlacedInstances) {
   const std::optional<DWORD> exit_code =
-      run_host("10 20 30\napply 40 20 30\ndone\n", [&](DWORD process) {
+      run_host("10 20 30\npick 40 20 30\ndone\n", [&](DWORD process) {
         const HWND dialog =
             testing::wait_for_process_window(process, download_file_dialog_settings().title);
         if (!dialog) return false;

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "common/text.h"
+#include "native/letter_case_on_disk.h"
 #include "native/native_path.h"
 #include "platform/linux/console_boxes.h"
 #include "platform/linux/file_dialog.h"
@@ -48,12 +49,15 @@ LocalTime ConsolePlatform::local_time() {
 }
 
 std::optional<std::string> ConsolePlatform::native_of_wide(const std::u16string& path) {
-  return native_path_of(to_utf8(path));
+  const std::optional<std::string> native = native_path_of(to_utf8(path));
+  return native ? path_on_disk(*native) : std::nullopt;
 }
 
 std::optional<std::string> ConsolePlatform::native_of_narrow(const char* narrow_path) {
   if (narrow_path == nullptr) return std::nullopt;
-  return native_path_of(to_utf8(code_page_.from_ansi(narrow_path)));
+  const std::optional<std::string> native =
+      native_path_of(to_utf8(code_page_.from_ansi(narrow_path)));
+  return native ? path_on_disk(*native) : std::nullopt;
 }
 
 std::uint32_t ConsolePlatform::file_attributes(const std::u16string& path) {

@@ -38,6 +38,8 @@ class ConsolePlatform final : public Platform {
   std::u16string from_utf8(std::string_view bytes) override;
 
  private:
+  // The native path a file call works on: mapped as Wine maps it, and its
+  // letter case resolved on the disk as Windows would match it.
   std::optional<std::string> native_of_wide(const std::u16string& path);
   std::optional<std::string> native_of_narrow(const char* narrow_path);
 

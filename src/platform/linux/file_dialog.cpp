@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "native/letter_case_on_disk.h"
 #include "native/wine_paths.h"
 #include "platform/case_rule.h"
 #include "platform/linux/native_files.h"
@@ -69,7 +70,10 @@ Resolution resolve(const std::string& name, bool must_exist) {
   }
   const std::string full = full_native_path(*native);
   if (must_exist) {
-    const std::uint32_t attributes = native_file_attributes(full);
+    // Found as Windows finds it, in any letter case; chosen as typed.
+    const std::optional<std::string> on_disk = path_on_disk(full);
+    const std::uint32_t attributes =
+        on_disk ? native_file_attributes(*on_disk) : kInvalidFileAttributes;
     if (attributes == kInvalidFileAttributes || (attributes & kFileAttributeDirectory) != 0) {
       return {Verdict::refused, "no such file", ""};
     }

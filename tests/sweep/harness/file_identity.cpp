@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "native/letter_case_on_disk.h"
+
 namespace morvex::hardening {
 namespace {
 
@@ -19,8 +21,9 @@ std::uint64_t fnv1a(std::uint64_t hash, const char* bytes, std::size_t size) {
 }  // namespace
 
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
+  const std::optional<std::string> on_disk = path_on_disk(path.string());
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (!on_disk || stat(on_disk->c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -37,8 +40,9 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   return first && first == identity_of(b);
 }
 
-std::size_t digest_of(const std::filesystem::path& file) {
+std::size_t digest_of(const std::filesystem::path& name) {
   std::uint64_t hash = 14695981039346656037ull;
+  const std::filesystem::path file = path_on_disk(name.string()).value_or(name.string());
   std::error_code error;
   if (std::filesystem::is_symlink(file, error)) {
     const std::string target = "-> " + std::filesystem::read_symlink(file, error).string();

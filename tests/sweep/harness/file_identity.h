@@ -1,5 +1,7 @@
 // Files judged as the file system sees them: two paths name the same file
-// when their device and inode agree, however the paths are spelled.
+// when their device and inode agree, however the paths are spelled. A name
+// finds its file in any letter case, as the host finds it
+// (native/letter_case_on_disk.h).
 #ifndef MORVEX_TESTS_SWEEP_HARNESS_FILE_IDENTITY_H
 #define MORVEX_TESTS_SWEEP_HARNESS_FILE_IDENTITY_H
 

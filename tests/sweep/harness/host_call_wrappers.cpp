@@ -9,6 +9,7 @@
 #include "file_identity.h"
 #include "host/nx_open.h"
 #include "host_call_log.h"
+#include "native/letter_case_on_disk.h"
 #include "standin_control.h"
 
 extern "C" {
@@ -230,9 +231,11 @@ int __wrap_UF_PART_save(void) {
   }
   const int result = __real_UF_PART_save();
   if (result == 0 && current) {
-    log.saved_files.push_back(current->file);
-    if (const auto identity = morvex::hardening::identity_of(current->file)) {
-      log.saved_as[current->file] = {*identity, morvex::hardening::digest_of(current->file)};
+    // The file the save wrote, in the spelling the disk has.
+    const std::string file = morvex::path_on_disk(current->file).value_or(current->file);
+    log.saved_files.push_back(file);
+    if (const auto identity = morvex::hardening::identity_of(file)) {
+      log.saved_as[file] = {*identity, morvex::hardening::digest_of(file)};
     }
   }
   return result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_identity.h"
+#include "native/letter_case_on_disk.h"
 
 namespace morvex::hardening {
 namespace {
@@ -206,7 +207,9 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     }
     for (std::size_t i = baseline.components.size(); i < components.size(); ++i) {
       const std::string file = component_file(components[i], baseline.work_file);
-      if (saved.count(file) == 0) foreign += " an instance of " + file + ", which was not saved;";
+      if (saved.count(path_on_disk(file).value_or(file)) == 0) {
+        foreign += " an instance of " + file + ", which was not saved;";
+      }
     }
     if (components.size() - baseline.components.size() !=
         static_cast<std::size_t>(log.instances_added)) {

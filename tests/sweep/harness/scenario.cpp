@@ -90,7 +90,7 @@ std::vector<Scenario> sweep_scenarios() {
                             {"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}],
                           "components": []})"});
   pin.prompt_answers = {"later"};
-  pin.point_answers = {"10 20 0", "apply 30 20 0", "done"};
+  pin.point_answers = {"10 20 0", "pick 30 20 0", "done"};
   scenarios.push_back(pin);
 
   Scenario set;
@@ -170,7 +170,7 @@ std::vector<Scenario> sweep_scenarios() {
         pin_import(std::string("the template name \"") + name + "\"", name, "EJP-6-150"));
   }
 
-  // Names that differ only in letter case: two files on this disk.
+  // Names that differ only in letter case: one name, as Windows finds it.
   Scenario other_case = pin_import("a designer's part whose name differs from the copy's in case",
                                    "PIN", "EJP-6-150");
   other_case.files.push_back({"mould/pin_" + stamp + ".prt", kept.bytes});

@@ -85,5 +85,23 @@ TEST(Utf8Decoder, InvalidSequencesBecomeReplacementCharacters) {
   }
 }
 
+TEST(Utf8Decoder, KeepingBytesEachIllFormedByteStandsForItself) {
+  const Utf8Case cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"a\xFF", u"a\xDCFF"},
+      {"a\xFE", u"a\xDCFE"},  // apart from the one above, though both are U+FFFD decoded
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},
+      {"\xE4\xB8"
+       "a",
+       u"\xDCE4\xDCB8"
+       "a"},
+      {"", u""},
+  };
+  for (const Utf8Case& c : cases) {
+    EXPECT_EQ(decode_utf8_keeping_bytes(c.bytes), c.text) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace morvex

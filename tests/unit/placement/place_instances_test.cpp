@@ -102,7 +102,7 @@ class PlaceInstances : public ::testing::Test {
 using Calls = std::vector<std::string>;
 
 TEST_F(PlaceInstances, AFirstAnswerOtherThanOneOrTwoAddsNothing) {
-  for (int response : {0, 3, 5, -1}) {
+  for (int response : {0, 3, 4, 5, -1}) {
     calls.clear();
     seen.clear();
     run({{0, response, {1, 2, 3}, 1, 0}});

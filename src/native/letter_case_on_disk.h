@@ -1,0 +1,29 @@
+// Files under the names Windows would match. Windows finds a file whatever
+// the letter case it is named in; a Linux disk tells the cases apart. This
+// is the one lookup that resolves a native path's letter case on the disk
+// by the plug-in's own rule (platform/case_rule.h), for every file call of
+// the Linux flavour and of the stand-in host that opens, tests or writes a
+// file, so that both find what Windows finds.
+#ifndef MORVEX_NATIVE_LETTER_CASE_ON_DISK_H
+#define MORVEX_NATIVE_LETTER_CASE_ON_DISK_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvex {
+
+// The path under which the disk holds what the native path names, part by
+// part: a part that exists under its own spelling stays as it is; one that
+// does not is taken in the spelling of the one entry of its folder that
+// matches it by the case rule. When no entry matches, that part and all
+// after it keep the spelling given, so that a new file is written under it.
+// Nothing when a part matches several entries and none exactly ("pin.prt"
+// beside "Pin.prt" and "PIN.prt"): the name is ambiguous on this disk, and
+// no call opens, tests or writes it. "." and ".." and a relative path's
+// start are taken as the system takes them.
+std::optional<std::string> path_on_disk(std::string_view native_path);
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,77 @@
+// The one lookup of a path's letter case on a Linux disk: what Windows
+// would open under a name, Linux opens under the spelling the disk has.
+#include "native/letter_case_on_disk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform_test_support.h"
+
+namespace morvex {
+namespace {
+
+class LetterCaseOnDisk : public ::testing::Test {
+ protected:
+  LetterCaseOnDisk() {
+    for (const char* file :
+         {"mould/ejector_pin.prt", "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt",
+          "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt", "two/Pin.prt", "two/PIN.prt", "exact/a.prt",
+          "exact/A.prt", "bytes/a\xFF.prt",
+          "Stra\xC3\x9F"
+          "e.prt"}) {
+      folder_.write_file(file, "x");
+    }
+  }
+  // The native path of a name in the folder, or nothing.
+  std::optional<std::string> in_folder(const std::optional<std::string>& name) const {
+    if (!name) return std::nullopt;
+    return folder_ / *name;
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(LetterCaseOnDisk, EachPartTakesTheSpellingOfTheOneEntryThatMatches) {
+  const struct {
+    const char* what;
+    std::string given;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"the exact spelling", "mould/ejector_pin.prt", "mould/ejector_pin.prt"},
+      {"the file in other case", "mould/Ejector_Pin.PRT", "mould/ejector_pin.prt"},
+      {"the folder in other case", "MOULD/ejector_pin.prt", "mould/ejector_pin.prt"},
+      {"a new file in a folder in other case", "Mould/Zu_New.prt", "mould/Zu_New.prt"},
+      {"a missing folder and what is below it", "Gone/Sub/X.prt", "Gone/Sub/X.prt"},
+      {"a folder alone, with its separator", "MOULD/", "mould/"},
+      {"Cyrillic", "cyr/\xD0\xB4\xD0\x95\xD0\xA2\xD0\x90\xD0\x9B\xD0\xAC.prt",
+       "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt"},
+      {"full-width Latin", "wide/\xEF\xBD\x81\xEF\xBD\x82.prt",
+       "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt"},
+      {"a full-width letter is not an ordinary one", "wide/AB.prt", "wide/AB.prt"},
+      {"one letter is not two", "STRASSE.prt", "STRASSE.prt"},
+      {"several match and one exactly", "two/PIN.prt", "two/PIN.prt"},
+      {"several match, none exactly", "two/pin.prt", std::nullopt},
+      {"several match in a folder on the way", "TWO/pin.prt/x", std::nullopt},
+      {"exact beside another case", "exact/A.prt", "exact/A.prt"},
+      {"bytes that are no UTF-8 match themselves", "bytes/A\xFF.prt", "bytes/a\xFF.prt"},
+      {"and no other such bytes", "bytes/A\xFE.prt", "bytes/A\xFE.prt"},
+      {"a dot segment", "mould/./../MOULD/EJECTOR_PIN.prt", "mould/./../mould/ejector_pin.prt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(path_on_disk(folder_ / c.given), in_folder(c.found));
+  }
+}
+
+TEST_F(LetterCaseOnDisk, ARelativePathIsLookedUpFromTheWorkingFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.path());
+  EXPECT_EQ(path_on_disk("MOULD/Ejector_Pin.prt"),
+            std::optional<std::string>("mould/ejector_pin.prt"));
+  EXPECT_EQ(path_on_disk("./Mould"), std::optional<std::string>("./mould"));
+  std::filesystem::current_path(before);
+}
+
+}  // namespace
+}  // namespace morvex
