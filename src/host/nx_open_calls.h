@@ -45,7 +45,8 @@
   CALL(UF_MODL_update)                \
   CALL(UF_DISP_refresh)               \
   CALL(UF_ATTR_assign)                \
-  CALL(UF_UI_point_construct)
+  CALL(UF_UI_point_construct)         \
+  CALL(UF_UI_get_default_parent)
 
 namespace morvex {
 

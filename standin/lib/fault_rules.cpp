@@ -38,7 +38,8 @@ const char* const kHostCalls[] = {"UF_initialize",
                                   "UF_MODL_update",
                                   "UF_DISP_refresh",
                                   "UF_ATTR_assign",
-                                  "UF_UI_point_construct"};
+                                  "UF_UI_point_construct",
+                                  "UF_UI_get_default_parent"};
 
 }  // namespace
 
