@@ -262,6 +262,8 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructio
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
   EXPECT_THAT(instructions, ::testing::StartsWith("Morvex 2.00.0000 for Siemens NX"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("UGII_CUSTOM_DIRECTORY_FILE"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("\\UGII\\menus\\custom_dirs.dat"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("morvex-2.00.0000-nx-win64-symbols.zip"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("\r\n       C:\\NX_Addons\\morvex\r\n"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
 }
