@@ -87,6 +87,7 @@ class RecordingHost final : public Host {
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t, const char* title, int value) override;
   int point_construct(char*, PointDialogState&) override { return 1; }
+  void* default_parent() override { return nullptr; }
   int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
                            double[6], int) override {
     return 1;

@@ -6,6 +6,8 @@
 #   scripts/test-windows.sh               build and test
 #   scripts/test-windows.sh --build-only  build only: build/windows/bin/morvex.dll and the
 #                                         add-on's archive build/windows/morvex-2.00.0000-nx-win64.zip
+#                                         with its debug information beside it,
+#                                         build/windows/morvex-2.00.0000-nx-win64-symbols.zip
 #
 # MORVEX_JOBS limits the parallel jobs (default: one per processor).
 # Exits non-zero when the build or a test fails.
@@ -70,7 +72,8 @@ fi
 install_missing_packages
 build_windows_flavour
 if [ "${1:-}" = "--build-only" ]; then
-  say "built: $build/bin/morvex.dll and the add-on's archive $build/morvex-2.00.0000-nx-win64.zip"
+  say "built: $build/bin/morvex.dll and the add-on's archives" \
+    "$build/morvex-2.00.0000-nx-win64.zip and $build/morvex-2.00.0000-nx-win64-symbols.zip"
   exit 0
 fi
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" --on-display

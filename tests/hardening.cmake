@@ -36,7 +36,7 @@ set(morvex_hardening_wrapped_calls
   UF_CLONE_init_naming_failures UF_CLONE_set_name_rule UF_CLONE_set_def_directory
   UF_CLONE_perform_clone UF_CLONE_terminate UF_MODL_edit_exp UF_WAVE_update_session
   UF_MODL_update_all_features UF_MODL_update UF_DISP_refresh UF_ATTR_assign
-  UF_UI_point_construct)
+  UF_UI_point_construct UF_UI_get_default_parent)
 set(morvex_hardening_harness_sources
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/allocation_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/figures.cpp

@@ -30,6 +30,9 @@ void run_session(Host& host, Platform& platform) noexcept {
     if (host.ask_work_part() == NULL_TAG) {
       host.message("Please open prt file!");
     } else {
+      // NX's main window owns what the import shows: NX waits while the
+      // import holds its parts, and the dialogs stay in front of it.
+      platform.set_dialog_owner(host.default_parent());
       run_import(host, platform);
     }
   } catch (const std::bad_alloc&) {

@@ -7,7 +7,8 @@
 namespace morvex {
 
 // One invocation: open the host session, refuse to run without a work part,
-// run the import, close the session. Nothing thrown leaves it: the user is
+// run the import with its dialogs owned by NX's main window, close the
+// session. Nothing thrown leaves it: the user is
 // told in plain words that the import stopped.
 void run_session(Host& host, Platform& platform) noexcept;
 

@@ -17,9 +17,12 @@
 extern "C" MORVEX_EXPORT void ufusr(char* /*param*/, int* /*retcode*/, int /*param_len*/) {
   try {
     // The host's calls first: without all of them nothing of the host is
-    // touched, not even the session.
+    // touched, not even the session. The libraries outlive everything that
+    // calls them and are released before NX unloads this library.
+    const morvex::HostLibraries libraries;
     morvex::NxOpenCalls calls;
-    if (const char* missing = morvex::bind_nx_open_calls(calls, morvex::find_host_function)) {
+    const auto find = [&libraries](const char* name) { return libraries.find(name); };
+    if (const char* missing = morvex::bind_nx_open_calls(calls, find)) {
       morvex::show_cannot_run_message(morvex::missing_host_call_message(missing));
       return;
     }

@@ -140,6 +140,11 @@ class Host {
   // picked.
   virtual int point_construct(char* cue, PointDialogState& state) = 0;
 
+  // UF_UI_get_default_parent: NX's main window (an HWND on Windows), which
+  // owns the dialogs and message boxes of the import, or null when NX has
+  // none.
+  virtual void* default_parent() = 0;
+
   // UF_ASSEM_add_part_to_assembly: adds an instance of the part file under
   // parent without a reference set; the new instance's tag is not kept and
   // the load-status arrays are released inside the call. 0 = added.

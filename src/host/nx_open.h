@@ -140,6 +140,11 @@ MORVEX_HOST_API int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_valu
 MORVEX_HOST_API int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
                                           double base_point[3], int* response);
 
+/* NX's main window (on Windows its HWND), the owner of the dialogs a user
+   function shows, so that they stay in front of NX and NX waits for them;
+   null when there is none. */
+MORVEX_HOST_API void* UF_UI_get_default_parent(void);
+
 #ifdef __cplusplus
 }
 #endif

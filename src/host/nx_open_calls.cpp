@@ -2,7 +2,7 @@
 
 namespace morvex {
 
-const char* bind_nx_open_calls(NxOpenCalls& calls, HostFunctionFinder find) {
+const char* bind_nx_open_calls(NxOpenCalls& calls, const HostFunctionFinder& find) {
   const char* missing = nullptr;
   // Every entry is looked up, so that the table never holds a stale pointer.
 #define MORVEX_NX_OPEN_BIND(name)                                \

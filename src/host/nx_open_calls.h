@@ -6,6 +6,7 @@
 #ifndef MORVEX_HOST_NX_OPEN_CALLS_H
 #define MORVEX_HOST_NX_OPEN_CALLS_H
 
+#include <functional>
 #include <string>
 
 #include "host/nx_open.h"
@@ -44,7 +45,8 @@
   CALL(UF_MODL_update)                \
   CALL(UF_DISP_refresh)               \
   CALL(UF_ATTR_assign)                \
-  CALL(UF_UI_point_construct)
+  CALL(UF_UI_point_construct)         \
+  CALL(UF_UI_get_default_parent)
 
 namespace morvex {
 
@@ -56,12 +58,12 @@ struct NxOpenCalls {
 #undef MORVEX_NX_OPEN_MEMBER
 };
 
-using HostFunctionFinder = HostFunction (*)(const char* name);
+using HostFunctionFinder = std::function<HostFunction(const char* name)>;
 
 // Fills every entry of the table through find, in the order of the list.
 // Answers the name of the first call that find did not find, or null when
 // all were found. Nothing found is called.
-const char* bind_nx_open_calls(NxOpenCalls& calls, HostFunctionFinder find);
+const char* bind_nx_open_calls(NxOpenCalls& calls, const HostFunctionFinder& find);
 
 // What the designer is told when a call is missing.
 std::u16string missing_host_call_message(const char* call_name);

@@ -224,6 +224,8 @@ int NxOpenHost::point_construct(char* cue, PointDialogState& state) {
                                       &state.response);
 }
 
+void* NxOpenHost::default_parent() { return calls_.UF_UI_get_default_parent(); }
+
 int NxOpenHost::add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                                      const std::u16string& instance_name, double origin[3],
                                      double orientation[6], int layer) {

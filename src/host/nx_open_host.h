@@ -48,6 +48,7 @@ class NxOpenHost final : public Host {
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t object, const char* title, int value) override;
   int point_construct(char* cue, PointDialogState& state) override;
+  void* default_parent() override;
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                            const std::u16string& instance_name, double origin[3],
                            double orientation[6], int layer) override;

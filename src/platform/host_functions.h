@@ -5,17 +5,37 @@
 #define MORVEX_PLATFORM_HOST_FUNCTIONS_H
 
 #include <string>
+#include <vector>
 
 namespace morvex {
 
 // Any function's address; cast to its own type before it is called.
 using HostFunction = void (*)();
 
-// The function of that name in the modules the host process has already
-// loaded, or null. Windows looks in NX's libufun.dll, then libugopenint.dll,
-// then the stand-in's nxstandin.dll; Linux in the process's global scope.
-// Nothing is loaded by the search.
-HostFunction find_host_function(const char* name);
+// The host's libraries for one invocation. On Windows NX's libufun.dll and
+// libugopenint.dll, in that order: each the module the host process has
+// already loaded, else loaded by its bare name, which finds NX's own copy
+// in NX's program folder. Those loaded here are released when this ends;
+// a module that was already loaded keeps its reference count. On Linux the
+// process's global scope; nothing is loaded.
+class HostLibraries {
+ public:
+  HostLibraries();
+  ~HostLibraries();
+  HostLibraries(const HostLibraries&) = delete;
+  HostLibraries& operator=(const HostLibraries&) = delete;
+
+  // The function of that name in the first library that exports it, or
+  // null.
+  HostFunction find(const char* name) const;
+
+ private:
+  struct Library {
+    void* module = nullptr;    // the system's handle
+    bool loaded_here = false;  // released by the destructor
+  };
+  std::vector<Library> libraries_;  // those found; empty on Linux
+};
 
 // Shows a text when nothing of the host may be used: a message box on
 // Windows, standard error on Linux.

@@ -95,7 +95,14 @@ class Platform {
   virtual std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) = 0;
 
-  // Shows the prompt, modal, with no owner window. Answers kIdOk, kIdCancel
+  // The window that owns the open-file dialog, the update prompt and the
+  // message box from now on: NX's main window (an HWND on Windows), so that
+  // they stay in front of it and NX waits while they are shown; null for
+  // none. Set once an invocation, before the import; the console has no
+  // windows and keeps nothing.
+  virtual void set_dialog_owner(void* window) = 0;
+
+  // Shows the prompt, modal. Answers kIdOk, kIdCancel
   // (also for Esc and the close button) or 0 when the box could not be
   // shown. No hook or other trace of the prompt outlives the call.
   virtual int show_update_prompt(const UpdatePrompt& prompt) = 0;

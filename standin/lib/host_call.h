@@ -38,6 +38,8 @@ class HostCall {
   void result(const T& value) {
     result_ = value;
   }
+  // A window handle: only whether there is one is written.
+  void result(void* window) { result_ = window != nullptr ? "window" : "none"; }
   void error(const std::string& why) { outputs_["error"] = why; }
 
  private:

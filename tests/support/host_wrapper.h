@@ -134,6 +134,9 @@ class HostWrapper : public Host {
   int point_construct(char* cue, PointDialogState& state) override {
     return forward([&] { return target_.point_construct(cue, state); });
   }
+  void* default_parent() override {
+    return forward([&] { return target_.default_parent(); });
+  }
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                            const std::u16string& instance_name, double origin[3],
                            double orientation[6], int layer) override {

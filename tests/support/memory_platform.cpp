@@ -141,6 +141,7 @@ bool MemoryPlatform::has_file(const std::u16string& path) const {
 std::optional<std::u16string> MemoryPlatform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
   file_dialogs.push_back(settings);
+  shown_with_owner.push_back(dialog_owner);
   if (file_dialog_answers.empty()) return std::nullopt;
   std::optional<std::u16string> answer = file_dialog_answers.front();
   file_dialog_answers.pop_front();
@@ -149,6 +150,7 @@ std::optional<std::u16string> MemoryPlatform::choose_file_to_open(
 
 int MemoryPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   prompts.push_back(prompt);
+  shown_with_owner.push_back(dialog_owner);
   if (prompt_answers.empty()) return kIdCancel;
   const int answer = prompt_answers.front();
   prompt_answers.pop_front();
@@ -159,7 +161,10 @@ void MemoryPlatform::open_address(const std::u16string& address) {
   opened_addresses.push_back(address);
 }
 
-void MemoryPlatform::show_message_box(const std::u16string& text) { message_boxes.push_back(text); }
+void MemoryPlatform::show_message_box(const std::u16string& text) {
+  message_boxes.push_back(text);
+  shown_with_owner.push_back(dialog_owner);
+}
 
 std::uint32_t MemoryPlatform::file_attributes(const std::u16string& path) {
   const std::u16string k = key(path);

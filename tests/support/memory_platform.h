@@ -41,6 +41,10 @@ class MemoryPlatform : public Platform {
   std::vector<UpdatePrompt> prompts;
   std::vector<std::u16string> opened_addresses;
   std::vector<std::u16string> message_boxes;
+  // The owner set last, and the owner each dialog, prompt and message box
+  // was shown with, in order.
+  void* dialog_owner = nullptr;
+  std::vector<void*> shown_with_owner;
 
   LocalTime now{2026, 1, 7, 9, 30, 5, 0};
 
@@ -76,6 +80,7 @@ class MemoryPlatform : public Platform {
   // Files opened for reading and not yet closed.
   int open_files = 0;
 
+  void set_dialog_owner(void* window) override { dialog_owner = window; }
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;

@@ -47,6 +47,7 @@ class MockHost : public Host {
   MOCK_METHOD(void, assign_integer_attribute, (tag_t object, const char* title, int value),
               (override));
   MOCK_METHOD(int, point_construct, (char* cue, PointDialogState& state), (override));
+  MOCK_METHOD(void*, default_parent, (), (override));
   MOCK_METHOD(int, add_part_to_assembly,
               (tag_t parent, const std::u16string& part_path, const std::u16string& instance_name,
                double origin[3], double orientation[6], int layer),

@@ -45,6 +45,7 @@ class NullHost : public Host {
   void assign_text_attribute(tag_t, const std::u16string&, const std::u16string&) override {}
   void assign_integer_attribute(tag_t, const char*, int) override {}
   int point_construct(char*, PointDialogState&) override { return 0; }
+  void* default_parent() override { return nullptr; }
   int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
                            double[6], int) override {
     return 0;

@@ -22,6 +22,7 @@ class PlatformWrapper : public Platform {
 
   Platform& target() const { return target_; }
 
+  void set_dialog_owner(void* window) override { target_.set_dialog_owner(window); }
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override {
     return target_.choose_file_to_open(settings);

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -199,7 +200,7 @@ std::string version_string(const std::vector<char>& info, const std::string& nam
   return to_utf8(reinterpret_cast<const char16_t*>(value));
 }
 
-TEST(MorvexDll, HasFileAndProductVersion2_00_0000) {
+TEST(MorvexDll, HasFileAndProductVersion2_00_0000AndNamesItsMaker) {
   const std::wstring path = plugin_path();
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
   ASSERT_GT(size, 0u);
@@ -213,8 +214,17 @@ TEST(MorvexDll, HasFileAndProductVersion2_00_0000) {
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);           // ... .0.0
   EXPECT_EQ(fixed->dwProductVersionMS, 0x00020000u);
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-  EXPECT_EQ(version_string(info, "FileVersion"), "2.00.0000");
-  EXPECT_EQ(version_string(info, "ProductVersion"), "2.00.0000");
+  const std::pair<const char*, const char*> strings[] = {
+      {"CompanyName", "Morvex"},
+      {"FileDescription", "Morvex catalogue part import for NX"},
+      {"FileVersion", "2.00.0000"},
+      {"InternalName", "morvex"},
+      {"LegalCopyright", "Copyright (C) 2026 Morvex"},
+      {"OriginalFilename", "morvex.dll"},
+      {"ProductName", "Morvex"},
+      {"ProductVersion", "2.00.0000"},
+  };
+  for (const auto& [name, value] : strings) EXPECT_EQ(version_string(info, name), value) << name;
 }
 
 TEST(MorvexDll, LoadsAsTheHostLoadsItAndAsksToBeUnloaded) {
@@ -252,6 +262,8 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructio
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
   EXPECT_THAT(instructions, ::testing::StartsWith("Morvex 2.00.0000 for Siemens NX"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("UGII_CUSTOM_DIRECTORY_FILE"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("\\UGII\\menus\\custom_dirs.dat"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("morvex-2.00.0000-nx-win64-symbols.zip"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("\r\n       C:\\NX_Addons\\morvex\r\n"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
 }

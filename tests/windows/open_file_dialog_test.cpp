@@ -172,6 +172,26 @@ TEST_F(Win32OpenFileDialog, RefusesAMissingFileAndStaysOpen) {
   EXPECT_EQ(to_utf8(*choice), to_utf8(folder_.windows_path(u"item.dat")));
 }
 
+// NX's main window owns the dialog and cannot be used while it shows; where
+// NX has none the dialog has no owner.
+TEST_F(Win32OpenFileDialog, IsOwnedByTheWindowItWasGivenWhichWaitsForIt) {
+  testing::HiddenWindow nx_window;
+  ASSERT_TRUE(nx_window.get());
+  for (HWND owner : {nx_window.get(), static_cast<HWND>(nullptr)}) {
+    SCOPED_TRACE(owner ? "NX's window" : "no window");
+    platform_->set_dialog_owner(owner);
+    testing::OwnerView view;
+    show([&](HWND dialog) {
+      view = testing::owner_view_of(dialog);
+      testing::press(GetDlgItem(dialog, IDCANCEL));
+      return true;
+    });
+    EXPECT_EQ(view.owner, owner);
+    EXPECT_EQ(view.owner_usable, owner == nullptr);
+    EXPECT_TRUE(IsWindowEnabled(nx_window.get())) << "usable again once the dialog is gone";
+  }
+}
+
 struct WayToDismiss {
   const char* name;
   void (*dismiss)(HWND dialog);

@@ -131,6 +131,41 @@ TEST(Win32UpdatePrompt, EachAnswerHasItsEffectAndLeavesNoHook) {
   }
 }
 
+// NX's main window owns the prompt and the folder message and cannot be used
+// while they show; where NX has none they have no owner.
+TEST(Win32Boxes, AreOwnedByTheWindowTheyWereGivenWhichWaitsForThem) {
+  testing::HiddenWindow nx_window;
+  ASSERT_TRUE(nx_window.get());
+  for (HWND owner : {nx_window.get(), static_cast<HWND>(nullptr)}) {
+    SCOPED_TRACE(owner ? "NX's window" : "no window");
+    std::unique_ptr<Platform> platform = make_platform();
+    platform->set_dialog_owner(owner);
+    testing::OwnerView prompt;
+    show_box(
+        kPromptCaption, [&] { return platform->show_update_prompt(update_prompt()); },
+        [&](HWND box) {
+          prompt = testing::owner_view_of(box);
+          testing::press(GetDlgItem(box, IDCANCEL));
+        });
+    testing::OwnerView message;
+    show_box(
+        u"morvex_windows_tests",
+        [&] {
+          platform->show_message_box(u"Cannot create:C:\\Missing\\New\\directory.");
+          return 0;
+        },
+        [&](HWND box) {
+          message = testing::owner_view_of(box);
+          testing::press(GetDlgItem(box, IDOK));
+        });
+    for (const testing::OwnerView& view : {prompt, message}) {
+      EXPECT_EQ(view.owner, owner);
+      EXPECT_EQ(view.owner_usable, owner == nullptr);
+    }
+    EXPECT_TRUE(IsWindowEnabled(nx_window.get())) << "usable again once the boxes are gone";
+  }
+}
+
 TEST(Win32FolderMessage, HasOneOkButtonAndTheModulesNameAsCaption) {
   std::unique_ptr<Platform> platform = make_platform();
   // The platform is linked into this test program, so the module is its .exe.

@@ -67,6 +67,22 @@ std::vector<std::string> component_instances(const fs::path& part) {
   return names;
 }
 
+// What owns a window of the host while it shows: the host's main window
+// (the stand-in's answer to UF_UI_get_default_parent), and whether the host
+// waits for the window meanwhile.
+std::string owner_of(HWND window, DWORD host_process) {
+  const testing::OwnerView view = testing::owner_view_of(window);
+  if (!view.owner) return "no owner";
+  DWORD owner_process = 0;
+  GetWindowThreadProcessId(view.owner, &owner_process);
+  wchar_t class_name[64] = {};
+  GetClassNameW(view.owner, class_name, 64);
+  const bool main_window =
+      owner_process == host_process && std::wstring(class_name) == L"MorvexStandInMainWindow";
+  return std::string(main_window ? "the host's main window" : "another window") +
+         (view.owner_usable ? ", usable" : ", waiting");
+}
+
 void type_into_file_dialog(HWND dialog, const std::u16string& name) {
   const std::vector<HWND> edits = testing::children_of_class(dialog, u"Edit");
   if (edits.empty()) return;
@@ -117,16 +133,19 @@ class WholeImportUnderWine : public ::testing::Test {
 };
 
 TEST_F(WholeImportUnderWine, FromTheFileDialogToPlacedInstances) {
+  std::string dialog_owner;
   const std::optional<DWORD> exit_code =
       run_host("10 20 30\npick 40 20 30\ndone\n", [&](DWORD process) {
         const HWND dialog =
             testing::wait_for_process_window(process, download_file_dialog_settings().title);
         if (!dialog) return false;
+        dialog_owner = owner_of(dialog, process);
         // Typed without its extension: the dialog adds ".dat".
         type_into_file_dialog(dialog, catalogue_file(u"ejector_pin_D6_L150"));
         return testing::wait_until_gone(dialog);
       });
   ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(dialog_owner, "the host's main window, waiting");
 
   EXPECT_EQ(count(calls_, "UF_initialize"), 1) << output_;
   EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 2) << output_;
@@ -149,8 +168,8 @@ TEST_F(WholeImportUnderWine, CancellingTheFileDialogEndsTheImportWithoutAWord) {
     return testing::wait_until_gone(dialog);
   });
   ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
-  EXPECT_THAT(calls_,
-              ::testing::ElementsAre("UF_initialize", "UF_ASSEM_ask_work_part", "UF_terminate"))
+  EXPECT_THAT(calls_, ::testing::ElementsAre("UF_initialize", "UF_ASSEM_ask_work_part",
+                                             "UF_UI_get_default_parent", "UF_terminate"))
       << output_;
   EXPECT_TRUE(files_starting(work(), "Zu_").empty());
 }
@@ -158,6 +177,7 @@ TEST_F(WholeImportUnderWine, CancellingTheFileDialogEndsTheImportWithoutAWord) {
 TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn) {
   std::vector<std::string> labels;
   std::string caption;
+  std::string prompt_owner;
   const std::optional<DWORD> exit_code = run_host("0 0 0\ndone\n", [&](DWORD process) {
     const HWND dialog =
         testing::wait_for_process_window(process, download_file_dialog_settings().title);
@@ -166,6 +186,7 @@ TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn
     const HWND prompt = testing::wait_for_process_window(process, update_prompt().caption);
     if (!prompt) return false;
     caption = to_utf8(testing::text_of(prompt));
+    prompt_owner = owner_of(prompt, process);
     for (HWND button : testing::children_of_class(prompt, u"Button")) {
       labels.push_back(to_utf8(testing::text_of(button)));
     }
@@ -175,6 +196,7 @@ TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn
   ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
   EXPECT_EQ(caption, "Update to the lastest version:");
   EXPECT_THAT(labels, ::testing::ElementsAre("&Update", "&Later"));
+  EXPECT_EQ(prompt_owner, "the host's main window, waiting");
   EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
   EXPECT_EQ(component_instances(work() / "top.prt").size(), 3u) << output_;
 }

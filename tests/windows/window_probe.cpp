@@ -143,6 +143,21 @@ void press_key(HWND window, WORD virtual_key) {
 
 void close_by_title_bar(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+OwnerView owner_view_of(HWND dialog) {
+  OwnerView view;
+  view.owner = GetWindow(dialog, GW_OWNER);
+  view.owner_usable = view.owner == nullptr || IsWindowEnabled(view.owner) != FALSE;
+  return view;
+}
+
+HiddenWindow::HiddenWindow()
+    : window_(CreateWindowExW(0, L"STATIC", L"NX's main window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr)) {}
+
+HiddenWindow::~HiddenWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
 DialogHelper::DialogHelper(std::function<bool(DWORD main_thread)> work)
     : thread_([work = std::move(work), main_thread = GetCurrentThreadId()] {
         if (!work(main_thread)) EnumThreadWindows(main_thread, close_window, 0);

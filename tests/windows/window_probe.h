@@ -48,6 +48,29 @@ void press_key(HWND window, WORD virtual_key);
 // The close button of the title bar.
 void close_by_title_bar(HWND window);
 
+// The window that owns a dialog (nullptr: none), and whether that window
+// can be used while the dialog shows.
+struct OwnerView {
+  HWND owner = nullptr;
+  bool owner_usable = true;
+};
+OwnerView owner_view_of(HWND dialog);
+
+// A hidden top-level window of the calling thread, standing in for NX's
+// main window as the owner of dialogs.
+class HiddenWindow {
+ public:
+  HiddenWindow();
+  ~HiddenWindow();
+  HiddenWindow(const HiddenWindow&) = delete;
+  HiddenWindow& operator=(const HiddenWindow&) = delete;
+
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
 // Runs the part of a test that answers a dialog on a thread of its own, and
 // waits for it when the test's modal call has returned. When the work
 // answers false (it did not get its dialog answered), every window of the

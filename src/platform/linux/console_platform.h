@@ -19,6 +19,7 @@ class ConsolePlatform final : public Platform {
   // Answers come from answers, texts go to out (not owned, outlives this).
   ConsolePlatform(std::unique_ptr<LineSource> answers, std::FILE* out, int code_page);
 
+  void set_dialog_owner(void* /*window*/) override {}
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;

@@ -1,6 +1,6 @@
 // The host's calls on Linux: whatever the process has in its global scope
 // (the host program and the libraries it was linked with or loaded
-// globally).
+// globally). Nothing is loaded for them.
 #include "platform/host_functions.h"
 
 #include <dlfcn.h>
@@ -11,7 +11,11 @@
 
 namespace morvex {
 
-HostFunction find_host_function(const char* name) {
+HostLibraries::HostLibraries() = default;
+
+HostLibraries::~HostLibraries() = default;
+
+HostFunction HostLibraries::find(const char* name) const {
   void* found = dlsym(RTLD_DEFAULT, name);
   return reinterpret_cast<HostFunction>(found);
 }

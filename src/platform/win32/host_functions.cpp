@@ -1,9 +1,11 @@
-// The host's calls on Windows: exported by one of the libraries the host
-// process has already loaded, NX's two or the stand-in's. Their reference
-// counts are left alone; nothing is loaded.
+// The host's calls on Windows: exported by NX's two libraries, taken as
+// the host process has them or loaded by their bare names for the
+// invocation.
 #include "platform/host_functions.h"
 
 #include <windows.h>
+
+#include <iterator>
 
 #include "platform/win32/module_identity.h"
 #include "platform/win32/wide_text.h"
@@ -12,15 +14,32 @@ namespace morvex {
 namespace {
 
 // In the order they are searched.
-const wchar_t* const kHostLibraries[] = {L"libufun.dll", L"libugopenint.dll", L"nxstandin.dll"};
+const wchar_t* const kHostLibraries[] = {L"libufun.dll", L"libugopenint.dll"};
 
 }  // namespace
 
-HostFunction find_host_function(const char* name) {
-  for (const wchar_t* library : kHostLibraries) {
-    const HMODULE module = GetModuleHandleW(library);
-    if (module == nullptr) continue;
-    if (const FARPROC found = GetProcAddress(module, name)) {
+HostLibraries::HostLibraries() {
+  libraries_.reserve(std::size(kHostLibraries));
+  for (const wchar_t* name : kHostLibraries) {
+    Library library;
+    library.module = GetModuleHandleW(name);
+    if (library.module == nullptr) {
+      library.module = LoadLibraryW(name);
+      library.loaded_here = library.module != nullptr;
+    }
+    if (library.module != nullptr) libraries_.push_back(library);
+  }
+}
+
+HostLibraries::~HostLibraries() {
+  for (const Library& library : libraries_) {
+    if (library.loaded_here) FreeLibrary(static_cast<HMODULE>(library.module));
+  }
+}
+
+HostFunction HostLibraries::find(const char* name) const {
+  for (const Library& library : libraries_) {
+    if (const FARPROC found = GetProcAddress(static_cast<HMODULE>(library.module), name)) {
       return reinterpret_cast<HostFunction>(found);
     }
   }

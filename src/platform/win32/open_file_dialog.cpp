@@ -57,7 +57,7 @@ std::optional<std::u16string> Win32Platform::choose_file_to_open(
   }
   if (!apply_settings(*dialog.get(), settings)) return std::nullopt;
   // Cancel and the close button answer HRESULT_FROM_WIN32(ERROR_CANCELLED).
-  if (dialog->Show(nullptr) != S_OK) return std::nullopt;
+  if (dialog->Show(static_cast<HWND>(dialog_owner_)) != S_OK) return std::nullopt;
   ComRef<IShellItem> choice;
   if (FAILED(dialog->GetResult(choice.put()))) return std::nullopt;
   win32::CoTaskText path;

@@ -18,7 +18,7 @@ void Win32Platform::open_address(const std::u16string& address) {
 
 void Win32Platform::show_message_box(const std::u16string& text) {
   const std::u16string caption = win32::this_module_title();
-  MessageBoxW(nullptr, win32::wide(text), win32::wide(caption), MB_OK);
+  MessageBoxW(static_cast<HWND>(dialog_owner_), win32::wide(text), win32::wide(caption), MB_OK);
 }
 
 }  // namespace morvex

@@ -53,7 +53,8 @@ class InstalledButtonHook {
 
 int Win32Platform::show_update_prompt(const UpdatePrompt& prompt) {
   InstalledButtonHook hook(prompt.ok_label, prompt.cancel_label);
-  return MessageBoxW(nullptr, win32::wide(prompt.text), win32::wide(prompt.caption), prompt.style);
+  return MessageBoxW(static_cast<HWND>(dialog_owner_), win32::wide(prompt.text),
+                     win32::wide(prompt.caption), prompt.style);
 }
 
 }  // namespace morvex

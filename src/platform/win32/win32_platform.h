@@ -8,6 +8,7 @@ namespace morvex {
 
 class Win32Platform final : public Platform {
  public:
+  void set_dialog_owner(void* window) override { dialog_owner_ = window; }
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;
@@ -25,6 +26,9 @@ class Win32Platform final : public Platform {
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
   std::u16string from_utf8(std::string_view bytes) override;
+
+ private:
+  void* dialog_owner_ = nullptr;  // an HWND, or null
 };
 
 }  // namespace morvex

@@ -48,6 +48,7 @@ int __real_UF_DISP_refresh(void);
 int __real_UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
 int __real_UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
                                  double base_point[3], int* response);
+void* __real_UF_UI_get_default_parent(void);
 }
 
 namespace morvex::hardening {
@@ -357,6 +358,11 @@ int __wrap_UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
                                  double base_point[3], int* response) {
   Call call("UF_UI_point_construct");
   return __real_UF_UI_point_construct(cue, base_method, point_tag, base_point, response);
+}
+
+void* __wrap_UF_UI_get_default_parent(void) {
+  Call call("UF_UI_get_default_parent");
+  return __real_UF_UI_get_default_parent();
 }
 
 }  // extern "C"

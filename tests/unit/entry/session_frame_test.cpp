@@ -41,15 +41,23 @@ TEST(SessionFrame, NoWorkPartOnlyAsksToOpenOne) {
   EXPECT_TRUE(platform.file_dialogs.empty());
 }
 
-TEST(SessionFrame, WithAWorkPartTheImportRunsAndTheSessionIsClosed) {
-  StrictMock<MockHost> host;
-  MemoryPlatform platform;  // no answer: the file dialog is cancelled
-  InSequence order;
-  EXPECT_CALL(host, initialize()).WillOnce(Return(0));
-  EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
-  EXPECT_CALL(host, terminate());
-  run_session(host, platform);
-  EXPECT_EQ(platform.file_dialogs.size(), 1u);
+// The import's dialogs are owned by NX's main window, asked for once the
+// import is to run; where NX answers none they have no owner.
+TEST(SessionFrame, WithAWorkPartTheImportRunsOwnedByNxsWindowAndTheSessionIsClosed) {
+  int nx_window = 0;
+  for (void* window : {static_cast<void*>(&nx_window), static_cast<void*>(nullptr)}) {
+    StrictMock<MockHost> host;
+    MemoryPlatform platform;  // no answer: the file dialog is cancelled
+    InSequence order;
+    EXPECT_CALL(host, initialize()).WillOnce(Return(0));
+    EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
+    EXPECT_CALL(host, default_parent()).WillOnce(Return(window));
+    EXPECT_CALL(host, terminate());
+    platform.set_dialog_owner(&platform);  // what an earlier invocation left
+    run_session(host, platform);
+    EXPECT_EQ(platform.file_dialogs.size(), 1u);
+    EXPECT_THAT(platform.shown_with_owner, ::testing::ElementsAre(window));
+  }
 }
 
 // A platform whose file dialog throws the error it was made with.
@@ -72,6 +80,7 @@ void expect_told_and_closed(Error error, const char* told) {
   InSequence order;
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
+  EXPECT_CALL(host, default_parent()).WillOnce(Return(nullptr));
   EXPECT_CALL(host, message(::testing::Matcher<const char*>(StrEq(told))));
   EXPECT_CALL(host, terminate());
   run_session(host, platform);
@@ -95,6 +104,7 @@ TEST(SessionFrame, AThrowingMessageDoesNotEscapeEither) {
   ThrowingPlatform<std::runtime_error> platform(std::runtime_error("dialog"));
   EXPECT_CALL(host, initialize()).WillOnce(Return(0));
   EXPECT_CALL(host, ask_work_part()).WillOnce(Return(7u));
+  EXPECT_CALL(host, default_parent()).WillOnce(Return(nullptr));
   EXPECT_CALL(host, message(::testing::Matcher<const char*>(_)))
       .WillOnce(::testing::Throw(std::bad_alloc()));
   EXPECT_CALL(host, terminate());

@@ -44,7 +44,7 @@ TEST(NxOpenCalls, AnswersTheFirstMissingCallInTheHeadersOrderAndLooksEveryOneUp)
       EXPECT_STREQ(missing, c.first_missing);
     }
     // Every call of the header, each once, whatever is missing.
-    EXPECT_EQ(asked.size(), 32u);
+    EXPECT_EQ(asked.size(), 33u);
     EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
     EXPECT_EQ(asked.front(), "UF_initialize");
     EXPECT_EQ(calls.UF_MODL_update == nullptr, c.absent.count("UF_MODL_update") != 0);
