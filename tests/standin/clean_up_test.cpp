@@ -90,8 +90,10 @@ TEST_F(CleanUpOnTheStandin, AFailedSaveWritesNothingAndTheClonesFileGoes) {
   for (const LoadedPart& part : loaded_parts()) EXPECT_EQ(part.tag, work_part) << part.file;
 }
 
+#ifndef _WIN32
 // On a disk whose names are case-sensitive, a copy and a new part whose
-// names differ only in letter case are two files: the copy goes.
+// names differ only in letter case are two files: the copy goes. (Links
+// and such names are this system's; Windows has neither here.)
 TEST_F(CleanUpOnTheStandin, TwoFilesWhoseNamesDifferOnlyInCaseAreTwo) {
   const std::u16string folder = wide(windows("asm")) + u"\\";
   const std::u16string copy = folder + u"\\zu_x_0107093005.prt";
@@ -123,6 +125,7 @@ TEST_F(CleanUpOnTheStandin, ALinkUnderANameIsNoFreeName) {
   const std::optional<std::string> narrow = platform->to_ansi(folder + u"Zu_X_0107093005.prt");
   EXPECT_TRUE(platform->exists(narrow->c_str()));
 }
+#endif
 
 }  // namespace
 }  // namespace morvex::standin::testing
