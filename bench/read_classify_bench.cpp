@@ -5,7 +5,6 @@
 // the page cache) and cold (dropped from it before every pass), and the
 // in-memory platform of the tests with the file served from memory.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,7 @@
 #include "download/line_classifier.h"
 #include "download_file_maker.h"
 #include "figure_reporter.h"
+#include "fresh_pages.h"
 #include "memory_platform.h"
 #include "page_cache.h"
 #include "platform/make_platform.h"
@@ -122,10 +122,6 @@ class DownloadFiles {
   std::map<std::size_t, std::size_t> sizes_;
 };
 
-// Hands the memory of the records freed by the benchmark before back to the
-// system, so that no benchmark starts on a heap another one fragmented.
-void settle_heap() { malloc_trim(0); }
-
 DownloadFiles& files_on(bool on_disk) {
   static DownloadFiles disk(true);
   static DownloadFiles memory(false);
@@ -172,15 +168,17 @@ template <typename Read>
 void reading(benchmark::State& state, Source source, std::size_t megabytes, Read read) {
   DownloadFiles& files = files_on(source != Source::memory);
   const std::u16string& path = files.path(megabytes);
-  settle_heap();
   Platform& platform = files.platform();
   std::size_t lines = 0;
   double resident = 0;
   for (auto _ : state) {
+    // Every pass on fresh pages, as a one-shot import reads.
+    state.PauseTiming();
+    clear_heap();
+    std::optional<double> left;
+    if (source == Source::cold_file) left = drop_from_page_cache(files.native(megabytes));
+    state.ResumeTiming();
     if (source == Source::cold_file) {
-      state.PauseTiming();
-      const std::optional<double> left = drop_from_page_cache(files.native(megabytes));
-      state.ResumeTiming();
       if (!left) {
         state.SkipWithError("cannot drop the file from the page cache");
         break;
@@ -299,6 +297,7 @@ void summarise(const FigureReporter& report, std::ostream& out) {
 }  // namespace morvex::bench
 
 int main(int argc, char** argv) {
+  morvex::bench::map_large_blocks_afresh();
   morvex::bench::register_benchmarks();
   return morvex::bench::run_benchmarks(argc, argv, morvex::bench::summarise);
 }

@@ -17,6 +17,7 @@
 #include "answering_platform.h"
 #include "entry/session_frame.h"
 #include "figure_reporter.h"
+#include "fresh_pages.h"
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "import_scene.h"
@@ -178,6 +179,8 @@ void scaling_import(benchmark::State& state, Growth growth, int units) {
     for (auto _ : state) {
       state.PauseTiming();
       const std::optional<std::string> problem = scene.fresh_session(point_picks(setup.placements));
+      // Every pass on fresh pages, as a one-shot import runs.
+      clear_heap();
       state.ResumeTiming();
       if (problem) {
         state.SkipWithError(problem->c_str());
@@ -268,6 +271,7 @@ void summarise(const FigureReporter& report, std::ostream& out) {
 }  // namespace morvex::bench
 
 int main(int argc, char** argv) {
+  morvex::bench::map_large_blocks_afresh();
   morvex::bench::register_benchmarks();
   return morvex::bench::run_benchmarks(argc, argv, morvex::bench::summarise);
 }

@@ -95,6 +95,12 @@ std::size_t count_line_ends(SequentialFile& file) {
 WidenedLines read_lines_widened(SequentialFile& file) {
   std::vector<char> block(kBlockSize);
   WidenedLines widened;
+  // No line takes more units than it has bytes; lines are rarely shorter
+  // than 16 bytes (the reader's own reservation).
+  if (const std::optional<std::uint64_t> size = file.size()) {
+    widened.units.reserve(static_cast<std::size_t>(*size) + 1);
+    widened.ends.reserve(static_cast<std::size_t>(*size) / 16);
+  }
   std::size_t last_end = 0;
   while (true) {
     const std::optional<std::size_t> got = file.read(block.data(), block.size());

@@ -63,6 +63,14 @@ class GrowingArray {
     }
     return data_ + size_;
   }
+  // Room for `capacity` values in all, taken at once.
+  void reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    T* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = capacity;
+  }
   void push_back(T value) {
     *make_room(1) = value;
     ++size_;
@@ -89,7 +97,8 @@ struct WidenedLines {
 std::size_t count_line_ends(SequentialFile& file);
 // (b) finding them and widening every other byte straight from the block to
 // one UTF-16 unit in one buffer that is kept, with where each line ends:
-// the least a reader that holds the lines as UTF-16 must do.
+// the least a reader that holds the lines as UTF-16 must do. Its room is
+// reserved once for the file's size, as the reader reserves its own.
 WidenedLines read_lines_widened(SequentialFile& file);
 
 }  // namespace morvex::bench

@@ -25,9 +25,13 @@
 namespace morvex::fuzz {
 namespace {
 
-std::u16string folder_of(const std::u16string& path) {
-  const std::size_t last = path.rfind(u'\\');
-  return last == std::u16string::npos ? u"\\" : path.substr(0, last + 1);
+// Whether folder is the path's folder as the naming takes it: all of the
+// path up to its last backslash, that one included; a lone backslash when
+// the path has none.
+bool is_folder_of(const std::u16string& folder, const std::u16string& path) {
+  if (path.find(u'\\') == std::u16string::npos) return folder == u"\\";
+  return !folder.empty() && folder.back() == u'\\' && path.compare(0, folder.size(), folder) == 0 &&
+         path.find(u'\\', folder.size()) == std::u16string::npos;
 }
 
 std::u16string two_digits(int value) {
@@ -93,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PartNaming& naming = result.naming;
   FUZZ_CHECK(result.work_part == host.work_part);
 
-  FUZZ_CHECK(naming.download_dir == folder_of(download_path));
+  FUZZ_CHECK(is_folder_of(naming.download_dir, download_path));
   FUZZ_CHECK(naming.template_path == naming.download_dir + template_name + u".prt");
-  FUZZ_CHECK(naming.assembly_dir == folder_of(work_part_file));
+  FUZZ_CHECK(is_folder_of(naming.assembly_dir, work_part_file));
   const LocalTime& now = platform.now;
   FUZZ_CHECK(naming.date_stamp == two_digits(now.month) + two_digits(now.day));
   FUZZ_CHECK(naming.time_stamp ==

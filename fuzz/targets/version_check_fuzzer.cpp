@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/case_rule.h"
 #include "download/version_check.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "memory_platform.h"
-#include "platform/case_rule.h"
 #include "recording_host.h"
 #include "reference_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {

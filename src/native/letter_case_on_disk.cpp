@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {

@@ -1,7 +1,7 @@
 // Files under the names Windows would match. Windows finds a file whatever
 // the letter case it is named in; a Linux disk tells the cases apart. This
 // is the one lookup that resolves a native path's letter case on the disk
-// by the plug-in's own rule (platform/case_rule.h), for every file call of
+// by the plug-in's own rule (common/case_rule.h), for every file call of
 // the Linux flavour and of the stand-in host that opens, tests or writes a
 // file, so that both find what Windows finds.
 #ifndef MORVEX_NATIVE_LETTER_CASE_ON_DISK_H

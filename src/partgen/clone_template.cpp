@@ -28,8 +28,7 @@ class CloneOperation {
 };
 
 bool is_existing_directory(Platform& platform, const std::u16string& path) {
-  const std::uint32_t attributes = platform.file_attributes(path);
-  return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) != 0;
+  return names_folder(platform.file_attributes(path));
 }
 
 // A folder that cannot be made is reported, and the clone is still tried:

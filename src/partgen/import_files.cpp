@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/case_rule.h"
 #include "host/narrow_text.h"
-#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {
@@ -48,8 +48,7 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   clone_suffix_ = clone_suffix;
   before_.clear();
   // Nothing can stand in a folder that is not there (or is a file).
-  const std::uint32_t attributes = platform_.file_attributes(folder);
-  if (attributes == kInvalidFileAttributes || (attributes & kFileAttributeDirectory) == 0) {
+  if (!names_folder(platform_.file_attributes(folder))) {
     clone_unrecorded_ = true;
     return true;
   }
@@ -72,10 +71,7 @@ std::optional<ImportFiles::Entry> ImportFiles::new_file(const std::u16string& na
   if (!identity) return std::nullopt;
   const auto same_file = [&](const Before& before) { return before.identity == identity; };
   if (std::any_of(before_.begin(), before_.end(), same_file)) return std::nullopt;
-  const std::uint32_t attributes = platform_.file_attributes(path);
-  if (attributes == kInvalidFileAttributes || (attributes & kFileAttributeDirectory) != 0) {
-    return std::nullopt;
-  }
+  if (!names_file(platform_.file_attributes(path))) return std::nullopt;
   return Entry{std::move(path), *identity};
 }
 

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::size_t kOrderStemLength = 14;
 
-// The text before the last backslash followed by one, or a lone backslash
-// when there is none: only the backslash separates folders here.
-std::u16string folder_of(const std::u16string& path) {
-  const std::size_t last = path.rfind(u'\\');
-  if (last == std::u16string::npos) return u"\\";
-  return path.substr(0, last) + u"\\";
-}
-
 // Windows reads a slash as a separator too: the template's file is named
 // after the last of either.
 std::u16string after_last_separator(const std::u16string& path) {
@@ -60,6 +52,12 @@ bool name_taken(Host& host, Platform& platform, const std::u16string& part_path)
 }
 
 }  // namespace
+
+std::u16string folder_of(const std::u16string& path) {
+  const std::size_t last = path.rfind(u'\\');
+  if (last == std::u16string::npos) return u"\\";
+  return path.substr(0, last) + u"\\";
+}
 
 std::u16string order_stem_of(const std::u16string& order_code) {
   std::u16string stem = order_code.substr(0, kOrderStemLength);

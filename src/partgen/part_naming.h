@@ -28,6 +28,11 @@ struct NamingResult {
   PartNaming naming;
 };
 
+// The folder of a path as the naming takes it: the text before the last
+// backslash followed by one, or a lone backslash when there is none; only
+// the backslash separates folders here.
+std::u16string folder_of(const std::u16string& path);
+
 // Whether template_name names a file inside the download file's folder, as
 // Windows reads it with the folder in front: not empty and not ending in a
 // backslash or slash (the file's name is what follows the last one), no

@@ -1,31 +1,8 @@
-// Letter case in file names as the operating system ignores it. One rule
-// for the plug-in and the stand-in host: Windows' own ordinal comparison
-// without regard to case on Windows, and on Linux the simple case folding
-// of the whole Unicode range (ICU), which treats the same letters alike.
+// The case rule belongs to the text module now; this name stays only until
+// the checker includes common/case_rule.h itself.
 #ifndef MORVEX_PLATFORM_CASE_RULE_H
 #define MORVEX_PLATFORM_CASE_RULE_H
 
-#include <string>
-#include <string_view>
-
-namespace morvex {
-
-// Whether the two texts are equal, letter for letter, when the case of
-// every letter is ignored: "Ж" and "ж", "Σ" and "σ", "Ａ" and "ａ" are
-// alike; "ß" and "ss" are not, as each letter stays one letter.
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
-
-// The text with every letter in the one case that the rule compares in,
-// letter for letter: two texts are equal_ignoring_case exactly when their
-// foldings are equal, so a folding can key an index of names.
-std::u16string folded_case(std::u16string_view text);
-
-// Whether the text begins with the prefix, letter case ignored by the same
-// rule.
-inline bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
-}
-
-}  // namespace morvex
+#include "common/case_rule.h"
 
 #endif

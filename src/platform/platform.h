@@ -31,6 +31,15 @@ inline constexpr std::uint32_t kOfnFileMustExist = 0x1000u;
 inline constexpr unsigned kMbOkCancel = 0x1u;
 inline constexpr unsigned kMbIconWarning = 0x30u;
 
+// What attributes as GetFileAttributesW answers them say: something is
+// there and it is a file (no folder), or it is a folder.
+inline bool names_file(std::uint32_t attributes) {
+  return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0;
+}
+inline bool names_folder(std::uint32_t attributes) {
+  return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) != 0;
+}
+
 struct FileFilter {
   std::u16string description;
   std::u16string pattern;  // e.g. u"*.dat"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex::standin {
 namespace {

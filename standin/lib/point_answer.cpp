@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex::standin {
 namespace {

@@ -85,41 +85,27 @@ const ConversionCase kToAnsi[] = {
     {936, "a lone surrogate", "?x", u"\xDC00x"},
 };
 
-TEST(CodePageTable, BytesBecomeTheSystemsCharacters) {
-  for (const ConversionCase& row : kFromAnsi) {
-    SCOPED_TRACE(std::to_string(row.code_page) + ": " + row.what);
-    if (auto reference = testing::system_from_code_page(row.code_page, row.bytes)) {
-      ASSERT_EQ(hex(*reference), hex(row.text)) << "the table itself is wrong";
-    }
-    ThreadCodePage code_page(row.code_page);
-    std::unique_ptr<Platform> platform = make_platform();
-    EXPECT_EQ(hex(platform->from_ansi(row.bytes)), hex(row.text));
-  }
-}
-
+// Under the thread's code page, and on a platform made for the code page
+// while the thread's is 1252.
 TEST(CodePageTable, TextBecomesTheSystemsBytes) {
   for (const ConversionCase& row : kToAnsi) {
     SCOPED_TRACE(std::to_string(row.code_page) + ": " + row.what);
     if (auto reference = testing::system_to_code_page(row.code_page, row.text)) {
       ASSERT_EQ(hex(*reference), hex(row.bytes)) << "the table itself is wrong";
     }
-    ThreadCodePage code_page(row.code_page);
-    std::unique_ptr<Platform> platform = make_platform();
-    const std::optional<std::string> bytes = platform->to_ansi(row.text);
+    std::optional<std::string> bytes;
+    {
+      ThreadCodePage code_page(row.code_page);
+      bytes = make_platform()->to_ansi(row.text);
+    }
+    ThreadCodePage western(1252);
+    std::unique_ptr<Platform> for_code_page = make_platform_for_code_page(row.code_page);
+    ASSERT_TRUE(for_code_page);
+    const std::optional<std::string> bytes_for_code_page = for_code_page->to_ansi(row.text);
     ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes_for_code_page.has_value());
     EXPECT_EQ(hex(*bytes), hex(row.bytes));
-  }
-}
-
-TEST(CodePageTable, APlatformForAnotherCodePage) {
-  ThreadCodePage restored_afterwards(1252);
-  for (const ConversionCase& row : kToAnsi) {
-    SCOPED_TRACE(std::to_string(row.code_page) + ": " + row.what);
-    std::unique_ptr<Platform> platform = make_platform_for_code_page(row.code_page);
-    ASSERT_TRUE(platform);
-    const std::optional<std::string> bytes = platform->to_ansi(row.text);
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(hex(*bytes), hex(row.bytes));
+    EXPECT_EQ(hex(*bytes_for_code_page), hex(row.bytes));
   }
   EXPECT_FALSE(make_platform_for_code_page(0));
   EXPECT_FALSE(make_platform_for_code_page(1));
@@ -140,15 +126,21 @@ const ConversionCase kFromUtf8[] = {
     {65001, "the byte-order mark is a character", "\xEF\xBB\xBFx", u"\uFEFFx"},
 };
 
-TEST(CodePageTable, Utf8AsWindowsReadsIt) {
-  std::unique_ptr<Platform> platform = make_platform();
-  for (const ConversionCase& row : kFromUtf8) {
-    SCOPED_TRACE(row.what);
+// The ANSI rows under their code page, the UTF-8 rows through the one
+// UTF-8 conversion, whatever the code page.
+TEST(CodePageTable, BytesBecomeTheSystemsCharacters) {
+  const auto check = [](const ConversionCase& row, bool utf8) {
+    SCOPED_TRACE(std::to_string(row.code_page) + ": " + row.what);
     if (auto reference = testing::system_from_code_page(row.code_page, row.bytes)) {
       ASSERT_EQ(hex(*reference), hex(row.text)) << "the table itself is wrong";
     }
-    EXPECT_EQ(hex(platform->from_utf8(row.bytes)), hex(row.text));
-  }
+    ThreadCodePage code_page(utf8 ? 1252 : row.code_page);
+    std::unique_ptr<Platform> platform = make_platform();
+    EXPECT_EQ(hex(utf8 ? platform->from_utf8(row.bytes) : platform->from_ansi(row.bytes)),
+              hex(row.text));
+  };
+  for (const ConversionCase& row : kFromAnsi) check(row, false);
+  for (const ConversionCase& row : kFromUtf8) check(row, true);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ class FileCase : public ::testing::Test {
     return platform_->to_ansi(wide(relative)).value_or("");
   }
   bool is_file(const std::u16string& relative) const {
-    const std::uint32_t attributes = platform_->file_attributes(wide(relative));
-    return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0;
+    return names_file(platform_->file_attributes(wide(relative)));
   }
   std::string read(const std::u16string& relative) const {
     std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(relative).c_str());

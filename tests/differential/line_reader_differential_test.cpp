@@ -1,9 +1,9 @@
-// The line reader held against the reference (the reader as it was before
-// it widened whole blocks into the record): the same lines, the same end,
-// the same read failure, on the reader's own cases and on random files in
-// every code page this system has, read in random pieces through a file
-// whose reads may fail. Both readers convert through the same real
-// platform of each code page.
+// The line reader held against the reference (the whole file read first,
+// then split into lines; no reading code shared with the reader): the same
+// lines, the same end, the same read failure, on the reader's own cases and
+// on random files in every code page this system has, read in random
+// pieces through a file whose reads may fail. Both readers convert through
+// the same real platform of each code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,8 @@
-// The line reader as it was before it widened whole blocks into the
-// record: kept, unchanged but for its name, as the reference that the
-// differential test holds the product's reader against. Not built into
+// The reference that the differential test holds the product's line reader
+// against: the reading as its contract states it, written as plainly as it
+// can be and sharing nothing with the product's reader. It takes the whole
+// file first, then splits it into lines, so that no block, carried line or
+// scan of the product's reader stands behind its answers. Not built into
 // the product.
 //
 // Delivers the lines of a download file, converted to UTF-16 and trimmed.
@@ -12,13 +14,19 @@
 // it, up to the line feed, is dropped. A file that begins with the UTF-8
 // byte-order mark is read as UTF-8 (the mark skipped), any other as the
 // thread's ANSI code page.
+//
+// The reads are those the product makes, since a failing read ends what
+// is delivered: reads of a 64 KiB block, the first block read on until it
+// holds the three bytes of a byte-order mark (or the file ends). Every
+// line whose line feed came in a block read whole is delivered; a read
+// that fails loses the line it interrupted, and a failure within the
+// first block loses the block.
 #ifndef MORVEX_TESTS_DIFFERENTIAL_REFERENCE_LINE_READER_H
 #define MORVEX_TESTS_DIFFERENTIAL_REFERENCE_LINE_READER_H
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -29,49 +37,34 @@ inline constexpr std::uint64_t kReferenceLargest = std::uint64_t{64} * 1024 * 10
 
 class ReferenceLineReader {
  public:
-  explicit ReferenceLineReader(Platform& platform);
-  ~ReferenceLineReader();
-  ReferenceLineReader(const ReferenceLineReader&) = delete;
-  ReferenceLineReader& operator=(const ReferenceLineReader&) = delete;
+  explicit ReferenceLineReader(Platform& platform) : platform_(platform) {}
 
-  // Opens the file for reading; false when it cannot be opened or is too
-  // large.
+  // Opens the file and reads it whole; false when it cannot be opened or
+  // is too large by its size.
   bool open(const std::u16string& download_path);
 
-  // Answers false at the end of the file or after a read error; otherwise
-  // true with the next line (possibly empty).
+  // Answers false once every line was delivered; otherwise true with the
+  // next line (possibly empty).
   bool next_line(std::u16string& line);
 
   // Whether a read failed; the reading then stopped short of the end.
   bool read_failed() const { return read_failed_; }
 
-  // Whether the file is larger than kReferenceLargest. It is then not
-  // opened, or, when its size could not be learnt before, its reading
-  // stops once more than that was read.
+  // Whether the file is larger than kReferenceLargest, by its size or by
+  // what its reading brought.
   bool too_large() const { return too_large_; }
 
-  // Closes the file; also done by the destructor.
-  void close();
-
  private:
-  // Reads the next block into block_; false at the end of the file (or of
-  // its text, at a 0x1A byte) and after a read error.
-  bool fill();
-  // Converts one line's bytes and trims the result into line.
-  void deliver(std::string_view bytes, bool ended_by_feed, std::u16string& line);
+  // The file's bytes as the reads brought them, up to the end of its text.
+  std::string read_text(SequentialFile& file);
+  std::u16string converted(std::string line_bytes) const;
 
   Platform& platform_;
-  std::unique_ptr<SequentialFile> file_;
-  std::string block_;  // the bytes of the current block
-  std::size_t block_length_ = 0;
-  std::size_t position_ = 0;  // the next unread byte of block_
-  std::string line_bytes_;    // a line that runs over the end of a block
-  bool source_done_ = false;  // no further read is to be made
   bool read_failed_ = false;
   bool too_large_ = false;
-  std::uint64_t bytes_read_ = 0;
-  bool first_block_ = true;
   bool utf8_ = false;
+  std::vector<std::string> lines_;  // each line's bytes, as the file has them
+  std::size_t next_ = 0;
 };
 
 }  // namespace morvex::reference

@@ -8,32 +8,64 @@
 namespace morvex {
 namespace {
 
-struct RoundTrip {
+// What each direction makes of the other's form: both ways for what the
+// code page holds, one way where nothing comes back.
+enum class Way { both, to_ansi, from_ansi };
+
+struct Conversion {
   int code_page;
   std::u16string text;
   std::string bytes;
+  Way way;
 };
 
-TEST(CodePage, RoundTripsWhatTheCodePageHolds) {
-  const RoundTrip cases[] = {
-      {1252, u"plain ASCII", "plain ASCII"},
-      {1252, u"\u20AC", "\x80"},
-      {1252, u"Caf\u00E9 \u00A0 \u00FF", "Caf\xE9 \xA0 \xFF"},
-      // The five bytes that 1252 leaves undefined keep their value, as on
-      // Windows, both ways.
-      {1252, u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
-      {936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
-      {936, u"a\u4E2Db \u20AC",
-       "a\xD6\xD0"
-       "b \x80"},
-      {1251, u"\u0416", "\xC6"},
-      {65001, u"\u4E2D\U0001F600", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
-  };
-  for (const RoundTrip& c : cases) {
+const Conversion kConversions[] = {
+    {1252, u"plain ASCII", "plain ASCII", Way::both},
+    {1252, u"\u20AC", "\x80", Way::both},
+    {1252, u"Caf\u00E9 \u00A0 \u00FF", "Caf\xE9 \xA0 \xFF", Way::both},
+    // The five bytes that 1252 leaves undefined keep their value, as on
+    // Windows, both ways.
+    {1252, u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D", Way::both},
+    {936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4", Way::both},
+    {936, u"a\u4E2Db \u20AC",
+     "a\xD6\xD0"
+     "b \x80",
+     Way::both},
+    {1251, u"\u0416", "\xC6", Way::both},
+    {65001, u"\u4E2D\U0001F600", "\xE4\xB8\xAD\xF0\x9F\x98\x80", Way::both},
+    // What the code page cannot hold becomes the default character.
+    {1252, u"\u4E2D", "?", Way::to_ansi},
+    {1252, u"a\u4E2D\u00E9\u0416b", "a?\xE9?b", Way::to_ansi},
+    {1252, u"a\U0001F600b", "a??b", Way::to_ansi},  // as Windows: one "?" for each UTF-16 unit
+    {1252, std::u16string(u"a") + char16_t(0xD800) + u"b", "a?b", Way::to_ansi},
+    {1252, std::u16string(u"a") + char16_t(0xDC00), "a?", Way::to_ansi},
+    {1252, std::u16string(1, char16_t(0xD800)), "?", Way::to_ansi},
+    {936, u"\u0E01\u4E2D", "?\xD6\xD0", Way::to_ansi},
+    {65001, std::u16string(u"a") + char16_t(0xDFFF) + u"b", "a?b", Way::to_ansi},
+    // Bad bytes still become characters.
+    {936, u"?x", "\x81 x", Way::from_ansi},  // a lead byte takes the next byte along, as on Windows
+    {936, u"a?", "a\xD6", Way::from_ansi},   // cut off at the end
+    {936, u"\uF8F5\u4E2D", "\xFF\xD6\xD0", Way::from_ansi},  // Windows reads 0xFF as U+F8F5
+    {936, u"\u4E2D\uF8F5\uF8F5", "\xD6\xD0\xFF\xFF", Way::from_ansi},
+    {65001,
+     u"a\uFFFD"
+     "b",
+     "a\xFF"
+     "b",
+     Way::from_ansi},
+};
+
+TEST(CodePage, ConvertsAsWindowsDoes) {
+  for (const Conversion& c : kConversions) {
+    SCOPED_TRACE(::testing::Message() << c.code_page << ": " << to_utf8(c.text));
     CodePage code_page(c.code_page);
-    ASSERT_TRUE(code_page.is_available()) << c.code_page;
-    EXPECT_EQ(code_page.to_ansi(c.text), c.bytes) << c.code_page << " " << c.bytes;
-    EXPECT_EQ(code_page.from_ansi(c.bytes), c.text) << c.code_page << " " << c.bytes;
+    ASSERT_TRUE(code_page.is_available());
+    if (c.way != Way::from_ansi) {
+      EXPECT_EQ(code_page.to_ansi(c.text), c.bytes);
+    }
+    if (c.way != Way::to_ansi) {
+      EXPECT_EQ(code_page.from_ansi(c.bytes), c.text);
+    }
   }
 }
 
@@ -47,51 +79,6 @@ TEST(CodePage, LongMixedTextConvertsWhole) {
   }
   EXPECT_EQ(code_page.to_ansi(text), bytes);
   EXPECT_EQ(code_page.from_ansi(bytes), text);
-}
-
-struct ToAnsiCase {
-  int code_page;
-  std::u16string text;
-  std::string bytes;
-};
-
-TEST(CodePage, WhatTheCodePageCannotHoldBecomesTheDefaultCharacter) {
-  const ToAnsiCase cases[] = {
-      {1252, u"\u4E2D", "?"},
-      {1252, u"a\u4E2D\u00E9\u0416b", "a?\xE9?b"},
-      {1252, u"a\U0001F600b", "a??b"},  // as Windows: one "?" for each UTF-16 unit
-      {1252, std::u16string(u"a") + char16_t(0xD800) + u"b", "a?b"},
-      {1252, std::u16string(u"a") + char16_t(0xDC00), "a?"},
-      {1252, std::u16string(1, char16_t(0xD800)), "?"},
-      {936, u"\u0E01\u4E2D", "?\xD6\xD0"},
-      {65001, std::u16string(u"a") + char16_t(0xDFFF) + u"b", "a?b"},
-  };
-  for (const ToAnsiCase& c : cases) {
-    EXPECT_EQ(CodePage(c.code_page).to_ansi(c.text), c.bytes) << c.code_page << " " << c.bytes;
-  }
-}
-
-struct FromAnsiCase {
-  int code_page;
-  std::string bytes;
-  std::u16string text;
-};
-
-TEST(CodePage, BadBytesStillBecomeCharacters) {
-  const FromAnsiCase cases[] = {
-      {936, "\x81 x", u"?x"},  // a lead byte takes the next byte along, as on Windows
-      {936, "a\xD6", u"a?"},   // cut off at the end
-      {936, "\xFF\xD6\xD0", u"\uF8F5\u4E2D"},  // Windows reads 0xFF as U+F8F5
-      {936, "\xD6\xD0\xFF\xFF", u"\u4E2D\uF8F5\uF8F5"},
-      {65001,
-       "a\xFF"
-       "b",
-       u"a\uFFFD"
-       "b"},
-  };
-  for (const FromAnsiCase& c : cases) {
-    EXPECT_EQ(CodePage(c.code_page).from_ansi(c.bytes), c.text) << c.code_page;
-  }
 }
 
 TEST(CodePage, UnknownCodePageFailsOnlyTheWayOut) {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 #include "platform/make_platform.h"
 
 namespace morvex::testing {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 
 namespace morvex {
 namespace {

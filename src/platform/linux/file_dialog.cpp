@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/case_rule.h"
 #include "common/text.h"
 #include "native/letter_case_on_disk.h"
 #include "native/wine_paths.h"
-#include "platform/case_rule.h"
 #include "platform/linux/native_files.h"
 
 namespace morvex {
@@ -72,9 +72,7 @@ Resolution resolve(const std::string& name, bool must_exist) {
   if (must_exist) {
     // Found as Windows finds it, in any letter case; chosen as typed.
     const std::optional<std::string> on_disk = path_on_disk(full);
-    const std::uint32_t attributes =
-        on_disk ? native_file_attributes(*on_disk) : kInvalidFileAttributes;
-    if (attributes == kInvalidFileAttributes || (attributes & kFileAttributeDirectory) != 0) {
+    if (!on_disk || !names_file(native_file_attributes(*on_disk))) {
       return {Verdict::refused, "no such file", ""};
     }
   }

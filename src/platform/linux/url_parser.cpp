@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "common/case_rule.h"
 #include "common/text.h"
-#include "platform/case_rule.h"
 #include "platform/web_address.h"
 
 namespace morvex {

@@ -1,4 +1,4 @@
-#include "platform/case_rule.h"
+#include "common/case_rule.h"
 
 #include <windows.h>
 

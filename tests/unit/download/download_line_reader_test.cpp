@@ -54,6 +54,7 @@ class EndlessFile : public SequentialFile {
 
 class ReaderPlatform : public MemoryPlatform {
  public:
+  using MemoryPlatform::MemoryPlatform;
   std::size_t read_limit = kWholeReads;
   bool conversion_fails = false;
   bool endless = false;
@@ -207,20 +208,31 @@ TEST(DownloadLineReader, AFileThatCannotBeOpenedDeliversNothing) {
   }
 }
 
+// The narrow path names another file that stands there: the reader must
+// not read it. Each row checks that its path does so in its code page.
 TEST(DownloadLineReader, APathThatWouldNameAnotherFileIsNotOpened) {
   const struct {
     const char* name;
+    int code_page;
     std::u16string chosen;
     std::u16string other;
   } cases[] = {
-      // "ā" becomes "?" in the code page.
-      {"not in the code page", u"C:\\Cat\\\u0101.dat", u"C:\\Cat\\?.dat"},
+      // A character the code page lacks becomes "?".
+      {"not in the code page", 1252, u"C:\\Cat\\\u4E2D.dat", u"C:\\Cat\\?.dat"},
+      // Or, where Windows has one, its best-fit look-alike.
+      {"best fit: a with macron", 1252, u"C:\\Cat\\\u0101.dat", u"C:\\Cat\\a.dat"},
+      {"best fit: feminine ordinal", 936, u"C:\\Cat\\\u00AA.dat", u"C:\\Cat\\a.dat"},
+      // A look-alike of the separator puts the name into another folder.
+      {"best fit: set minus", 1252, u"C:\\Cat\u2216item.dat", u"C:\\Cat\\item.dat"},
       // The narrow path would end at the zero.
-      {"embedded zero", std::u16string(u"C:\\Cat\\a.dat\0.txt", 17), u"C:\\Cat\\a.dat"},
+      {"embedded zero", 1252, std::u16string(u"C:\\Cat\\a.dat\0.txt", 17), u"C:\\Cat\\a.dat"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ReaderPlatform platform;
+    ReaderPlatform platform(c.code_page);
+    const std::optional<std::string> chosen = platform.to_ansi(c.chosen);
+    ASSERT_TRUE(chosen.has_value());
+    ASSERT_EQ(chosen->substr(0, chosen->find('\0')), platform.to_ansi(c.other));
     platform.add_file(c.other, "QuorinVozi_Start\n");
     DownloadLineReader reader(platform);
     EXPECT_FALSE(reader.open(c.chosen));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -133,6 +134,38 @@ TEST_F(SaveAndCleanUp, AFailedSaveIsToldAndTheCopyAbandonedWithItsFile) {
     // name it lies.
     EXPECT_FALSE(platform.has_file(kNewPartPath));
     EXPECT_EQ(platform.deleted_files.size(), c.removed_when_not_saved ? 1u : 0u);
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+}
+
+// The close after the save throws (memory ran out in the host call): the
+// part is saved and stays, and the clone's copy still goes, when the
+// record is dropped on the way out.
+TEST_F(SaveAndCleanUp, AThrowingCloseAfterTheSaveKeepsThePartAndStillRemovesTheCopy) {
+  for (const CleanUpCase& c : kCleanUpCases) {
+    SCOPED_TRACE(c.label);
+    lay_out(c);
+    {
+      InSequence in_order;
+      EXPECT_CALL(host, part_save()).WillOnce([this] {
+        platform.add_file(kNewPartPath, "saved");
+        return 0;
+      });
+      EXPECT_CALL(host, part_close(kNewPart, CloseScope{0}, CloseMode{1}))
+          .WillOnce([](tag_t, CloseScope, CloseMode) -> int { throw std::bad_alloc(); });
+      // The close cut short is taken again as the copy's holder is dropped.
+      EXPECT_CALL(host, part_close(kNewPart, ::testing::_, CloseMode{1})).WillOnce(Return(0));
+      EXPECT_CALL(host, set_display_part(kWorkPart)).WillOnce(Return(0));
+    }
+
+    EXPECT_THROW(save(), std::bad_alloc);
+    files.reset();
+
+    EXPECT_TRUE(platform.has_file(kNewPartPath));
+    if (!c.names_the_saved_part && !c.clone_path.empty()) {
+      EXPECT_EQ(platform.has_file(c.clone_path), !c.clone_file_removed);
+    }
+    EXPECT_EQ(platform.deleted_files.size(), c.clone_file_removed ? 1u : 0u);
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }

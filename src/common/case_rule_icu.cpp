@@ -1,9 +1,9 @@
-#include "platform/case_rule.h"
-
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <cstdint>
+
+#include "common/case_rule.h"
 
 namespace morvex {
 
