@@ -21,6 +21,11 @@ void tell_import_stopped(Host& host, const char* reason) noexcept {
 }  // namespace
 
 void run_session(Host& host, Platform& platform) noexcept {
+  ImportObserver nobody;
+  run_session(host, platform, nobody);
+}
+
+void run_session(Host& host, Platform& platform, ImportObserver& observer) noexcept {
   try {
     if (host.initialize() != 0) return;
   } catch (...) {
@@ -30,7 +35,7 @@ void run_session(Host& host, Platform& platform) noexcept {
     if (host.ask_work_part() == NULL_TAG) {
       host.message("Please open prt file!");
     } else {
-      run_import(host, platform);
+      run_import(host, platform, observer);
     }
   } catch (const std::bad_alloc&) {
     tell_import_stopped(host, "out of memory.");

@@ -25,7 +25,8 @@ class FileCheckTest : public ::testing::Test {
     settings.at = LocalTime{2026, 1, 2, 3, 4, 5, 0};
     std::unique_ptr<Platform> platform = make_platform_for_code_page(1252);
     work_folder = windows_form(*platform, scratch.work());
-    settings.work_folder = work_folder;
+    settings.work_folder = scratch.work();
+    settings.code_page = 1252;
     checker = std::make_unique<FileChecker>(std::move(platform), settings);
   }
 
@@ -202,7 +203,12 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
 
 TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
   scratch.put("PIN.prt", R"({"components": [{"part": "head.prt"}]})");
+  // The host's clone finds no component: no part is made.
+  EXPECT_EQ(check_lines([](Lines&) {}).verdict, Verdict::refused);
+
+  scratch.put("head.prt", "{}");
   const FileCheck first = check_lines([](Lines&) {});
+  ASSERT_EQ(first.verdict, Verdict::imports) << to_utf8(first.reason);
   EXPECT_EQ(first.attributes.back().title, u"Zu_isAssem");
   EXPECT_EQ(first.attributes.back().text, u"1");
 
