@@ -284,13 +284,21 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                                address_would_be_opened(watcher.update_url())};
   }
   if (const std::optional<PartNaming>& naming = watcher.naming()) {
+    // The names as the host receives them.
+    const auto received = [&](const std::u16string& text) {
+      return through_code_page(platform_, text).value_or(text);
+    };
     check.named = true;
-    check.template_path = naming->template_path;
-    const std::uint32_t attributes = platform_.file_attributes(naming->template_path);
+    check.template_path = !template_not_read && host.template_path && *host.template_path
+                              ? **host.template_path
+                              : received(naming->template_path);
+    const std::uint32_t attributes = platform_.file_attributes(check.template_path);
     check.template_found =
         attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0;
-    check.new_part_path = in_real_folder(naming->new_part_path, scratch, real);
-    check.instance_name = naming->instance_name;
+    check.new_part_path = host.new_part_path && *host.new_part_path
+                              ? **host.new_part_path
+                              : in_real_folder(received(naming->new_part_path), scratch, real);
+    check.instance_name = received(naming->instance_name);
     warn_order_code(check, watcher.order_code_line(), naming->order_stem);
   }
   for (const std::u16string& folder : platform_.trace().folders_created) {

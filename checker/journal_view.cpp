@@ -69,6 +69,10 @@ HostView read_journal(const std::filesystem::path& journal, const std::string& s
         attribute.text = reader.text(args["value"]);
       }
       view.attributes.push_back(std::move(attribute));
+    } else if (call == "UF_CLONE_add_assembly" && !view.template_path) {
+      view.template_path = reader.text(args["part_name"]);
+    } else if (call == "UF_PART_rename") {
+      view.new_part_path = reader.text(args["new_name"]);
     } else if (call == "UF_PART_save" && result == 0) {
       view.saved = true;
     }

@@ -36,6 +36,8 @@ struct HostView {
   std::vector<std::u16string> update_errors;  // of a model update that failed
   std::vector<ReceivedAttribute> attributes;
   bool saved = false;
+  std::optional<Received> template_path;  // as the clone was given it
+  std::optional<Received> new_part_path;  // as the copy was renamed
 };
 
 // Reads the journal; text of the scratch work folder (scratch, UTF-8) in
