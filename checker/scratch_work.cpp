@@ -35,6 +35,16 @@ void make_writable(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
 }
 
+// The names of a folder's entries; none when it cannot be listed.
+std::set<fs::path> names_of(const fs::path& folder) {
+  std::set<fs::path> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    names.insert(it->path().filename());
+  }
+  return names;
+}
+
 }  // namespace
 
 ScratchWork::ScratchWork() : root_(new_scratch_root()), work_(root_ / "work") {
@@ -49,11 +59,8 @@ ScratchWork::~ScratchWork() {
 }
 
 fs::path ScratchWork::prepare(const fs::path& real_folder) {
-  std::error_code error;
-  const fs::file_time_type changed = fs::last_write_time(real_folder, error);
-  if (real_folder != mirrored_ || error || changed != mirrored_change_ || !left_as_mirrored()) {
+  if (real_folder != mirrored_ || names_of(real_folder) != mirrored_names_ || !left_as_mirrored()) {
     mirror(real_folder);
-    mirrored_change_ = changed;
   }
   return work_part_;
 }
@@ -81,6 +88,7 @@ void ScratchWork::mirror(const fs::path& real_folder) {
   fs::remove_all(work_, error);
   fs::create_directory(work_);
   names_.clear();
+  mirrored_names_.clear();
   for (fs::directory_iterator it(real_folder, error), end; !error && it != end;
        it.increment(error)) {
     const fs::path name = it->path().filename();
@@ -91,12 +99,15 @@ void ScratchWork::mirror(const fs::path& real_folder) {
       fs::path target = fs::read_symlink(it->path(), made);
       if (target.is_relative()) target = real_folder / target;
       if (!made) fs::create_symlink(fs::absolute(target, made), copy, made);
+      // Where no link can be made, the name is still taken.
+      if (made) write_file(copy, "");
     } else if (it->is_directory(kind)) {
       fs::create_directory(copy, made);
     } else {
       write_file(copy, "");
     }
     names_.insert(name);
+    mirrored_names_.insert(name);
   }
   // The work assembly, under a name the folder does not take.
   std::string name = "assembly.prt";

@@ -21,7 +21,7 @@ class ScratchWork {
 
   // Makes the work folder stand for the real folder, as it stands before
   // an import: what an earlier import left is removed, and the names are
-  // taken anew when the real folder changed since. Answers the work
+  // taken anew when the real folder's names changed since. Answers the work
   // assembly's file.
   std::filesystem::path prepare(const std::filesystem::path& real_folder);
 
@@ -37,7 +37,7 @@ class ScratchWork {
   std::filesystem::path root_;
   std::filesystem::path work_;
   std::filesystem::path mirrored_;  // the real folder the work folder stands for
-  std::filesystem::file_time_type mirrored_change_;  // its last change then
+  std::set<std::filesystem::path> mirrored_names_;  // its entries then
   std::filesystem::path work_part_;
   std::set<std::filesystem::path> names_;  // of the entries mirrored, with the work part
 };
