@@ -134,6 +134,7 @@ class FileChecker::Watcher final : public ImportObserver {
     const std::size_t count = record.parameter_lines.size();
     parameter_count_ = count;
     if (count < kMinimumParameterLines) return;
+    expression_texts_.reserve(count - kMinimumParameterLines);
     for (std::size_t k = 0; k + kMinimumParameterLines < count; ++k) {
       const std::u16string_view text = record.parameter_lines[k];
       expression_texts_.emplace_back(text);
@@ -158,7 +159,7 @@ class FileChecker::Watcher final : public ImportObserver {
   std::size_t parameter_line(std::size_t k) const {
     return k < parameter_lines_.size() ? parameter_lines_[k] : 0;
   }
-  const std::vector<std::u16string>& expression_texts() const { return expression_texts_; }
+  std::vector<std::u16string>& expression_texts() { return expression_texts_; }
   const std::u16string& version() const { return version_; }
   const std::u16string& update_url() const { return update_url_; }
   const std::optional<PartNaming>& naming() const { return naming_; }
@@ -276,7 +277,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   standin::set_journal_file("");
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
-  const HostView host = read_journal(scratch_.journal(), to_utf8(scratch), to_utf8(real));
+  HostView host = read_journal(scratch_.journal(), to_utf8(scratch), to_utf8(real));
 
   if (watcher.at_end_marker()) warn_after_end(check, watcher.lines_read());
   if (platform_.trace().update_prompt_shown) {
@@ -317,7 +318,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   return check;
 }
 
-void FileChecker::judge(FileCheck& check, Watcher& watcher, const HostView& host,
+void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
                         bool template_not_read) {
   const ImportEnd end = watcher.end().value_or(ImportEnd::no_copy);
   if (end == ImportEnd::no_product_block) {
@@ -339,12 +340,13 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, const HostView& host
     return;
   }
   check.outcome = Verdict::imports;
-  const std::vector<std::u16string>& texts = watcher.expression_texts();
+  std::vector<std::u16string>& texts = watcher.expression_texts();
   for (std::size_t k = 0; k < host.edits.size() && k < texts.size(); ++k) {
-    const std::size_t line = watcher.parameter_line(k);
-    const ReceivedEdit& edit = host.edits[k];
-    check.expressions.push_back({line, texts[k], edit.text});
-    if (template_not_read || !edit.text || edit.result == 0) continue;
+    check.expressions.push_back(
+        {watcher.parameter_line(k), std::move(texts[k]), std::move(host.edits[k])});
+  }
+  for (const RefusedEdit& edit : template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
+    const std::size_t line = watcher.parameter_line(edit.edit);
     if (edit.result == kNoSuchExpression) {
       check.warnings.push_back({line, "unknown-expression",
                                 u"the template has no such expression (" + edit.error +
@@ -365,8 +367,8 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, const HostView& host
                                   u"): the import shows \"Wrong Paramaters!\" and goes on"});
   }
   for (Warning& warning : watcher.if_imports()) check.warnings.push_back(std::move(warning));
-  check.attributes = host.attributes;
-  check.messages = host.messages;
+  check.attributes = std::move(host.attributes);
+  check.messages = std::move(host.messages);
 }
 
 void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {

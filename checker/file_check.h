@@ -93,7 +93,7 @@ class FileChecker {
 
  private:
   class Watcher;
-  void judge(FileCheck& check, Watcher& watcher, const HostView& host, bool template_not_read);
+  void judge(FileCheck& check, Watcher& watcher, HostView& host, bool template_not_read);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
 
   CheckingPlatform platform_;

@@ -53,8 +53,11 @@ HostView read_journal(const std::filesystem::path& journal, const std::string& s
     if (call == "uc1601") {
       view.messages.push_back(reader.text(args["message"]));
     } else if (call == "UF_MODL_edit_exp") {
-      view.edits.push_back(
-          {reader.text(args["expression"]), result, decode_utf8(entry.value("error", ""))});
+      view.edits.push_back(reader.text(args["expression"]));
+      if (result != 0 && view.edits.back()) {
+        view.refused_edits.push_back(
+            {view.edits.size() - 1, result, decode_utf8(entry.value("error", ""))});
+      }
     } else if (call == "UF_WAVE_update_session" && result != 0 && entry.contains("errors")) {
       for (const Json& error : entry["errors"]) {
         if (error.is_string()) view.update_errors.push_back(decode_utf8(error.get<std::string>()));

@@ -21,8 +21,8 @@ struct ReceivedAttribute {
   int number = 0;  // of an integer attribute
 };
 
-struct ReceivedEdit {
-  Received text;
+struct RefusedEdit {
+  std::size_t edit = 0;  // from 0, in the order edited
   int result = 0;
   std::u16string error;  // why the host refused it
 };
@@ -32,7 +32,8 @@ inline constexpr int kNoSuchExpression = 3;
 
 struct HostView {
   std::vector<Received> messages;
-  std::vector<ReceivedEdit> edits;  // in the order edited
+  std::vector<Received> edits;  // the expressions, in the order edited
+  std::vector<RefusedEdit> refused_edits;  // of non-null expressions
   std::vector<std::u16string> update_errors;  // of a model update that failed
   std::vector<ReceivedAttribute> attributes;
   bool saved = false;
