@@ -187,7 +187,8 @@ void imports_one_after_another(benchmark::State& state, std::int64_t files) {
   const fs::path assembly = catalogue.folder() / "assembly";
   const std::string work_part = (assembly / "top.prt").string();
   std::vector<std::u16string> chosen;
-  for (const fs::path& path : catalogue.paths()) chosen.push_back(checker::windows_form(*real, path));
+  for (const fs::path& path : catalogue.paths())
+    chosen.push_back(checker::windows_form(*real, path));
   const NxOpenCalls calls = linked_nx_open_calls();
   std::size_t saved = 0;
   const StdoutSilencer silenced;

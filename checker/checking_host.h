@@ -18,13 +18,20 @@ namespace morvex::checker {
 
 class CheckingHost final : public HostWrapper {
  public:
+  // Why each template the stand-in cannot read is not read, kept from one
+  // import to the next (nothing for those it reads).
+  using ReadErrors = std::map<std::u16string, std::optional<std::string>>;
+
   // Stand-ins are written into own_files.
-  CheckingHost(Host& target, Platform& platform, std::filesystem::path own_files)
-      : HostWrapper(target), platform_(platform), own_files_(std::move(own_files)) {}
+  CheckingHost(Host& target, Platform& platform, std::filesystem::path own_files,
+               ReadErrors& read_errors)
+      : HostWrapper(target),
+        platform_(platform),
+        own_files_(std::move(own_files)),
+        read_errors_(read_errors) {}
 
   // Why the template of the current import could not be read, or nothing.
   const std::optional<std::string>& template_not_read() const { return not_read_; }
-  void begin_file() { not_read_.reset(); }
 
   void clone_add_assembly(const std::u16string& part_path) override;
 
@@ -35,7 +42,7 @@ class CheckingHost final : public HostWrapper {
   Platform& platform_;
   std::filesystem::path own_files_;
   std::optional<std::string> not_read_;
-  std::map<std::u16string, std::optional<std::string>> read_errors_;
+  ReadErrors& read_errors_;
 };
 
 }  // namespace morvex::checker

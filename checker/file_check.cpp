@@ -270,7 +270,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   {
     const QuietStdout quiet;
     NxOpenHost nx_open(calls_, platform_);
-    CheckingHost host(nx_open, platform_, scratch_.own_files());
+    CheckingHost host(nx_open, platform_, scratch_.own_files(), read_errors_);
     run_session(host, platform_, watcher);
     template_not_read = host.template_not_read();
   }
@@ -306,10 +306,9 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.folders_created.push_back(in_real_folder(folder, scratch, real));
   }
   if (template_not_read) {
-    check.warnings.push_back(
-        {watcher.template_name_line(), "template-not-read",
-         u"expressions not checked: not a part file the stand-in reads (" +
-             platform_.from_utf8(*template_not_read) + u")"});
+    check.warnings.push_back({watcher.template_name_line(), "template-not-read",
+                              u"expressions not checked: not a part file the stand-in reads (" +
+                                  platform_.from_utf8(*template_not_read) + u")"});
   }
   judge(check, watcher, host, template_not_read.has_value());
   check.verdict = check.update ? Verdict::asks_to_update : check.outcome;
@@ -328,15 +327,13 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
   }
   if (end == ImportEnd::too_few_parameter_lines) {
     check.outcome = Verdict::ends_silently;
-    check.reason = number_text(watcher.parameter_count()) +
-                   u" parameter lines where at least " + number_text(kMinimumParameterLines) +
-                   u" are needed";
+    check.reason = number_text(watcher.parameter_count()) + u" parameter lines where at least " +
+                   number_text(kMinimumParameterLines) + u" are needed";
     return;
   }
   if (end != ImportEnd::placed || !host.saved) {
     check.outcome = Verdict::refused;
-    check.reason =
-        host.messages.empty() ? std::u16string() : host.messages.back().value_or(u"");
+    check.reason = host.messages.empty() ? std::u16string() : host.messages.back().value_or(u"");
     return;
   }
   check.outcome = Verdict::imports;
@@ -345,7 +342,8 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
     check.expressions.push_back(
         {watcher.parameter_line(k), std::move(texts[k]), std::move(host.edits[k])});
   }
-  for (const RefusedEdit& edit : template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
+  for (const RefusedEdit& edit :
+       template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
     const std::size_t line = watcher.parameter_line(edit.edit);
     if (edit.result == kNoSuchExpression) {
       check.warnings.push_back({line, "unknown-expression",

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "checking_host.h"
 #include "checking_platform.h"
 #include "host/nx_open_calls.h"
 #include "journal_view.h"
@@ -101,6 +102,7 @@ class FileChecker {
   NxOpenCalls calls_;
   ScratchWork scratch_;
   std::vector<TailField> tail_;
+  CheckingHost::ReadErrors read_errors_;
 };
 
 }  // namespace morvex::checker

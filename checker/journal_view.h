@@ -32,8 +32,8 @@ inline constexpr int kNoSuchExpression = 3;
 
 struct HostView {
   std::vector<Received> messages;
-  std::vector<Received> edits;  // the expressions, in the order edited
-  std::vector<RefusedEdit> refused_edits;  // of non-null expressions
+  std::vector<Received> edits;                // the expressions, in the order edited
+  std::vector<RefusedEdit> refused_edits;     // of non-null expressions
   std::vector<std::u16string> update_errors;  // of a model update that failed
   std::vector<ReceivedAttribute> attributes;
   bool saved = false;
@@ -47,8 +47,7 @@ HostView read_journal(const std::filesystem::path& journal, const std::string& s
                       const std::string& real);
 
 // text with every scratch replaced by real.
-std::string with_real_folder(std::string text, const std::string& scratch,
-                             const std::string& real);
+std::string with_real_folder(std::string text, const std::string& scratch, const std::string& real);
 
 }  // namespace morvex::checker
 

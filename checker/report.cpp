@@ -140,7 +140,8 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
                   {"type", attribute.integer ? "integer" : "text"},
                   {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)}};
     });
-    write_array(out, "messages", check.messages, [](const Received& message) { return json_of(message); });
+    write_array(out, "messages", check.messages,
+                [](const Received& message) { return json_of(message); });
   }
   write_array(out, "warnings", check.warnings, [](const Warning& warning) {
     return Json{{"line", warning.line}, {"kind", warning.kind}, {"text", to_utf8(warning.text)}};

@@ -120,7 +120,8 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
   std::unique_ptr<Platform> platform = platform_for(options, err);
   if (!platform) return kBadUsage;
   CheckSettings settings;
-  if (!options.code_page.empty()) settings.code_page = code_page_number(options.code_page).value_or(0);
+  if (!options.code_page.empty())
+    settings.code_page = code_page_number(options.code_page).value_or(0);
   if (options.at.empty()) {
     settings.at = platform->local_time();
   } else if (const std::optional<LocalTime> moment = parse_moment(options.at)) {

@@ -21,7 +21,8 @@ fs::path new_scratch_root() {
     std::error_code error;
     if (fs::create_directory(root, error)) return root;
   }
-  throw std::runtime_error("no scratch folder can be made in " + fs::temp_directory_path().string());
+  throw std::runtime_error("no scratch folder can be made in " +
+                           fs::temp_directory_path().string());
 }
 
 void write_file(const fs::path& path, const char* text) {

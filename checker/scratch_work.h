@@ -36,7 +36,7 @@ class ScratchWork {
 
   std::filesystem::path root_;
   std::filesystem::path work_;
-  std::filesystem::path mirrored_;  // the real folder the work folder stands for
+  std::filesystem::path mirrored_;                  // the real folder the work folder stands for
   std::set<std::filesystem::path> mirrored_names_;  // its entries then
   std::filesystem::path work_part_;
   std::set<std::filesystem::path> names_;  // of the entries mirrored, with the work part

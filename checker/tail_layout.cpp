@@ -1,8 +1,8 @@
 #include "tail_layout.h"
 
 #include "common/text.h"
-#include "partgen/catalogue_attributes.h"
 #include "host/null_host.h"
+#include "partgen/catalogue_attributes.h"
 
 namespace morvex::checker {
 namespace {

@@ -123,9 +123,10 @@ TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
   std::vector<std::string> arguments{"--json", "--at", "2026-01-02 03:04:05"};
   for (int i = 0; i < 70; ++i) {
     lines[6] = "EJP-" + std::to_string(i);
-    const std::string text = i % 3 == 0   ? "QuorinVozi_Start\nEJP\n"
-                             : i % 3 == 1 ? joined(lines)
-                                          : "QuorinVozi_Start\nT\nO\nNOPE\n1\n2\n3\n4\n5\n6\n7\n8\n9\n";
+    const std::string text = i % 3 == 0 ? "QuorinVozi_Start\nEJP\n"
+                             : i % 3 == 1
+                                 ? joined(lines)
+                                 : "QuorinVozi_Start\nT\nO\nNOPE\n1\n2\n3\n4\n5\n6\n7\n8\n9\n";
     arguments.push_back(scratch.put("parallel/" + std::to_string(i) + ".dat", text).u8string());
   }
   scratch.put("parallel/PIN.prt", kPinTemplate);

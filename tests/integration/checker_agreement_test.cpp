@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,11 +113,10 @@ class CheckerAgreement : public ::testing::Test {
   }
 
   json check(const std::string& file, const std::string& moment) {
-    const std::string command = "cd " + shell_quoted(scratch.root().string()) + " && " +
-                                shell_quoted(MORVEX_CHECK_EXE) + " --json --codepage " +
-                                std::to_string(code_page) + " --at " + shell_quoted(moment) +
-                                " --work-folder mould " + shell_quoted("catalogue/" + file) +
-                                " > check.jsonl";
+    const std::string command =
+        "cd " + shell_quoted(scratch.root().string()) + " && " + shell_quoted(MORVEX_CHECK_EXE) +
+        " --json --codepage " + std::to_string(code_page) + " --at " + shell_quoted(moment) +
+        " --work-folder mould " + shell_quoted("catalogue/" + file) + " > check.jsonl";
     std::system(command.c_str());
     std::ifstream in(scratch.root() / "check.jsonl");
     std::string line;
@@ -126,8 +125,8 @@ class CheckerAgreement : public ::testing::Test {
   }
 
   // The situation is set up before the import and again before the check.
-  void expect_agreement(const std::string& file,
-                        const std::function<void()>& situation = [] {}) {
+  void expect_agreement(
+      const std::string& file, const std::function<void()>& situation = [] {}) {
     SCOPED_TRACE(file);
     situation();
     const Made made = import(file);
@@ -242,7 +241,8 @@ TEST_F(CheckerAgreement, WhatOnlyTheHostDecides) {
     }
   };
   const auto read_only = [&] {
-    fs::permissions(mould, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(mould,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   };
   const struct {
@@ -252,17 +252,22 @@ TEST_F(CheckerAgreement, WhatOnlyTheHostDecides) {
     std::function<void()> situation;
   } cases[] = {
       {"a fullwidth backslash, a separator under 1252", 1252,
-       mark + download_file("EJP\nEJP-W\nsub\xEF\xBC\xBC" "ejector_pin\nD=6\n"), [] {}},
+       mark + download_file("EJP\nEJP-W\nsub\xEF\xBC\xBC"
+                            "ejector_pin\nD=6\n"),
+       [] {}},
       {"a fullwidth backslash climbing out under 1252", 1252,
-       mark + download_file("EJP\nEJP-X\n..\xEF\xBC\xBC" "outside\nD=6\n"), [] {}},
+       mark + download_file("EJP\nEJP-X\n..\xEF\xBC\xBC"
+                            "outside\nD=6\n"),
+       [] {}},
       {"a yen sign, a separator under 932", 932,
-       mark + download_file("EJP\nEJP-Y\nsub\xC2\xA5" "ejector_pin\nD=6\n"), [] {}},
+       mark + download_file("EJP\nEJP-Y\nsub\xC2\xA5"
+                            "ejector_pin\nD=6\n"),
+       [] {}},
       {"a letter 1252 lacks", 1252,
        mark + download_file("EJP\nEJP-L\nejector_pin\xE4\xB8\xAD\nD=6\n"), [] {}},
-      {"a missing component", 1252, download_file("EJP\nEJP-A\nassembly_missing\nD=6\n"),
-       [] {}},
-      {"a component whose copy's name is taken", 1252,
-       download_file("EJP\nEJP-B\nassembly\nD=6\n"), taken},
+      {"a missing component", 1252, download_file("EJP\nEJP-A\nassembly_missing\nD=6\n"), [] {}},
+      {"a component whose copy's name is taken", 1252, download_file("EJP\nEJP-B\nassembly\nD=6\n"),
+       taken},
       {"a template whose copy's name is taken", 1252,
        download_file("EJP\nEJP-C\nejector_pin\nD=6\n"), taken},
       {"a link under the copy's name", 1252, download_file("EJP\nEJP-K\nejector_pin\nD=6\n"),
