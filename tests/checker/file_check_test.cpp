@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "checker_fixture.h"
 #include "common/text.h"
@@ -199,6 +200,18 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
   ASSERT_EQ(check.warnings.size(), 1u);
   EXPECT_EQ(check.warnings[0].kind, "template-not-read");
   EXPECT_EQ(check.warnings[0].line, 8u);
+  EXPECT_THAT(to_utf8(check.warnings[0].text),
+              ::testing::StartsWith("expressions not checked: not a part file the stand-in reads"));
+  // The rest as if the clone had worked: the names, the edits sent, the
+  // attributes, the save; and the catalogue as it was.
+  EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
+  ASSERT_EQ(check.expressions.size(), 2u);
+  EXPECT_EQ(check.expressions[0].sent, u"D=6");
+  EXPECT_EQ(check.attributes.size(), 12u);
+  EXPECT_TRUE(check.messages.empty());
+  std::ifstream kept(scratch.catalogue() / "PIN.prt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a part file");
+  EXPECT_TRUE(fs::is_empty(scratch.work()));
 }
 
 TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
