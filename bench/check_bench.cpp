@@ -1,9 +1,13 @@
 // Figure 6: morvex-check on a folder of generated download files, in files
 // per second, against a loop that only opens each file and reads it to its
 // end through the same platform. The checker's side is everything but the
-// folder search: reading and classifying, composing, naming, the clone,
-// the parameters tried on the template (read once) and the attributes, and
-// the JSON line of each file.
+// folder search: the whole import of each file on the stand-in, the
+// reading of its journal and the JSON line of each file.
+//
+// Figure 6b: the same folder checked as the program checks it, in four
+// worker processes, in wall time a file, against the same imports run one
+// after another in this process (on the stand-in, the file dialog
+// answering each file, without the checker).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,12 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "answering_platform.h"
 #include "bench_files.h"
+#include "entry/session_frame.h"
 #include "figure_reporter.h"
 #include "file_check.h"
+#include "file_checks.h"
+#include "host/linked_nx_open_calls.h"
+#include "host/nx_open_host.h"
 #include "paths.h"
 #include "platform/make_platform.h"
 #include "report.h"
+#include "standin_control.h"
+#include "stdout_silencer.h"
 
 namespace morvex::bench {
 namespace {
@@ -31,6 +42,10 @@ using checker::FileChecker;
 // The brief run of scripts/test-bench.sh takes the small folder only.
 constexpr std::int64_t kSmallFolder = 100;
 constexpr std::int64_t kLargeFolder = 10000;
+// The cores figure 6b checks on.
+constexpr unsigned kCores = 4;
+constexpr LocalTime kAt{2026, 12, 22, 9, 30, 5, 0};
+constexpr const char* kEmptyPart = R"({"expressions": [], "attributes": [], "components": []})";
 
 constexpr const char* kTemplatePart = R"({
   "expressions": [
@@ -64,6 +79,7 @@ class Catalogue {
   explicit Catalogue(std::int64_t files) {
     fs::create_directories(folder() / "catalogue");
     fs::create_directories(folder() / "assembly");
+    write_file(folder() / "assembly" / "top.prt", kEmptyPart);
     write_file(folder() / "catalogue" / "ejector_pin.prt", kTemplatePart);
     for (int i = 0; i < files; ++i) {
       const fs::path path = folder() / "catalogue" / ("item_" + std::to_string(i) + ".dat");
@@ -116,8 +132,8 @@ void check_files(benchmark::State& state, std::int64_t files) {
   const Catalogue& catalogue = Catalogue::of(files);
   std::unique_ptr<Platform> platform = make_platform();
   checker::CheckSettings settings;
-  settings.at = LocalTime{2026, 12, 22, 9, 30, 5, 0};
-  settings.work_folder = checker::windows_form(*platform, catalogue.folder() / "assembly");
+  settings.at = kAt;
+  settings.work_folder = catalogue.folder() / "assembly";
   FileChecker checker(std::move(platform), settings);
   std::ostringstream line;
   std::size_t imported = 0;
@@ -132,6 +148,70 @@ void check_files(benchmark::State& state, std::int64_t files) {
     benchmark::DoNotOptimize(imported);
   }
   if (imported != catalogue.paths().size()) state.SkipWithError("a generated file did not import");
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
+void checked_on_cores(benchmark::State& state, std::int64_t files) {
+  const Catalogue& catalogue = Catalogue::of(files);
+  std::vector<checker::FoundFile> found;
+  for (const fs::path& path : catalogue.paths()) found.push_back({path, path.string()});
+  checker::CheckSettings settings;
+  settings.at = kAt;
+  settings.work_folder = catalogue.folder() / "assembly";
+  std::size_t imported = 0;
+  checker::FileChecks checks;
+  checks.make_checker = [&] { return std::make_unique<FileChecker>(make_platform(), settings); };
+  checks.format = [](const FileCheck& check) {
+    std::ostringstream line;
+    checker::write_json_line(line, check);
+    return line.str();
+  };
+  checks.done = [&](checker::Verdict verdict, const std::string&) {
+    imported += verdict == checker::Verdict::imports ? 1 : 0;
+  };
+  checks.progress = [](std::size_t) {};
+  for (auto _ : state) {
+    imported = 0;
+    if (!checker::check_files(found, kCores, checks)) {
+      state.SkipWithError("a worker failed");
+      return;
+    }
+  }
+  if (imported != found.size()) state.SkipWithError("a generated file did not import");
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
+void imports_one_after_another(benchmark::State& state, std::int64_t files) {
+  const Catalogue& catalogue = Catalogue::of(files);
+  std::unique_ptr<Platform> real = make_platform();
+  const fs::path assembly = catalogue.folder() / "assembly";
+  const std::string work_part = (assembly / "top.prt").string();
+  std::vector<std::u16string> chosen;
+  for (const fs::path& path : catalogue.paths())
+    chosen.push_back(checker::windows_form(*real, path));
+  const NxOpenCalls calls = linked_nx_open_calls();
+  std::size_t saved = 0;
+  const StdoutSilencer silenced;
+  for (auto _ : state) {
+    saved = 0;
+    for (const std::u16string& file : chosen) {
+      standin::reset();
+      if (standin::open_work_part(work_part)) {
+        state.SkipWithError("the work assembly cannot be opened");
+        return;
+      }
+      standin::set_line_source([]() -> std::optional<std::string> { return std::nullopt; });
+      testing::AnsweringPlatform platform(*real, file, kAt);
+      NxOpenHost host(calls, platform);
+      run_session(host, platform);
+      for (const fs::directory_entry& entry : fs::directory_iterator(assembly)) {
+        if (entry.path().filename() == "top.prt") continue;
+        fs::remove(entry.path());
+        ++saved;
+      }
+    }
+  }
+  if (saved != chosen.size()) state.SkipWithError("a generated file did not import");
   state.SetItemsProcessed(state.iterations() * files);
 }
 
@@ -153,7 +233,23 @@ void summarise(const FigureReporter& report, std::ostream& out) {
                   read ? n / *read : 0.0, format_ratio(checked, read).c_str());
     out << row;
   }
-  out << "  (aim: at most 1.5 times the time of opening and reading)\n";
+  out << "Figure 6b: morvex-check in " << kCores
+      << " worker processes against the same imports one after another, wall time a file\n";
+  for (std::int64_t files : {kSmallFolder, kLargeFolder}) {
+    const std::string size = "/" + std::to_string(files);
+    const auto checked = report.seconds("checked_on_cores" + size);
+    const auto imports = report.seconds("imports_one_after_another" + size);
+    if (!checked && !imports) continue;
+    char row[200];
+    const double n = static_cast<double>(files);
+    std::snprintf(row, sizeof row,
+                  "  %6lld files: checked %7.1f us a file, imported one after another %7.1f us a "
+                  "file, ratio %s\n",
+                  static_cast<long long>(files), checked ? *checked * 1e6 / n : 0.0,
+                  imports ? *imports * 1e6 / n : 0.0, format_ratio(checked, imports).c_str());
+    out << row;
+  }
+  out << "  (aim: at most 300 us a file on " << kCores << " cores)\n";
 }
 
 }  // namespace morvex::bench
@@ -162,8 +258,11 @@ int main(int argc, char** argv) {
   using namespace morvex::bench;
   using Measure = void (*)(benchmark::State&, std::int64_t);
   for (std::int64_t files : {kSmallFolder, kLargeFolder}) {
-    for (auto [name, measure] : {std::pair<const char*, Measure>{"open_and_read/", &open_and_read},
-                                 std::pair<const char*, Measure>{"check_files/", &check_files}}) {
+    for (auto [name, measure] :
+         {std::pair<const char*, Measure>{"open_and_read/", &open_and_read},
+          std::pair<const char*, Measure>{"check_files/", &check_files},
+          std::pair<const char*, Measure>{"imports_one_after_another/", &imports_one_after_another},
+          std::pair<const char*, Measure>{"checked_on_cores/", &checked_on_cores}}) {
       with_minimum(
           benchmark::RegisterBenchmark(
               (name + std::to_string(files)).c_str(),

@@ -1,7 +1,9 @@
-// What an import of one download file would do, judged with the import's
-// own stages: the reader, the classifier with the version check, the
-// composer, the naming, the clone, the parameter application and the
-// attribute writer, on the checking platform and the recording host.
+// What an import of one download file does, told by running it: the
+// import itself, in process, on the stand-in's NX Open calls over a scratch
+// work folder, with the catalogue read in place. The verdict, the names,
+// the expressions, attributes and messages the host received are what the
+// stand-in's journal shows; the line numbers and warnings come from
+// watching the import.
 #ifndef MORVEX_CHECKER_FILE_CHECK_H
 #define MORVEX_CHECKER_FILE_CHECK_H
 
@@ -13,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "checking_host.h"
 #include "checking_platform.h"
-#include "edit_trial.h"
-#include "recording_host.h"
+#include "host/nx_open_calls.h"
+#include "journal_view.h"
+#include "scratch_work.h"
 #include "tail_layout.h"
 
 namespace morvex::checker {
@@ -72,39 +76,33 @@ struct FileCheck {
 
 struct CheckSettings {
   LocalTime at;
-  // The folder of the work assembly (Windows form); empty: each file's own.
-  std::u16string work_folder;
+  // The folder of the work assembly; empty: each file's own.
+  std::filesystem::path work_folder;
+  // The host's ANSI code page; 0: the host's own.
+  int code_page = 0;
 };
 
 class FileChecker {
  public:
   FileChecker(std::unique_ptr<Platform> platform, CheckSettings settings);
+  ~FileChecker();
+  FileChecker(const FileChecker&) = delete;
+  FileChecker& operator=(const FileChecker&) = delete;
 
   // Judges the file at a native path; shown is how the report names it.
   FileCheck check(const std::filesystem::path& native, const std::string& shown);
 
  private:
-  struct Lines;
-  struct TemplateRead {
-    std::optional<standin::TrialPart> part;
-    std::string error;
-  };
-  void judge_import(FileCheck& check, const Lines& lines, DownloadRecord& record);
-  // Read once for every file that names the same template.
-  const TemplateRead& read_template(const std::u16string& template_path);
-  void warn(FileCheck& check, std::size_t line, const char* kind, std::u16string text);
-  void warn_code_page(FileCheck& check, std::size_t line, std::u16string_view text);
-  void warn_long_line(FileCheck& check, std::size_t line, std::u16string_view text);
-  void warn_order_code(FileCheck& check, std::size_t line, const std::u16string& order_code,
-                       const std::u16string& order_stem);
-  void warn_edit_trial(FileCheck& check, const Lines& lines);
-  void warn_tail(FileCheck& check, const Lines& lines, const TailFields& tail);
+  class Watcher;
+  void judge(FileCheck& check, Watcher& watcher, HostView& host, bool template_not_read);
+  void warn_after_end(FileCheck& check, std::size_t lines_read);
 
   CheckingPlatform platform_;
-  RecordingHost host_;
   CheckSettings settings_;
+  NxOpenCalls calls_;
+  ScratchWork scratch_;
   std::vector<TailField> tail_;
-  std::map<std::u16string, TemplateRead> templates_;
+  CheckingHost::ReadErrors read_errors_;
 };
 
 }  // namespace morvex::checker

@@ -19,6 +19,22 @@ std::string attribute_value(const ReceivedAttribute& attribute) {
   return attribute.integer ? std::to_string(attribute.number) : shown(attribute.text);
 }
 
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+template <typename Items, typename ToJson>
+void write_array(std::ostream& out, const char* key, const Items& items, ToJson to_json) {
+  out << ",\"" << key << "\":[";
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out << ',';
+    first = false;
+    out << dump(to_json(item));
+  }
+  out << ']';
+}
+
 void field(std::ostream& out, const char* name, const std::string& value) {
   out << "  " << name << std::string(14 - std::char_traits<char>::length(name), ' ') << value
       << "\n";
@@ -108,33 +124,29 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
     for (const std::u16string& folder : check.folders_created) folders.push_back(to_utf8(folder));
     line["folders_created"] = folders;
   }
+  // The head as one object, the arrays after it one element at a time, so
+  // that a file of many lines is never held as one JSON tree.
+  std::string head = dump(line);
+  head.pop_back();  // its closing brace: it always holds "file"
+  out << head;
   if (check.outcome == Verdict::imports) {
-    Json expressions = Json::array();
-    for (const SentExpression& expression : check.expressions) {
-      expressions.push_back({{"line", expression.line},
-                             {"text", to_utf8(expression.text)},
-                             {"sent", json_of(expression.sent)}});
-    }
-    line["expressions"] = expressions;
-    Json attributes = Json::array();
-    for (const ReceivedAttribute& attribute : check.attributes) {
-      attributes.push_back(
-          {{"title", json_of(attribute.title)},
-           {"type", attribute.integer ? "integer" : "text"},
-           {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)}});
-    }
-    line["attributes"] = attributes;
-    Json messages = Json::array();
-    for (const Received& message : check.messages) messages.push_back(json_of(message));
-    line["messages"] = messages;
+    write_array(out, "expressions", check.expressions, [](const SentExpression& expression) {
+      return Json{{"line", expression.line},
+                  {"text", to_utf8(expression.text)},
+                  {"sent", json_of(expression.sent)}};
+    });
+    write_array(out, "attributes", check.attributes, [](const ReceivedAttribute& attribute) {
+      return Json{{"title", json_of(attribute.title)},
+                  {"type", attribute.integer ? "integer" : "text"},
+                  {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)}};
+    });
+    write_array(out, "messages", check.messages,
+                [](const Received& message) { return json_of(message); });
   }
-  Json warnings = Json::array();
-  for (const Warning& warning : check.warnings) {
-    warnings.push_back(
-        {{"line", warning.line}, {"kind", warning.kind}, {"text", to_utf8(warning.text)}});
-  }
-  line["warnings"] = warnings;
-  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  write_array(out, "warnings", check.warnings, [](const Warning& warning) {
+    return Json{{"line", warning.line}, {"kind", warning.kind}, {"text", to_utf8(warning.text)}};
+  });
+  out << "}\n";
 }
 
 void write_summary(std::ostream& out, const VerdictCounts& counts) {

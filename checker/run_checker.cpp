@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "common/code_page_names.h"
 #include "file_check.h"
+#include "file_checks.h"
 #include "import_rules.h"
 #include "paths.h"
 #include "platform/make_platform.h"
@@ -22,6 +24,7 @@ struct Options {
   bool json = false;
   std::string at;
   std::string work_folder;
+  unsigned jobs = 0;
   std::vector<std::string> paths;
 };
 
@@ -98,6 +101,9 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
                  "default: now");
   app.add_option("--work-folder", options.work_folder,
                  "the folder of the work assembly; default: each download file's own");
+  app.add_option("--jobs", options.jobs,
+                 "check in at most N processes at once (default: one a core; on Windows the "
+                 "files are checked one after another)");
   app.add_option("PATH", options.paths, "download files, or folders searched for *.dat")
       ->required();
   try {
@@ -114,6 +120,8 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
   std::unique_ptr<Platform> platform = platform_for(options, err);
   if (!platform) return kBadUsage;
   CheckSettings settings;
+  if (!options.code_page.empty())
+    settings.code_page = code_page_number(options.code_page).value_or(0);
   if (options.at.empty()) {
     settings.at = platform->local_time();
   } else if (const std::optional<LocalTime> moment = parse_moment(options.at)) {
@@ -129,28 +137,42 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
       err << "morvex-check: --work-folder " << options.work_folder << " is not a folder\n";
       return kBadUsage;
     }
-    settings.work_folder = windows_form(*platform, folder);
+    settings.work_folder = fs::absolute(folder, error);
   }
 
   const FoundFiles found = find_download_files(options.paths);
   for (const std::string& problem : found.problems) err << "morvex-check: " << problem << "\n";
   if (!found.problems.empty()) return kBadUsage;
 
-  FileChecker checker(std::move(platform), settings);
+  platform.reset();
   VerdictCounts counts{};
+  bool checked = false;
   {
     Progress progress(err, err_is_terminal, found.files.size());
-    for (std::size_t i = 0; i < found.files.size(); ++i) {
-      const FileCheck check = checker.check(found.files[i].native, found.files[i].shown);
-      ++counts[static_cast<std::size_t>(check.verdict)];
+    FileChecks checks;
+    checks.make_checker = [&] {
+      return std::make_unique<FileChecker>(platform_for(options, err), settings);
+    };
+    checks.format = [&](const FileCheck& check) {
+      std::ostringstream text;
       if (options.json) {
-        write_json_line(out, check);
+        write_json_line(text, check);
       } else {
-        write_text_block(out, check);
-        out << "\n";
+        write_text_block(text, check);
+        text << "\n";
       }
-      progress.done(i + 1);
-    }
+      return text.str();
+    };
+    checks.done = [&](Verdict verdict, const std::string& text) {
+      ++counts[static_cast<std::size_t>(verdict)];
+      out << text;
+    };
+    checks.progress = [&](std::size_t files) { progress.done(files); };
+    checked = check_files(found.files, options.jobs, checks);
+  }
+  if (!checked) {
+    err << "morvex-check: the check of some files failed\n";
+    return kBadUsage;
   }
   if (!options.json) write_summary(out, counts);
   out.flush();

@@ -1,12 +1,29 @@
 #include "tail_layout.h"
 
 #include "common/text.h"
+#include "host/null_host.h"
 #include "partgen/catalogue_attributes.h"
-#include "recording_host.h"
 
 namespace morvex::checker {
+namespace {
 
-std::vector<TailField> tail_layout(CheckingPlatform& platform) {
+// The title given to each text value.
+class TitleCollector final : public NullHost {
+ public:
+  std::vector<std::pair<std::u16string, std::u16string>> texts;  // title, value
+
+  void assign_text_attribute(tag_t, const char* title, const std::u16string& value) override {
+    texts.emplace_back(from_ascii(title), value);
+  }
+  void assign_text_attribute(tag_t, const std::u16string& title,
+                             const std::u16string& value) override {
+    texts.emplace_back(title, value);
+  }
+};
+
+}  // namespace
+
+std::vector<TailField> tail_layout() {
   std::vector<TailField> layout;
   for (auto member :
        {&TailFields::isset, &TailFields::type_attr, &TailFields::photo, &TailFields::part_name,
@@ -26,13 +43,11 @@ std::vector<TailField> tail_layout(CheckingPlatform& platform) {
     layout[i].from_end = kMinimumParameterLines - std::stoul(to_utf8(index));
     marked.*layout[i].member = u"\x01" + from_ascii(std::to_string(i));
   }
-  RecordingHost host(platform);
-  write_catalogue_attributes(host, RecordingHost::kNewPart, u"", u"", marked);
-  for (const ReceivedAttribute& attribute : host.record().attributes) {
+  TitleCollector host;
+  write_catalogue_attributes(host, 1, u"", u"", marked);
+  for (const auto& [title, value] : host.texts) {
     for (TailField& field : layout) {
-      if (attribute.text && *attribute.text == marked.*field.member) {
-        field.title = attribute.title.value_or(u"");
-      }
+      if (value == marked.*field.member) field.title = title;
     }
   }
   return layout;

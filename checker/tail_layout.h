@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "checking_platform.h"
 #include "download/parameter_list.h"
-#include "platform/platform.h"
 
 namespace morvex::checker {
 
@@ -20,7 +18,7 @@ struct TailField {
   std::u16string title;  // of the attribute it fills
 };
 
-std::vector<TailField> tail_layout(CheckingPlatform& platform);
+std::vector<TailField> tail_layout();
 
 }  // namespace morvex::checker
 

@@ -26,7 +26,7 @@ enum class Reading { complete, update_chosen, unreadable, too_large };
 // stops the reading or the update prompt ends the import; the file is closed
 // on return.
 Reading read_download_file(Host& host, Platform& platform, const std::u16string& download_path,
-                           DownloadRecord& record) {
+                           DownloadRecord& record, ImportObserver& observer) {
   LineClassifier classifier(record, [&](const std::u16string& version, const std::u16string& url) {
     return check_version(platform, host, version, url);
   });
@@ -35,54 +35,61 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
     return reader.too_large() ? Reading::too_large : Reading::unreadable;
   }
   std::u16string_view line;
+  bool at_end_marker = false;
   while (reader.next_line(record.parameter_lines, line)) {
     const ReadVerdict verdict = classifier.feed(line);
-    if (verdict == ReadVerdict::stop_reading) break;
+    observer.line_read(line, classifier.last_stored());
+    if (verdict == ReadVerdict::stop_reading) {
+      at_end_marker = true;
+      break;
+    }
     if (verdict == ReadVerdict::end_import) return Reading::update_chosen;
   }
   if (reader.too_large()) return Reading::too_large;
   if (reader.read_failed()) return Reading::unreadable;
   reader.close();
+  observer.reading_done(record, at_end_marker);
   return Reading::complete;
 }
 
-}  // namespace
-
-void run_import(Host& host, Platform& platform) {
+ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) {
   const std::optional<std::u16string> download_path = select_download_file(platform);
-  if (!download_path) return;  // no file was chosen: nothing said
+  if (!download_path) return ImportEnd::no_file_chosen;  // nothing said
 
   DownloadRecord record;
-  switch (read_download_file(host, platform, *download_path, record)) {
+  switch (read_download_file(host, platform, *download_path, record, observer)) {
     case Reading::complete:
       break;
     case Reading::update_chosen:
-      return;  // the user chose to update; the prompt opened the address
+      return ImportEnd::update_chosen;  // the prompt opened the address
     case Reading::unreadable:
       host.message(unreadable_download_message(*download_path));
-      return;
+      return ImportEnd::unreadable;
     case Reading::too_large:
       host.message(too_large_download_message(*download_path));
-      return;
+      return ImportEnd::too_large;
   }
-  if (!record.product_block_seen) return;  // the file has no product block: nothing said
+  // The file has no product block: nothing said.
+  if (!record.product_block_seen) return ImportEnd::no_product_block;
 
   const std::optional<std::u16string> parameter_list = compose_parameter_list(record);
-  if (!parameter_list) return;  // fewer than nine parameter lines: nothing said
+  // Fewer than nine parameter lines: nothing said.
+  if (!parameter_list) return ImportEnd::too_few_parameter_lines;
   const TailFields tail = copy_tail_fields(record);
 
   if (const std::optional<std::u16string> refusal =
           template_name_refusal(platform, record.template_name)) {
     host.message(*refusal);
-    return;
+    return ImportEnd::template_name_refused;
   }
 
   const NamingResult named =
       derive_part_naming(host, platform, *download_path, record.template_name, record.order_code);
   const PartNaming& naming = named.naming;
+  observer.named(naming);
   if (const std::optional<std::u16string> refusal = work_part_folder_refusal(named)) {
     host.message(*refusal);
-    return;
+    return ImportEnd::work_folder_refused;
   }
 
   // Declared before the copy, so that on every way out the copy is closed
@@ -91,16 +98,28 @@ void run_import(Host& host, Platform& platform) {
   const std::u16string clone_path = clone_template(host, platform, naming, files);
   std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone_path,
                                                   naming.new_part_path, record.parameter_lines);
-  if (!copy) return;  // the user has been told
+  if (!copy) return ImportEnd::no_copy;  // the user has been told
 
   write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
   if (!save_and_clean_up(host, std::move(*copy), files, naming.new_part_path)) {
-    return;  // the user has been told; there is no part to place
+    return ImportEnd::not_saved;  // the user has been told; there is no part to place
   }
 
   // Placing ends the import, whether the designer ended the picking or the
   // point dialog failed (placement has said so then).
   place_instances(host, named.work_part, naming.new_part_path, naming.instance_name);
+  return ImportEnd::placed;
+}
+
+}  // namespace
+
+void run_import(Host& host, Platform& platform) {
+  ImportObserver nobody;
+  run_import(host, platform, nobody);
+}
+
+void run_import(Host& host, Platform& platform, ImportObserver& observer) {
+  observer.ended(import_from(host, platform, observer));
 }
 
 }  // namespace morvex

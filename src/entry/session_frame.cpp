@@ -21,6 +21,11 @@ void tell_import_stopped(Host& host, const char* reason) noexcept {
 }  // namespace
 
 void run_session(Host& host, Platform& platform) noexcept {
+  ImportObserver nobody;
+  run_session(host, platform, nobody);
+}
+
+void run_session(Host& host, Platform& platform, ImportObserver& observer) noexcept {
   try {
     if (host.initialize() != 0) return;
   } catch (...) {
@@ -33,7 +38,7 @@ void run_session(Host& host, Platform& platform) noexcept {
       // NX's main window owns what the import shows: NX waits while the
       // import holds its parts, and the dialogs stay in front of it.
       platform.set_dialog_owner(host.default_parent());
-      run_import(host, platform);
+      run_import(host, platform, observer);
     }
   } catch (const std::bad_alloc&) {
     tell_import_stopped(host, "out of memory.");

@@ -1,6 +1,7 @@
 #ifndef MORVEX_ENTRY_SESSION_FRAME_H
 #define MORVEX_ENTRY_SESSION_FRAME_H
 
+#include "driver/import_observer.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -11,6 +12,8 @@ namespace morvex {
 // session. Nothing thrown leaves it: the user is
 // told in plain words that the import stopped.
 void run_session(Host& host, Platform& platform) noexcept;
+// The same, the import telling the observer as it goes.
+void run_session(Host& host, Platform& platform, ImportObserver& observer) noexcept;
 
 }  // namespace morvex
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "checker_fixture.h"
 #include "common/text.h"
@@ -25,7 +26,8 @@ class FileCheckTest : public ::testing::Test {
     settings.at = LocalTime{2026, 1, 2, 3, 4, 5, 0};
     std::unique_ptr<Platform> platform = make_platform_for_code_page(1252);
     work_folder = windows_form(*platform, scratch.work());
-    settings.work_folder = work_folder;
+    settings.work_folder = scratch.work();
+    settings.code_page = 1252;
     checker = std::make_unique<FileChecker>(std::move(platform), settings);
   }
 
@@ -198,11 +200,28 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
   ASSERT_EQ(check.warnings.size(), 1u);
   EXPECT_EQ(check.warnings[0].kind, "template-not-read");
   EXPECT_EQ(check.warnings[0].line, 8u);
+  EXPECT_THAT(to_utf8(check.warnings[0].text),
+              ::testing::StartsWith("expressions not checked: not a part file the stand-in reads"));
+  // The rest as if the clone had worked: the names, the edits sent, the
+  // attributes, the save; and the catalogue as it was.
+  EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
+  ASSERT_EQ(check.expressions.size(), 2u);
+  EXPECT_EQ(check.expressions[0].sent, u"D=6");
+  EXPECT_EQ(check.attributes.size(), 12u);
+  EXPECT_TRUE(check.messages.empty());
+  std::ifstream kept(scratch.catalogue() / "PIN.prt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a part file");
+  EXPECT_TRUE(fs::is_empty(scratch.work()));
 }
 
 TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
   scratch.put("PIN.prt", R"({"components": [{"part": "head.prt"}]})");
+  // The host's clone finds no component: no part is made.
+  EXPECT_EQ(check_lines([](Lines&) {}).verdict, Verdict::refused);
+
+  scratch.put("head.prt", "{}");
   const FileCheck first = check_lines([](Lines&) {});
+  ASSERT_EQ(first.verdict, Verdict::imports) << to_utf8(first.reason);
   EXPECT_EQ(first.attributes.back().title, u"Zu_isAssem");
   EXPECT_EQ(first.attributes.back().text, u"1");
 

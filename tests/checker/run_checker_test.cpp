@@ -116,6 +116,37 @@ TEST_F(RunCheckerTest, ProgressOnlyForManyFilesAtATerminal) {
   EXPECT_EQ(run_program({mixed}, true).err, "");
 }
 
+// Checked by workers, the files are reported as one process reports them:
+// each once, in the order given, and counted alike.
+TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
+  std::vector<std::string> lines = plain_download_lines();
+  std::vector<std::string> arguments{"--json", "--at", "2026-01-02 03:04:05"};
+  for (int i = 0; i < 70; ++i) {
+    lines[6] = "EJP-" + std::to_string(i);
+    const std::string text = i % 3 == 0 ? "QuorinVozi_Start\nEJP\n"
+                             : i % 3 == 1
+                                 ? joined(lines)
+                                 : "QuorinVozi_Start\nT\nO\nNOPE\n1\n2\n3\n4\n5\n6\n7\n8\n9\n";
+    arguments.push_back(scratch.put("parallel/" + std::to_string(i) + ".dat", text).u8string());
+  }
+  scratch.put("parallel/PIN.prt", kPinTemplate);
+  std::vector<std::string> one = arguments;
+  one.insert(one.begin(), {"--jobs", "1"});
+  std::vector<std::string> four = arguments;
+  four.insert(four.begin(), {"--jobs", "4"});
+  const CheckerRun alone = run_program(one);
+  const CheckerRun workers = run_program(four);
+  EXPECT_EQ(workers.status, alone.status);
+  EXPECT_EQ(workers.err, alone.err);
+  EXPECT_EQ(workers.out, alone.out);
+  std::istringstream out(workers.out);
+  std::size_t count = 0;
+  for (std::string line; std::getline(out, line); ++count) {
+    EXPECT_EQ(nlohmann::json::parse(line)["file"], arguments[3 + count]);
+  }
+  EXPECT_EQ(count, 70u);
+}
+
 TEST(ImportRules, Moments) {
   EXPECT_TRUE(parse_moment("2028-02-29 00:00:00"));
   for (const char* none : {"2026-02-29 00:00:00", "2026-1-02 03:04:05", "2026-01-02T03:04:05",

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +75,13 @@ std::string moment_of(const std::string& new_part_path) {
          ":" + digits.substr(6, 2) + ":" + digits.substr(8, 2);
 }
 
+std::string moment_now() {
+  const std::time_t now = std::time(nullptr);
+  char moment[32];
+  std::strftime(moment, sizeof moment, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  return moment;
+}
+
 class CheckerAgreement : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,22 +91,32 @@ class CheckerAgreement : public ::testing::Test {
   }
 
   // Imports the file on the stand-in (answering "Later" and placing one
-  // instance), then puts the mould folder back as it was.
+  // instance) in the host's code page, then puts the mould folder back as
+  // it was.
   Made import(const std::string& file) {
     const std::string path = windows_path(scratch.root() / "catalogue" / file);
+    setenv("MORVEX_CODEPAGE", std::to_string(code_page).c_str(), 1);
     const HostRun run = scratch.run({"--work", "mould/top.prt"}, path + "\nlater\n0 0 0\ndone\n");
+    unsetenv("MORVEX_CODEPAGE");
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    for (const std::string& name : scratch.files_in("mould")) {
-      if (name != "top.prt") fs::remove(scratch.root() / "mould" / name);
-    }
+    reset_mould();
     return what_the_import_made(run);
   }
 
+  // Only the work assembly stands in the mould folder, which may be written.
+  void reset_mould() {
+    const fs::path mould = scratch.root() / "mould";
+    fs::permissions(mould, fs::perms::owner_all, fs::perm_options::add);
+    for (const std::string& name : scratch.files_in("mould")) {
+      if (name != "top.prt") fs::remove(mould / name);
+    }
+  }
+
   json check(const std::string& file, const std::string& moment) {
-    const std::string command = "cd " + shell_quoted(scratch.root().string()) + " && " +
-                                shell_quoted(MORVEX_CHECK_EXE) + " --json --at " +
-                                shell_quoted(moment) + " --work-folder mould " +
-                                shell_quoted("catalogue/" + file) + " > check.jsonl";
+    const std::string command =
+        "cd " + shell_quoted(scratch.root().string()) + " && " + shell_quoted(MORVEX_CHECK_EXE) +
+        " --json --codepage " + std::to_string(code_page) + " --at " + shell_quoted(moment) +
+        " --work-folder mould " + shell_quoted("catalogue/" + file) + " > check.jsonl";
     std::system(command.c_str());
     std::ifstream in(scratch.root() / "check.jsonl");
     std::string line;
@@ -105,11 +124,18 @@ class CheckerAgreement : public ::testing::Test {
     return json::parse(line);
   }
 
-  void expect_agreement(const std::string& file) {
+  // The situation is set up before the import and again before the check.
+  void expect_agreement(
+      const std::string& file, const std::function<void()>& situation = [] {}) {
     SCOPED_TRACE(file);
+    situation();
     const Made made = import(file);
-    const json said = check(
-        file, made.new_part_path.empty() ? "2026-01-01 00:00:00" : moment_of(made.new_part_path));
+    situation();
+    // The moment of the new part, or, when none was made, now: near enough
+    // to the import for the names the situation took.
+    const json said =
+        check(file, made.new_part_path.empty() ? moment_now() : moment_of(made.new_part_path));
+    reset_mould();
     EXPECT_EQ(said["verdict"] == "asks-to-update", made.prompt) << said.dump();
     const std::string outcome = said.value("after_later", said["verdict"].get<std::string>());
     ASSERT_EQ(outcome, made.verdict) << said.dump();
@@ -132,6 +158,7 @@ class CheckerAgreement : public ::testing::Test {
   }
 
   Scratch scratch;
+  int code_page = 1252;
 };
 
 std::string download_file(const std::string& product,
@@ -174,6 +201,89 @@ TEST_F(CheckerAgreement, ATemplateWrittenInOtherCaseImports) {
   put("case.dat", download_file("EJP\nEJP-C\nEjector_Pin\nD=6\n"));
   expect_agreement("case.dat");
   EXPECT_EQ(check("case.dat", "2026-01-01 00:00:00")["verdict"], "imports");
+}
+
+// Names a clone would write from now for the next half minute: the copy of
+// a part under the import's time stamp, whenever in that time it runs.
+std::vector<std::string> copy_names_from_now(const std::string& part) {
+  std::vector<std::string> names;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t at = now - 2; at < now + 30; ++at) {
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%m%d%H%M%S", std::localtime(&at));
+    names.push_back(part + "_" + stamp + ".prt");
+  }
+  return names;
+}
+
+// What only the host decides: names as the code page turns them, templates
+// and their components as the clone finds them, the work folder as it
+// stands. The checker once restated these rules, and got each wrong.
+TEST_F(CheckerAgreement, WhatOnlyTheHostDecides) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string pin = R"({"expressions": [{"name": "D", "formula": "5"}], "attributes": [],
+    "components": []})";
+  put("sub/ejector_pin.prt", pin);
+  put("assembly.prt", R"({"expressions": [], "attributes": [],
+    "components": [{"part": "ejector_pin.prt", "instance_name": "PIN"}]})");
+  put("assembly_missing.prt", R"({"expressions": [], "attributes": [],
+    "components": [{"part": "nothing.prt", "instance_name": "NONE"}]})");
+  scratch.write("outside.prt", pin);
+  const fs::path mould = scratch.root() / "mould";
+  const auto taken = [&] {
+    for (const std::string& name : copy_names_from_now("ejector_pin")) {
+      scratch.write("mould/" + name, pin);
+    }
+  };
+  const auto linked = [&] {
+    for (const std::string& name : copy_names_from_now("ejector_pin")) {
+      fs::create_symlink(scratch.root() / "outside.prt", mould / name);
+    }
+  };
+  const auto read_only = [&] {
+    fs::permissions(mould,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  };
+  const struct {
+    const char* name;
+    int code_page;
+    std::string text;
+    std::function<void()> situation;
+  } cases[] = {
+      {"a fullwidth backslash, a separator under 1252", 1252,
+       mark + download_file("EJP\nEJP-W\nsub\xEF\xBC\xBC"
+                            "ejector_pin\nD=6\n"),
+       [] {}},
+      {"a fullwidth backslash climbing out under 1252", 1252,
+       mark + download_file("EJP\nEJP-X\n..\xEF\xBC\xBC"
+                            "outside\nD=6\n"),
+       [] {}},
+      {"a yen sign, a separator under 932", 932,
+       mark + download_file("EJP\nEJP-Y\nsub\xC2\xA5"
+                            "ejector_pin\nD=6\n"),
+       [] {}},
+      {"a letter 1252 lacks", 1252,
+       mark + download_file("EJP\nEJP-L\nejector_pin\xE4\xB8\xAD\nD=6\n"), [] {}},
+      {"a missing component", 1252, download_file("EJP\nEJP-A\nassembly_missing\nD=6\n"), [] {}},
+      {"a component whose copy's name is taken", 1252, download_file("EJP\nEJP-B\nassembly\nD=6\n"),
+       taken},
+      {"a template whose copy's name is taken", 1252,
+       download_file("EJP\nEJP-C\nejector_pin\nD=6\n"), taken},
+      {"a link under the copy's name", 1252, download_file("EJP\nEJP-K\nejector_pin\nD=6\n"),
+       linked},
+      {"a template name too long for the host", 1252,
+       download_file("EJP\nEJP-N\n" + std::string(300, 'x') + "\nD=6\n"), [] {}},
+      {"an empty template name", 1252, download_file("EJP\nEJP-E\n\nD=6\n"), [] {}},
+      {"a work folder that cannot be written", 1252,
+       download_file("EJP\nEJP-R\nejector_pin\nD=6\n"), read_only},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    code_page = c.code_page;
+    put("case.dat", c.text);
+    expect_agreement("case.dat", c.situation);
+  }
 }
 
 }  // namespace

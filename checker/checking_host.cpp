@@ -1,0 +1,39 @@
+#include "checking_host.h"
+
+#include <fstream>
+
+#include "common/text.h"
+#include "edit_trial.h"
+#include "paths.h"
+
+namespace morvex::checker {
+namespace fs = std::filesystem;
+
+const std::optional<std::string>& CheckingHost::read_error(const std::u16string& part_path) {
+  auto found = read_errors_.find(part_path);
+  if (found != read_errors_.end()) return found->second;
+  std::optional<std::string> error;
+  const std::uint32_t attributes = platform_.file_attributes(part_path);
+  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0) {
+    const standin::TrialPartRead read = standin::read_trial_part(to_utf8(part_path));
+    if (!read.part) error = read.error;
+  }
+  return read_errors_.emplace(part_path, std::move(error)).first->second;
+}
+
+void CheckingHost::clone_add_assembly(const std::u16string& part_path) {
+  const std::optional<std::string>& error = read_error(part_path);
+  if (!error) {
+    HostWrapper::clone_add_assembly(part_path);
+    return;
+  }
+  not_read_ = error;
+  const std::size_t last = part_path.find_last_of(u"\\/");
+  const std::u16string name = last == std::u16string::npos ? part_path : part_path.substr(last + 1);
+  const fs::path stand_in = own_files_ / fs::u8path(to_utf8(name));
+  std::ofstream(stand_in, std::ios::binary)
+      << R"({"expressions": [], "attributes": [], "components": []})";
+  HostWrapper::clone_add_assembly(windows_form(platform_, stand_in));
+}
+
+}  // namespace morvex::checker

@@ -1,0 +1,54 @@
+// What the host received in one import, as the stand-in's journal shows
+// it: each text after its conversion to the code page.
+#ifndef MORVEX_CHECKER_JOURNAL_VIEW_H
+#define MORVEX_CHECKER_JOURNAL_VIEW_H
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvex::checker {
+
+// A text as the host receives it; nothing when the conversion failed and
+// the host was handed a null pointer.
+using Received = std::optional<std::u16string>;
+
+struct ReceivedAttribute {
+  Received title;
+  bool integer = false;
+  Received text;   // of a text attribute
+  int number = 0;  // of an integer attribute
+};
+
+struct RefusedEdit {
+  std::size_t edit = 0;  // from 0, in the order edited
+  int result = 0;
+  std::u16string error;  // why the host refused it
+};
+
+// The stand-in's answer to an edit of an expression the part lacks.
+inline constexpr int kNoSuchExpression = 3;
+
+struct HostView {
+  std::vector<Received> messages;
+  std::vector<Received> edits;                // the expressions, in the order edited
+  std::vector<RefusedEdit> refused_edits;     // of non-null expressions
+  std::vector<std::u16string> update_errors;  // of a model update that failed
+  std::vector<ReceivedAttribute> attributes;
+  bool saved = false;
+  std::optional<Received> template_path;  // as the clone was given it
+  std::optional<Received> new_part_path;  // as the copy was renamed
+};
+
+// Reads the journal; text of the scratch work folder (scratch, UTF-8) in
+// names and messages is shown as the real one's (real).
+HostView read_journal(const std::filesystem::path& journal, const std::string& scratch,
+                      const std::string& real);
+
+// text with every scratch replaced by real.
+std::string with_real_folder(std::string text, const std::string& scratch, const std::string& real);
+
+}  // namespace morvex::checker
+
+#endif

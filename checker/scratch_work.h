@@ -1,0 +1,47 @@
+// The scratch folder the checker runs each import in, removed with it: a
+// work folder holding the names of the real work folder (empty files,
+// empty folders and links to the same targets, so that taken names count,
+// and with the real folder's permissions) and an empty work assembly; the
+// host's journal; the stand-ins for templates the stand-in cannot read.
+#ifndef MORVEX_CHECKER_SCRATCH_WORK_H
+#define MORVEX_CHECKER_SCRATCH_WORK_H
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace morvex::checker {
+
+class ScratchWork {
+ public:
+  ScratchWork();
+  ~ScratchWork();
+  ScratchWork(const ScratchWork&) = delete;
+  ScratchWork& operator=(const ScratchWork&) = delete;
+
+  // Makes the work folder stand for the real folder, as it stands before
+  // an import: what an earlier import left is removed, and the names are
+  // taken anew when the real folder's names changed since. Answers the work
+  // assembly's file.
+  std::filesystem::path prepare(const std::filesystem::path& real_folder);
+
+  const std::filesystem::path& work() const { return work_; }
+  std::filesystem::path journal() const { return root_ / "journal.jsonl"; }
+  // A folder outside the work folder for files the checker makes.
+  std::filesystem::path own_files() const { return root_ / "own"; }
+
+ private:
+  void mirror(const std::filesystem::path& real_folder);
+  bool left_as_mirrored();
+
+  std::filesystem::path root_;
+  std::filesystem::path work_;
+  std::filesystem::path mirrored_;                  // the real folder the work folder stands for
+  std::set<std::filesystem::path> mirrored_names_;  // its entries then
+  std::filesystem::path work_part_;
+  std::set<std::filesystem::path> names_;  // of the entries mirrored, with the work part
+};
+
+}  // namespace morvex::checker
+
+#endif

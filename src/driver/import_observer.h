@@ -1,0 +1,50 @@
+// What an import tells whoever watches it, as it goes: each line read and
+// where the classifier put it, the record once read, the part's names and
+// how the import ended. The plug-in runs the import with the observer that
+// does nothing; the checker watches with its own, for what it adds to the
+// import's verdict (line numbers, warnings).
+#ifndef MORVEX_DRIVER_IMPORT_OBSERVER_H
+#define MORVEX_DRIVER_IMPORT_OBSERVER_H
+
+#include <string_view>
+
+#include "download/download_record.h"
+#include "download/line_classifier.h"
+#include "partgen/part_naming.h"
+
+namespace morvex {
+
+// Every way an import ends, in the order of the stages.
+enum class ImportEnd {
+  no_file_chosen,
+  update_chosen,
+  unreadable,
+  too_large,
+  no_product_block,
+  too_few_parameter_lines,
+  template_name_refused,
+  work_folder_refused,
+  no_copy,  // the clone or the opening of its copy failed
+  not_saved,
+  placed,
+};
+
+class ImportObserver {
+ public:
+  ImportObserver() = default;
+  virtual ~ImportObserver() = default;
+  ImportObserver(const ImportObserver&) = delete;
+  ImportObserver& operator=(const ImportObserver&) = delete;
+
+  // A line of the download file as read (valid only during the call), and
+  // where the classifier stored it.
+  virtual void line_read(std::u16string_view /*line*/, LineClassifier::Stored /*stored*/) {}
+  // The reading is over; at_end_marker: the classifier stopped it there.
+  virtual void reading_done(const DownloadRecord& /*record*/, bool /*at_end_marker*/) {}
+  virtual void named(const PartNaming& /*naming*/) {}
+  virtual void ended(ImportEnd /*end*/) {}
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,156 @@
+// A Host that hands every call to another one, so that a host made of
+// another (a double, the checker's) overrides only the calls it changes.
+// Every forwarded call runs between entering_call and leaving_call (also
+// when the call throws), for a host that watches all of them alike, such
+// as one that times them.
+#ifndef MORVEX_HOST_HOST_WRAPPER_H
+#define MORVEX_HOST_HOST_WRAPPER_H
+
+#include <string>
+
+#include "host/host.h"
+
+namespace morvex {
+
+class HostWrapper : public Host {
+ public:
+  // target must outlive the wrapper.
+  explicit HostWrapper(Host& target) : target_(target) {}
+
+  Host& target() const { return target_; }
+
+ protected:
+  // Around every forwarded call; nothing by default.
+  virtual void entering_call() {}
+  virtual void leaving_call() {}
+
+ private:
+  // Makes the call between entering_call and leaving_call. (Defined before
+  // the calls that use it, as its return type is deduced.)
+  template <typename Call>
+  auto forward(Call&& call) {
+    struct Leaving {
+      HostWrapper& wrapper;
+      ~Leaving() { wrapper.leaving_call(); }
+    };
+    entering_call();
+    Leaving leaving{*this};
+    return call();
+  }
+
+ public:
+  int initialize() override {
+    return forward([&] { return target_.initialize(); });
+  }
+  void terminate() override {
+    forward([&] { target_.terminate(); });
+  }
+  void message(const char* fixed_text) override {
+    forward([&] { target_.message(fixed_text); });
+  }
+  void message(const std::u16string& text) override {
+    forward([&] { target_.message(text); });
+  }
+  tag_t ask_work_part() override {
+    return forward([&] { return target_.ask_work_part(); });
+  }
+  tag_t ask_root_part_occ(tag_t part) override {
+    return forward([&] { return target_.ask_root_part_occ(part); });
+  }
+  std::u16string ask_component_part_file(tag_t occurrence) override {
+    return forward([&] { return target_.ask_component_part_file(occurrence); });
+  }
+  std::u16string ask_part_name(tag_t part) override {
+    return forward([&] { return target_.ask_part_name(part); });
+  }
+  tag_t ask_part_tag(const std::u16string& part_path) override {
+    return forward([&] { return target_.ask_part_tag(part_path); });
+  }
+  void clone_initialise(CloneOperationClass operation_class) override {
+    forward([&] { target_.clone_initialise(operation_class); });
+  }
+  void clone_add_assembly(const std::u16string& part_path) override {
+    forward([&] { target_.clone_add_assembly(part_path); });
+  }
+  void clone_set_def_action(CloneAction action) override {
+    forward([&] { target_.clone_set_def_action(action); });
+  }
+  void clone_set_def_naming(CloneNaming naming_technique) override {
+    forward([&] { target_.clone_set_def_naming(naming_technique); });
+  }
+  int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
+                          const std::u16string& new_text) override {
+    return forward([&] { return target_.clone_set_name_rule(rule_type, base_text, new_text); });
+  }
+  void clone_set_def_directory(const std::u16string& directory) override {
+    forward([&] { target_.clone_set_def_directory(directory); });
+  }
+  int clone_perform() override {
+    return forward([&] { return target_.clone_perform(); });
+  }
+  void clone_terminate() override {
+    forward([&] { target_.clone_terminate(); });
+  }
+  OpenedPart part_open(const std::u16string& part_path) override {
+    return forward([&] { return target_.part_open(part_path); });
+  }
+  int part_rename(tag_t part, const std::u16string& new_path) override {
+    return forward([&] { return target_.part_rename(part, new_path); });
+  }
+  int part_save() override {
+    return forward([&] { return target_.part_save(); });
+  }
+  int part_close(tag_t part, CloseScope scope, CloseMode mode) override {
+    return forward([&] { return target_.part_close(part, scope, mode); });
+  }
+  int set_display_part(tag_t part) override {
+    return forward([&] { return target_.set_display_part(part); });
+  }
+  int edit_expression(const std::u16string& expression) override {
+    return forward([&] { return target_.edit_expression(expression); });
+  }
+  int update_session() override {
+    return forward([&] { return target_.update_session(); });
+  }
+  int update_all_features() override {
+    return forward([&] { return target_.update_all_features(); });
+  }
+  int update_model() override {
+    return forward([&] { return target_.update_model(); });
+  }
+  void refresh_display() override {
+    forward([&] { target_.refresh_display(); });
+  }
+  void assign_text_attribute(tag_t object, const char* title,
+                             const std::u16string& value) override {
+    forward([&] { target_.assign_text_attribute(object, title, value); });
+  }
+  void assign_text_attribute(tag_t object, const std::u16string& title,
+                             const std::u16string& value) override {
+    forward([&] { target_.assign_text_attribute(object, title, value); });
+  }
+  void assign_integer_attribute(tag_t object, const char* title, int value) override {
+    forward([&] { target_.assign_integer_attribute(object, title, value); });
+  }
+  int point_construct(char* cue, PointDialogState& state) override {
+    return forward([&] { return target_.point_construct(cue, state); });
+  }
+  void* default_parent() override {
+    return forward([&] { return target_.default_parent(); });
+  }
+  int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
+                           const std::u16string& instance_name, double origin[3],
+                           double orientation[6], int layer) override {
+    return forward([&] {
+      return target_.add_part_to_assembly(parent, part_path, instance_name, origin, orientation,
+                                          layer);
+    });
+  }
+
+ private:
+  Host& target_;
+};
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,57 @@
+// A Host that takes every call and does nothing: each answers success (0),
+// no tag, no text, no failure. A host that answers only a few calls (a double,
+// the checker's collector of attribute titles) derives from it.
+#ifndef MORVEX_HOST_NULL_HOST_H
+#define MORVEX_HOST_NULL_HOST_H
+
+#include <string>
+
+#include "host/host.h"
+
+namespace morvex {
+
+class NullHost : public Host {
+ public:
+  int initialize() override { return 0; }
+  void terminate() override {}
+  void message(const char*) override {}
+  void message(const std::u16string&) override {}
+  tag_t ask_work_part() override { return NULL_TAG; }
+  tag_t ask_root_part_occ(tag_t) override { return NULL_TAG; }
+  std::u16string ask_component_part_file(tag_t) override { return {}; }
+  std::u16string ask_part_name(tag_t) override { return {}; }
+  tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
+  void clone_initialise(CloneOperationClass) override {}
+  void clone_add_assembly(const std::u16string&) override {}
+  void clone_set_def_action(CloneAction) override {}
+  void clone_set_def_naming(CloneNaming) override {}
+  int clone_set_name_rule(NameRuleType, const std::u16string&, const std::u16string&) override {
+    return 0;
+  }
+  void clone_set_def_directory(const std::u16string&) override {}
+  int clone_perform() override { return 0; }
+  void clone_terminate() override {}
+  OpenedPart part_open(const std::u16string&) override { return {}; }
+  int part_rename(tag_t, const std::u16string&) override { return 0; }
+  int part_save() override { return 0; }
+  int part_close(tag_t, CloseScope, CloseMode) override { return 0; }
+  int set_display_part(tag_t) override { return 0; }
+  int edit_expression(const std::u16string&) override { return 0; }
+  int update_session() override { return 0; }
+  int update_all_features() override { return 0; }
+  int update_model() override { return 0; }
+  void refresh_display() override {}
+  void assign_text_attribute(tag_t, const char*, const std::u16string&) override {}
+  void assign_text_attribute(tag_t, const std::u16string&, const std::u16string&) override {}
+  void assign_integer_attribute(tag_t, const char*, int) override {}
+  int point_construct(char*, PointDialogState&) override { return 0; }
+  void* default_parent() override { return nullptr; }
+  int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
+                           double[6], int) override {
+    return 0;
+  }
+};
+
+}  // namespace morvex
+
+#endif
