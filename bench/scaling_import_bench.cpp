@@ -271,7 +271,8 @@ void summarise(const FigureReporter& report, std::ostream& out) {
 }  // namespace morvex::bench
 
 int main(int argc, char** argv) {
-  morvex::bench::map_large_blocks_afresh();
+  // The heap is cleared before every pass; large blocks are not mapped
+  // afresh within it (see bench/README.md, figure 7).
   morvex::bench::register_benchmarks();
   return morvex::bench::run_benchmarks(argc, argv, morvex::bench::summarise);
 }
