@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "common/case_rule.h"
@@ -36,15 +39,69 @@ class FolderListing {
   DIR* folder_;
 };
 
-// The names in the folder that match the part by the case rule.
-std::vector<std::string> entries_matching(const std::string& folder, std::string_view part) {
-  const std::u16string wanted = decode_utf8_keeping_bytes(part);
-  std::vector<std::string> matches;
+// What tells that a folder has not changed since it was listed.
+struct FolderState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  bool operator==(const FolderState& other) const {
+    return device == other.device && inode == other.inode &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FolderState> state_of(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return std::nullopt;
+  return FolderState{info.st_dev, info.st_ino, info.st_mtim};
+}
+
+// One folder's names by their folded case, as last listed. Lookups of new
+// names in a large folder (a clone writing thousands of copies) would list
+// it again and again otherwise.
+struct FolderNames {
+  std::string folder;
+  FolderState state;
+  std::unordered_map<std::u16string, std::vector<std::string>> by_folded;
+};
+
+std::mutex cache_lock;
+FolderNames& cached() {
+  static FolderNames names;
+  return names;
+}
+
+// The listing of the folder, listed again only when it has changed.
+const FolderNames& names_in(const std::string& folder) {
+  FolderNames& names = cached();
+  const std::optional<FolderState> now = state_of(folder);
+  if (now && names.folder == folder && names.state == *now) return names;
+  names = FolderNames{};
   FolderListing listing(folder.empty() ? "." : folder);
   while (const char* name = listing.next()) {
     const std::string_view entry(name);
     if (entry == "." || entry == "..") continue;
-    if (equal_ignoring_case(decode_utf8_keeping_bytes(entry), wanted)) matches.emplace_back(entry);
+    names.by_folded[folded_case(decode_utf8_keeping_bytes(entry))].emplace_back(entry);
+  }
+  // Kept only when nothing changed meanwhile.
+  if (now && state_of(folder) == now) {
+    names.folder = folder;
+    names.state = *now;
+  }
+  return names;
+}
+
+// The names in the folder that match the part by the case rule.
+std::vector<std::string> entries_matching(const std::string& folder, std::string_view part) {
+  const std::lock_guard<std::mutex> locked(cache_lock);
+  const FolderNames& names = names_in(folder);
+  const auto found = names.by_folded.find(folded_case(decode_utf8_keeping_bytes(part)));
+  if (found == names.by_folded.end()) return {};
+  std::vector<std::string> matches;
+  for (const std::string& name : found->second) {
+    if (equal_ignoring_case(decode_utf8_keeping_bytes(name), decode_utf8_keeping_bytes(part))) {
+      matches.push_back(name);
+    }
   }
   return matches;
 }
@@ -78,6 +135,20 @@ std::optional<std::string> path_on_disk(std::string_view native_path) {
     start = end + 1;
   }
   return resolved;
+}
+
+void note_entry_made(std::string_view native_path) {
+  const std::size_t slash = native_path.rfind('/');
+  const std::string folder(native_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  const std::string_view name =
+      slash == std::string_view::npos ? native_path : native_path.substr(slash + 1);
+  const std::lock_guard<std::mutex> locked(cache_lock);
+  FolderNames& names = cached();
+  const std::optional<FolderState> now = state_of(folder);
+  if (!now || names.folder != folder) return;
+  std::vector<std::string>& same = names.by_folded[folded_case(decode_utf8_keeping_bytes(name))];
+  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
+  names.state = *now;
 }
 
 }  // namespace morvex

@@ -24,6 +24,13 @@ namespace morvex {
 // start are taken as the system takes them.
 std::optional<std::string> path_on_disk(std::string_view native_path);
 
+// The caller has just made an entry under native_path (in the spelling
+// path_on_disk gave): the folder's listing, kept from the last lookup while
+// the folder is unchanged, takes it in, so that the next lookup there need
+// not list the folder again. (A change someone else makes at that very
+// moment is seen at the folder's next change.)
+void note_entry_made(std::string_view native_path);
+
 }  // namespace morvex
 
 #endif

@@ -1,7 +1,5 @@
 #include "partgen/import_files.h"
 
-#include <algorithm>
-
 #include "common/case_rule.h"
 #include "host/narrow_text.h"
 
@@ -46,7 +44,8 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   folder_ = folder;
   copy_path_ = copy_path;
   clone_suffix_ = clone_suffix;
-  before_.clear();
+  names_before_.clear();
+  identities_before_.clear();
   // Nothing can stand in a folder that is not there (or is a file).
   if (!names_folder(platform_.file_attributes(folder))) {
     clone_unrecorded_ = true;
@@ -54,9 +53,10 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   }
   const std::optional<std::vector<std::u16string>> names = platform_.folder_entries(folder);
   if (!names) return false;
-  before_.reserve(names->size());
   for (const std::u16string& name : *names) {
-    before_.push_back({name, platform_.file_identity(path_in(folder, name))});
+    names_before_.insert(name);
+    const std::optional<FileIdentity> identity = platform_.file_identity(path_in(folder, name));
+    if (identity) identities_before_.insert(*identity);
   }
   clone_unrecorded_ = true;
   return true;
@@ -64,13 +64,11 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
 
 std::optional<ImportFiles::Entry> ImportFiles::new_file(const std::u16string& name) {
   if (!carries_suffix(name, clone_suffix_)) return std::nullopt;
-  const auto same_name = [&](const Before& before) { return before.name == name; };
-  if (std::any_of(before_.begin(), before_.end(), same_name)) return std::nullopt;
+  if (names_before_.count(name) != 0) return std::nullopt;
   std::u16string path = path_in(folder_, name);
   const std::optional<FileIdentity> identity = platform_.file_identity(path);
   if (!identity) return std::nullopt;
-  const auto same_file = [&](const Before& before) { return before.identity == identity; };
-  if (std::any_of(before_.begin(), before_.end(), same_file)) return std::nullopt;
+  if (identities_before_.count(*identity) != 0) return std::nullopt;
   if (!names_file(platform_.file_attributes(path))) return std::nullopt;
   return Entry{std::move(path), *identity};
 }

@@ -5,8 +5,11 @@
 #ifndef MORVEX_PARTGEN_IMPORT_FILES_H
 #define MORVEX_PARTGEN_IMPORT_FILES_H
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/platform.h"
@@ -67,9 +70,10 @@ class ImportFiles {
     std::u16string path;
     FileIdentity identity;
   };
-  struct Before {
-    std::u16string name;
-    std::optional<FileIdentity> identity;
+  struct IdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+      return std::hash<std::uint64_t>()(identity.volume * 1000003u ^ identity.index);
+    }
   };
 
   bool is_saved_part(const Entry& entry);
@@ -83,7 +87,9 @@ class ImportFiles {
   std::u16string copy_path_;
   std::u16string clone_suffix_;
   bool clone_unrecorded_ = false;
-  std::vector<Before> before_;
+  // What stood in the folder before the clone: its names and identities.
+  std::unordered_set<std::u16string> names_before_;
+  std::unordered_set<FileIdentity, IdentityHash> identities_before_;
   std::optional<Entry> template_copy_;
   std::vector<Entry> component_copies_;
   bool saved_ = false;

@@ -276,6 +276,7 @@ std::optional<std::string> write_part_file(const std::string& file, const PartCo
     fs::remove(temporary, ignored);
     return "cannot write " + file + ": " + error.message();
   }
+  note_file_written(path.u8string());
   return std::nullopt;
 }
 

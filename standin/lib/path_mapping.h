@@ -26,6 +26,11 @@ std::optional<std::string> native_file_of(const std::string& windows_name);
 // none exactly: then nothing is read or written under the name.
 std::optional<std::string> file_on_disk(const std::string& native_file);
 
+// The stand-in has just written a file under the spelling file_on_disk
+// gave: the next lookup in its folder takes it in without listing the
+// folder again.
+void note_file_written(const std::string& file_on_disk);
+
 // The absolute, lexically normal form of a native path, without a
 // separator at its end but the root's own.
 std::string normalised(const std::filesystem::path& path);

@@ -25,6 +25,8 @@ std::optional<std::string> file_on_disk(const std::string& native_file) {
   return path_on_disk(native_file);
 }
 
+void note_file_written(const std::string& file_on_disk) { note_entry_made(file_on_disk); }
+
 std::optional<std::string> native_path_of_typed(const std::string& path) {
   // A native path may hold a backslash in a file name; only the Windows
   // form takes it as a separator.

@@ -12,6 +12,8 @@ std::optional<std::string> native_file_of(const std::string& windows_name) {
 // Windows matches letter case itself.
 std::optional<std::string> file_on_disk(const std::string& native_file) { return native_file; }
 
+void note_file_written(const std::string&) {}
+
 std::optional<std::string> native_path_of_typed(const std::string& path) {
   return native_file_of(path);
 }
