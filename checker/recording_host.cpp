@@ -8,9 +8,6 @@ namespace morvex::checker {
 void RecordingHost::begin_file(const std::u16string& work_part_file) {
   work_part_file_ = work_part_file;
   template_part_ = nullptr;
-  clone_template_.clear();
-  clone_text_.clear();
-  clone_directory_.clear();
   record_ = HostRecord{};
 }
 
@@ -41,31 +38,18 @@ std::u16string RecordingHost::ask_part_name(tag_t part) {
   return part == kWorkPart ? work_part_file_ : std::u16string();
 }
 
-void RecordingHost::clone_add_assembly(const std::u16string& part_path) {
-  clone_template_ = part_path;
-}
-
-int RecordingHost::clone_set_name_rule(NameRuleType, const std::u16string&,
-                                       const std::u16string& new_text) {
-  clone_text_ = new_text;
-  return 0;
-}
-
-void RecordingHost::clone_set_def_directory(const std::u16string& directory) {
-  clone_directory_ = directory;
-}
-
-int RecordingHost::clone_perform() {
+bool RecordingHost::clone(const CloneRequest& request, CloneStep& step) {
+  if (!step.before_directory()) return false;
   // The copy takes the template's file name with the rule's text before
   // the extension, in the directory given.
-  std::u16string name = clone_template_.substr(clone_template_.rfind(u'\\') + 1);
+  std::u16string name = request.part_path.substr(request.part_path.rfind(u'\\') + 1);
   const std::size_t dot = name.rfind(u'.');
-  if (dot != std::u16string::npos) name.insert(dot, clone_text_);
-  const std::u16string copy = clone_directory_ + u"\\" + name;
-  const bool cloned = is_file(clone_template_) && !is_file(copy);
+  if (dot != std::u16string::npos) name.insert(dot, request.name_suffix);
+  const std::u16string copy = request.directory + u"\\" + name;
+  const bool cloned = is_file(request.part_path) && !is_file(copy);
   // The import finds the copy it would have: the platform shows it.
   if (cloned) platform_.show_clone_copy(copy);
-  return cloned ? 0 : 1;
+  return cloned;
 }
 
 int RecordingHost::edit_expression(const std::u16string& expression) {

@@ -15,6 +15,7 @@
 #include "checking_platform.h"
 #include "edit_trial.h"
 #include "host/host.h"
+#include "null_host.h"
 #include "platform/platform.h"
 
 namespace morvex::checker {
@@ -40,7 +41,7 @@ struct HostRecord {
   std::vector<std::size_t> trial_edit_of;  // the edit each tried one is
 };
 
-class RecordingHost final : public Host {
+class RecordingHost final : public testing::NullHost {
  public:
   static constexpr tag_t kWorkPart = 1;
   static constexpr tag_t kNewPart = 2;
@@ -54,40 +55,20 @@ class RecordingHost final : public Host {
   void use_template(const standin::TrialPart* template_part) { template_part_ = template_part; }
   const HostRecord& record() const { return record_; }
 
-  int initialize() override { return 0; }
-  void terminate() override {}
   void message(const char* fixed_text) override;
   void message(const std::u16string& text) override;
   tag_t ask_work_part() override { return kWorkPart; }
   tag_t ask_root_part_occ(tag_t part) override;
-  std::u16string ask_component_part_file(tag_t) override { return std::u16string(); }
   std::u16string ask_part_name(tag_t part) override;
-  tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
-  void clone_initialise(CloneOperationClass) override {}
-  void clone_add_assembly(const std::u16string& part_path) override;
-  void clone_set_def_action(CloneAction) override {}
-  void clone_set_def_naming(CloneNaming) override {}
-  int clone_set_name_rule(NameRuleType, const std::u16string&,
-                          const std::u16string& new_text) override;
-  void clone_set_def_directory(const std::u16string& directory) override;
-  int clone_perform() override;
-  void clone_terminate() override {}
+  bool clone(const CloneRequest& request, CloneStep& step) override;
   OpenedPart part_open(const std::u16string&) override { return OpenedPart{0, kNewPart}; }
-  int part_rename(tag_t, const std::u16string&) override { return 0; }
-  int part_save() override { return 0; }
-  int part_close(tag_t, CloseScope, CloseMode) override { return 0; }
-  int set_display_part(tag_t) override { return 0; }
   int edit_expression(const std::u16string& expression) override;
   int update_session() override;
-  int update_all_features() override { return 0; }
-  int update_model() override { return 0; }
-  void refresh_display() override {}
   void assign_text_attribute(tag_t, const char* title, const std::u16string& value) override;
   void assign_text_attribute(tag_t, const std::u16string& title,
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t, const char* title, int value) override;
   int point_construct(char*, PointDialogState&) override { return 1; }
-  void* default_parent() override { return nullptr; }
   int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
                            double[6], int) override {
     return 1;
@@ -100,9 +81,6 @@ class RecordingHost final : public Host {
   CheckingPlatform& platform_;
   std::u16string work_part_file_;
   const standin::TrialPart* template_part_ = nullptr;
-  std::u16string clone_template_;
-  std::u16string clone_text_;
-  std::u16string clone_directory_;
   HostRecord record_;
   standin::EditTrier trier_;
 };

@@ -24,15 +24,7 @@ class NxOpenHost final : public Host {
   std::u16string ask_component_part_file(tag_t occurrence) override;
   std::u16string ask_part_name(tag_t part) override;
   tag_t ask_part_tag(const std::u16string& part_path) override;
-  void clone_initialise(CloneOperationClass operation_class) override;
-  void clone_add_assembly(const std::u16string& part_path) override;
-  void clone_set_def_action(CloneAction action) override;
-  void clone_set_def_naming(CloneNaming naming_technique) override;
-  int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
-                          const std::u16string& new_text) override;
-  void clone_set_def_directory(const std::u16string& directory) override;
-  int clone_perform() override;
-  void clone_terminate() override;
+  bool clone(const CloneRequest& request, CloneStep& step) override;
   OpenedPart part_open(const std::u16string& part_path) override;
   int part_rename(tag_t part, const std::u16string& new_path) override;
   int part_save() override;
@@ -54,16 +46,8 @@ class NxOpenHost final : public Host {
                            double orientation[6], int layer) override;
 
  private:
-  // Makes the naming-failures record ready for the next call that fills
-  // it, once: the host must prepare a record before it is used and again
-  // after a call left failures in it.
-  void prepare_naming_failures();
-
   const NxOpenCalls& calls_;
   Platform& platform_;
-  // The clone operation's naming-failures record, prepared when set.
-  UF_CLONE_naming_failures_t naming_failures_{};
-  bool naming_failures_prepared_ = false;
 };
 
 }  // namespace morvex
