@@ -186,7 +186,8 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   {
     // Through the harness's table, so that every call passes the wrappers.
     const NxOpenCalls calls = logged_nx_open_calls();
-    NxOpenHost host(calls, platform);
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    Host& host = *host_owner;
     arm_allocation_faults(faults.failing_allocation, faults.memory_stays_out);
     run_session(host, platform);
     write_field(report, "allocations", std::to_string(disarm_allocation_faults()));

@@ -159,7 +159,8 @@ TEST(NxOpenHost, TheCloneRunsInOrderWithOneRecordPreparedAgainAfterAFailedRule) 
     fake.perform_failures = c.perform_failures;
     const NxOpenCalls calls = fake_calls();
     testing::MemoryPlatform platform;
-    NxOpenHost host(calls, platform);
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    Host& host = *host_owner;
     ScriptedStep step(ScriptedStep::Then::go_on);
 
     // Parts the rule could not name do not decide; those not copied do.
@@ -189,7 +190,8 @@ TEST(NxOpenHost, AStepThatRefusesOrThrowsEndsTheCloneBeforeTheDirectory) {
     fake = FakeClone{};
     const NxOpenCalls calls = fake_calls();
     testing::MemoryPlatform platform;
-    NxOpenHost host(calls, platform);
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    Host& host = *host_owner;
     ScriptedStep step(then);
     if (then == ScriptedStep::Then::refuse) {
       EXPECT_FALSE(host.clone({kTemplate, kSuffix, kFolder}, step));
@@ -220,7 +222,8 @@ TEST(NxOpenHost, TheClonesAnswerAndItsFailureCountBothDecide) {
     fake.perform_failures = c.failures;
     const NxOpenCalls calls = fake_calls();
     testing::MemoryPlatform platform;
-    NxOpenHost host(calls, platform);
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    Host& host = *host_owner;
     ScriptedStep step(ScriptedStep::Then::go_on);
     EXPECT_EQ(host.clone({kTemplate, kSuffix, kFolder}, step), c.worked);
     EXPECT_EQ(fake.freed.size(), c.failures > 0 ? 1u : 0u);
@@ -231,7 +234,8 @@ TEST(NxOpenHost, TheCloseValuesReachTheHostAsItsNumbers) {
   fake = FakeClone{};
   const NxOpenCalls calls = fake_calls();
   testing::MemoryPlatform platform;
-  NxOpenHost host(calls, platform);
+  const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+  Host& host = *host_owner;
   host.part_close(7, kCloseOnlyThePart, kCloseEvenIfModified);
   host.part_close(7, kCloseWithItsComponents, kCloseEvenIfModified);
   EXPECT_THAT(fake.numbers, ElementsAre(0, 1, 1, 1));
