@@ -243,10 +243,10 @@ struct Logged<Name, Real> {
   }
 };
 
+// Those of the calls that observed wraps itself stay unused.
 namespace logged {
 #define MORVEX_HARNESS_LOGGED(name) \
-  constexpr auto name =             \
-      &Logged<call_names::name, &::name>::call;  // NOLINT(bugprone-macro-parentheses)
+  [[maybe_unused]] constexpr auto name = &Logged<call_names::name, &::name>::call;
 MORVEX_NX_OPEN_CALLS(MORVEX_HARNESS_LOGGED)
 #undef MORVEX_HARNESS_LOGGED
 }  // namespace logged
