@@ -93,7 +93,8 @@ void write_attributes_standin(benchmark::State& state, std::size_t target) {
   write_file(part_file, "{}\n");
   const std::unique_ptr<Platform> platform = make_platform();
   const NxOpenCalls calls = linked_nx_open_calls();
-  NxOpenHost host(calls, *platform);
+  const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, *platform);
+  Host& host = *host_owner;
   for (auto _ : state) {
     state.PauseTiming();
     standin::reset();

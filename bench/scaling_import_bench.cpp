@@ -173,7 +173,8 @@ void scaling_import(benchmark::State& state, Growth growth, int units) {
   testing::AnsweringPlatform platform(make_platform(), windows_path(scene.download_file()),
                                       fixed_local_time());
   const NxOpenCalls calls = linked_nx_open_calls();
-  NxOpenHost host(calls, platform);
+  const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+  Host& host = *host_owner;
   {
     StdoutSilencer silencer;
     for (auto _ : state) {

@@ -94,7 +94,8 @@ void whole_import(benchmark::State& state) {
       }
       const long opens_before = plugin_iconv_opens();
       testing::AnsweringPlatform platform(make_platform(), download_file, fixed_local_time());
-      NxOpenHost nx_open_host(nx_open_calls, platform);
+      const std::unique_ptr<Host> nx_open_host_owner = make_nx_open_host(nx_open_calls, platform);
+      Host& nx_open_host = *nx_open_host_owner;
       TimingHost host(nx_open_host);
       run_session(host, platform);
       iconv_opens += plugin_iconv_opens() - opens_before;

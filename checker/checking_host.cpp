@@ -21,19 +21,19 @@ const std::optional<std::string>& CheckingHost::read_error(const std::u16string&
   return read_errors_.emplace(part_path, std::move(error)).first->second;
 }
 
-void CheckingHost::clone_add_assembly(const std::u16string& part_path) {
-  const std::optional<std::string>& error = read_error(part_path);
-  if (!error) {
-    HostWrapper::clone_add_assembly(part_path);
-    return;
-  }
+bool CheckingHost::clone(const CloneRequest& request, CloneStep& step) {
+  const std::optional<std::string>& error = read_error(request.part_path);
+  if (!error) return HostWrapper::clone(request, step);
   not_read_ = error;
-  const std::size_t last = part_path.find_last_of(u"\\/");
-  const std::u16string name = last == std::u16string::npos ? part_path : part_path.substr(last + 1);
+  const std::size_t last = request.part_path.find_last_of(u"\\/");
+  const std::u16string name =
+      last == std::u16string::npos ? request.part_path : request.part_path.substr(last + 1);
   const fs::path stand_in = own_files_ / fs::u8path(to_utf8(name));
   std::ofstream(stand_in, std::ios::binary)
       << R"({"expressions": [], "attributes": [], "components": []})";
-  HostWrapper::clone_add_assembly(windows_form(platform_, stand_in));
+  const std::u16string stand_in_path = windows_form(platform_, stand_in);
+  return HostWrapper::clone(CloneRequest{stand_in_path, request.name_suffix, request.directory},
+                            step);
 }
 
 }  // namespace morvex::checker

@@ -33,7 +33,7 @@ class CheckingHost final : public HostWrapper {
   // Why the template of the current import could not be read, or nothing.
   const std::optional<std::string>& template_not_read() const { return not_read_; }
 
-  void clone_add_assembly(const std::u16string& part_path) override;
+  bool clone(const CloneRequest& request, CloneStep& step) override;
 
  private:
   // Why the stand-in cannot read the file (asked once a file), or nothing.

@@ -269,8 +269,8 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   std::optional<std::string> template_not_read;
   {
     const QuietStdout quiet;
-    NxOpenHost nx_open(calls_, platform_);
-    CheckingHost host(nx_open, platform_, scratch_.own_files(), read_errors_);
+    const std::unique_ptr<Host> nx_open = make_nx_open_host(calls_, platform_);
+    CheckingHost host(*nx_open, platform_, scratch_.own_files(), read_errors_);
     run_session(host, platform_, watcher);
     template_not_read = host.template_not_read();
   }

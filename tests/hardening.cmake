@@ -25,18 +25,9 @@ foreach(target ${MORVEX_FUZZ_TARGETS})
 endforeach()
 
 # The harness: whole imports on the stand-in in child processes, each raw
-# host call passing through a wrapper of ours (--wrap), and a global
-# operator new that can run out on purpose.
-set(morvex_hardening_wrapped_calls
-  UF_initialize UF_terminate UF_free UF_free_string_array uc1601
-  UF_ASSEM_ask_work_part UF_ASSEM_ask_root_part_occ UF_ASSEM_ask_component_data
-  UF_ASSEM_add_part_to_assembly UF_PART_ask_part_name UF_PART_ask_part_tag UF_PART_open
-  UF_PART_rename UF_PART_save UF_PART_close UF_PART_set_display_part
-  UF_CLONE_initialise UF_CLONE_add_assembly UF_CLONE_set_def_action UF_CLONE_set_def_naming
-  UF_CLONE_init_naming_failures UF_CLONE_set_name_rule UF_CLONE_set_def_directory
-  UF_CLONE_perform_clone UF_CLONE_terminate UF_MODL_edit_exp UF_WAVE_update_session
-  UF_MODL_update_all_features UF_MODL_update UF_DISP_refresh UF_ATTR_assign
-  UF_UI_point_construct UF_UI_get_default_parent)
+# host call passing through a wrapper of ours (the harness's own table of
+# the calls, made from their list), and a global operator new that can run
+# out on purpose.
 set(morvex_hardening_harness_sources
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/allocation_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/figures.cpp
@@ -61,9 +52,6 @@ function(morvex_add_hardening_test name)
   target_link_libraries(${name} PRIVATE morvex_hardening_harness GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MORVEX_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus/fixtures")
-  foreach(call ${morvex_hardening_wrapped_calls})
-    target_link_options(${name} PRIVATE "LINKER:--wrap=${call}")
-  endforeach()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS hardening)
 endfunction()
 

@@ -42,9 +42,10 @@ class RecordingHost : public testing::NullHost {
   std::u16string ask_component_part_file(tag_t) override { return work_part_file; }
   std::u16string ask_part_name(tag_t) override { return work_part_file; }
   tag_t ask_part_tag(const std::u16string& part_path) override;
-  int clone_perform() override {
+  bool clone(const CloneRequest&, CloneStep& step) override {
+    if (!step.before_directory()) return false;
     if (clone_writes) clone_writes();
-    return clone_failures;
+    return clone_failures == 0;
   }
   OpenedPart part_open(const std::u16string&) override { return {0, 0x300}; }
   int edit_expression(const std::u16string& expression) override;

@@ -352,7 +352,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::AnsweringPlatform platform(real_files_of(options.code_page), download_path, kNow);
   {
     const NxOpenCalls calls = linked_nx_open_calls();
-    NxOpenHost host(calls, platform);
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    Host& host = *host_owner;
     run_session(host, platform);
   }
   standin::set_journal_file("");

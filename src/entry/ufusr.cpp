@@ -27,7 +27,8 @@ extern "C" MORVEX_EXPORT void ufusr(char* /*param*/, int* /*retcode*/, int /*par
       return;
     }
     std::unique_ptr<morvex::Platform> platform = morvex::make_platform();
-    morvex::NxOpenHost host(calls, *platform);
+    const std::unique_ptr<morvex::Host> host_owner = morvex::make_nx_open_host(calls, *platform);
+    morvex::Host& host = *host_owner;
     morvex::run_session(host, *platform);
   } catch (...) {
     // Not even the platform could be made; the host must never see it.

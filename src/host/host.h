@@ -24,6 +24,26 @@ struct PointDialogState {
   int response = UF_UI_OK;
 };
 
+// One clone: the part file (and what it loads) copied into directory, each
+// copy under its original's name with name_suffix before the extension.
+// The texts are the caller's and must outlive the clone.
+struct CloneRequest {
+  const std::u16string& part_path;
+  const std::u16string& name_suffix;
+  const std::u16string& directory;
+};
+
+// What the caller does inside a clone operation once the copies are named,
+// right before the host is told where to write them. False: no clone may
+// run.
+class CloneStep {
+ public:
+  virtual bool before_directory() = 0;
+
+ protected:
+  ~CloneStep() = default;
+};
+
 struct OpenedPart {
   int result = 0;  // the host's return code
   tag_t part = NULL_TAG;
@@ -64,33 +84,19 @@ class Host {
   // NULL_TAG.
   virtual tag_t ask_part_tag(const std::u16string& part_path) = 0;
 
-  // One clone operation, made in this order: clone_initialise, the set and
-  // its defaults, clone_set_name_rule, clone_set_def_directory,
-  // clone_perform, and clone_terminate on every way out once initialised.
-  // The host's load-status and naming-failure records stay inside the Host:
-  // the calls that fill one release its arrays before they return.
-  // UF_CLONE_initialise: opens the operation.
-  virtual void clone_initialise(CloneOperationClass operation_class) = 0;
-  // UF_CLONE_add_assembly: adds the part file and what it loads to the set.
-  virtual void clone_add_assembly(const std::u16string& part_path) = 0;
-  // UF_CLONE_set_def_action: what happens to the parts of the set.
-  virtual void clone_set_def_action(CloneAction action) = 0;
-  // UF_CLONE_set_def_naming: how the copies are named.
-  virtual void clone_set_def_naming(CloneNaming naming_technique) = 0;
-  // UF_CLONE_set_name_rule: the rule that names the copies. Answers how
-  // many parts the rule could not name (0: all); the count does not decide
-  // whether the clone succeeds, clone_perform's does.
-  virtual int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
-                                  const std::u16string& new_text) = 0;
-  // UF_CLONE_set_def_directory: the folder the copies are written to.
-  virtual void clone_set_def_directory(const std::u16string& directory) = 0;
-  // UF_CLONE_perform_clone: writes the copies. Answers 0 when the clone
-  // worked: the host answered 0 and reported no part it could not copy.
-  // Otherwise the host's own answer when it is not 0, else the count of
-  // parts not copied; the clone failed, whatever it may have written.
-  virtual int clone_perform() = 0;
-  // UF_CLONE_terminate: closes the operation opened by clone_initialise.
-  virtual void clone_terminate() = 0;
+  // UF_CLONE_*: one clone operation, made in this order: initialise (a
+  // clone), add_assembly of request.part_path (with what it loads),
+  // set_def_action (clone), set_def_naming (by rule), set_name_rule
+  // (request.name_suffix before each name's extension), then
+  // step.before_directory(), set_def_directory (request.directory) and
+  // perform_clone, and terminate on every way out once initialised. A step
+  // that answers false ends the operation before the directory is set; what
+  // it throws leaves after terminate. The host's load-status and
+  // naming-failure records stay inside the Host. Answers whether the clone
+  // worked: the host answered 0 and reported no part it could not copy
+  // (parts the rule could not name do not decide it); otherwise it failed,
+  // whatever it may have written.
+  virtual bool clone(const CloneRequest& request, CloneStep& step) = 0;
 
   // Parts.
   // UF_PART_open: loads the part file and makes it the displayed and work

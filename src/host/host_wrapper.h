@@ -66,30 +66,8 @@ class HostWrapper : public Host {
   tag_t ask_part_tag(const std::u16string& part_path) override {
     return forward([&] { return target_.ask_part_tag(part_path); });
   }
-  void clone_initialise(CloneOperationClass operation_class) override {
-    forward([&] { target_.clone_initialise(operation_class); });
-  }
-  void clone_add_assembly(const std::u16string& part_path) override {
-    forward([&] { target_.clone_add_assembly(part_path); });
-  }
-  void clone_set_def_action(CloneAction action) override {
-    forward([&] { target_.clone_set_def_action(action); });
-  }
-  void clone_set_def_naming(CloneNaming naming_technique) override {
-    forward([&] { target_.clone_set_def_naming(naming_technique); });
-  }
-  int clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
-                          const std::u16string& new_text) override {
-    return forward([&] { return target_.clone_set_name_rule(rule_type, base_text, new_text); });
-  }
-  void clone_set_def_directory(const std::u16string& directory) override {
-    forward([&] { target_.clone_set_def_directory(directory); });
-  }
-  int clone_perform() override {
-    return forward([&] { return target_.clone_perform(); });
-  }
-  void clone_terminate() override {
-    forward([&] { target_.clone_terminate(); });
+  bool clone(const CloneRequest& request, CloneStep& step) override {
+    return forward([&] { return target_.clone(request, step); });
   }
   OpenedPart part_open(const std::u16string& part_path) override {
     return forward([&] { return target_.part_open(part_path); });

@@ -21,16 +21,9 @@ class NullHost : public Host {
   std::u16string ask_component_part_file(tag_t) override { return {}; }
   std::u16string ask_part_name(tag_t) override { return {}; }
   tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
-  void clone_initialise(CloneOperationClass) override {}
-  void clone_add_assembly(const std::u16string&) override {}
-  void clone_set_def_action(CloneAction) override {}
-  void clone_set_def_naming(CloneNaming) override {}
-  int clone_set_name_rule(NameRuleType, const std::u16string&, const std::u16string&) override {
-    return 0;
-  }
-  void clone_set_def_directory(const std::u16string&) override {}
-  int clone_perform() override { return 0; }
-  void clone_terminate() override {}
+  // Runs the step where a clone would, and answers a clone that worked
+  // unless the step refused it.
+  bool clone(const CloneRequest&, CloneStep& step) override { return step.before_directory(); }
   OpenedPart part_open(const std::u16string&) override { return {}; }
   int part_rename(tag_t, const std::u16string&) override { return 0; }
   int part_save() override { return 0; }

@@ -54,7 +54,50 @@ int failure_count_after(const NxOpenCalls& calls, UF_CLONE_naming_failures_t& fa
   return count;
 }
 
+class NxOpenHost final : public Host {
+ public:
+  NxOpenHost(const NxOpenCalls& calls, Platform& platform) : calls_(calls), platform_(platform) {}
+
+  int initialize() override;
+  void terminate() override;
+  void message(const char* fixed_text) override;
+  void message(const std::u16string& text) override;
+  tag_t ask_work_part() override;
+  tag_t ask_root_part_occ(tag_t part) override;
+  std::u16string ask_component_part_file(tag_t occurrence) override;
+  std::u16string ask_part_name(tag_t part) override;
+  tag_t ask_part_tag(const std::u16string& part_path) override;
+  bool clone(const CloneRequest& request, CloneStep& step) override;
+  OpenedPart part_open(const std::u16string& part_path) override;
+  int part_rename(tag_t part, const std::u16string& new_path) override;
+  int part_save() override;
+  int part_close(tag_t part, CloseScope scope, CloseMode mode) override;
+  int set_display_part(tag_t part) override;
+  int edit_expression(const std::u16string& expression) override;
+  int update_session() override;
+  int update_all_features() override;
+  int update_model() override;
+  void refresh_display() override;
+  void assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
+  void assign_text_attribute(tag_t object, const std::u16string& title,
+                             const std::u16string& value) override;
+  void assign_integer_attribute(tag_t object, const char* title, int value) override;
+  int point_construct(char* cue, PointDialogState& state) override;
+  void* default_parent() override;
+  int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
+                           const std::u16string& instance_name, double origin[3],
+                           double orientation[6], int layer) override;
+
+ private:
+  const NxOpenCalls& calls_;
+  Platform& platform_;
+};
+
 }  // namespace
+
+std::unique_ptr<Host> make_nx_open_host(const NxOpenCalls& calls, Platform& platform) {
+  return std::make_unique<NxOpenHost>(calls, platform);
+}
 
 int NxOpenHost::initialize() { return calls_.UF_initialize(); }
 
@@ -99,67 +142,48 @@ tag_t NxOpenHost::ask_part_tag(const std::u16string& part_path) {
   return calls_.UF_PART_ask_part_tag(narrow.get());
 }
 
-void NxOpenHost::clone_initialise(CloneOperationClass operation_class) {
-  naming_failures_prepared_ = false;
-  calls_.UF_CLONE_initialise(host_number(operation_class));
-}
-
-void NxOpenHost::clone_add_assembly(const std::u16string& part_path) {
-  NarrowText narrow(platform_, part_path);
-  LoadStatus status(calls_);
-  calls_.UF_CLONE_add_assembly(narrow.get(), status.get());
-}
-
-void NxOpenHost::clone_set_def_action(CloneAction action) {
-  calls_.UF_CLONE_set_def_action(host_number(action));
-}
-
-void NxOpenHost::clone_set_def_naming(CloneNaming naming_technique) {
-  calls_.UF_CLONE_set_def_naming(host_number(naming_technique));
-}
-
-void NxOpenHost::prepare_naming_failures() {
-  if (naming_failures_prepared_) return;
-  naming_failures_ = UF_CLONE_naming_failures_t{};
-  calls_.UF_CLONE_init_naming_failures(&naming_failures_);
-  naming_failures_prepared_ = true;
-}
-
-int NxOpenHost::clone_set_name_rule(NameRuleType rule_type, const std::u16string& base_text,
-                                    const std::u16string& new_text) {
-  prepare_naming_failures();
-  NarrowText base(platform_, base_text);
-  NarrowText added(platform_, new_text);
-  UF_CLONE_name_rule_def_t rule;
-  rule.type = host_number(rule_type);
-  rule.base_string = base.get();
-  rule.new_string = added.get();
-  calls_.UF_CLONE_set_name_rule(&rule, &naming_failures_);
-  const int count = failure_count_after(calls_, naming_failures_);
-  // The host freed the arrays of a failed rule already; the record must be
-  // empty again before the clone fills it.
-  if (count > 0) {
-    naming_failures_prepared_ = false;
-    prepare_naming_failures();
+bool NxOpenHost::clone(const CloneRequest& request, CloneStep& step) {
+  calls_.UF_CLONE_initialise(host_number(kCloneOperationClone));
+  // Closes the operation on every way out of this call.
+  struct Terminate {
+    const NxOpenCalls& calls;
+    ~Terminate() { calls.UF_CLONE_terminate(); }
+  } terminate{calls_};
+  {
+    NarrowText narrow(platform_, request.part_path);
+    LoadStatus status(calls_);
+    calls_.UF_CLONE_add_assembly(narrow.get(), status.get());
   }
-  return count;
-}
+  calls_.UF_CLONE_set_def_action(host_number(kCloneActionClone));
+  calls_.UF_CLONE_set_def_naming(host_number(kCloneNamingByRule));
 
-void NxOpenHost::clone_set_def_directory(const std::u16string& directory) {
-  NarrowText narrow(platform_, directory);
-  calls_.UF_CLONE_set_def_directory(narrow.get());
-}
+  // The naming-failures record: prepared before the rule fills it and
+  // again after a rule that left failures (the host freed them already).
+  UF_CLONE_naming_failures_t failures{};
+  calls_.UF_CLONE_init_naming_failures(&failures);
+  {
+    NarrowText base(platform_, std::u16string());
+    NarrowText added(platform_, request.name_suffix);
+    UF_CLONE_name_rule_def_t rule;
+    rule.type = host_number(kNameRuleAppendBeforeExtension);
+    rule.base_string = base.get();
+    rule.new_string = added.get();
+    calls_.UF_CLONE_set_name_rule(&rule, &failures);
+  }
+  if (failure_count_after(calls_, failures) > 0) {
+    failures = UF_CLONE_naming_failures_t{};
+    calls_.UF_CLONE_init_naming_failures(&failures);
+  }
 
-int NxOpenHost::clone_perform() {
-  prepare_naming_failures();
-  const int answer = calls_.UF_CLONE_perform_clone(&naming_failures_);
-  naming_failures_prepared_ = false;
-  const int failures = failure_count_after(calls_, naming_failures_);
-  if (answer != 0) return answer;
-  return failures > 0 ? failures : 0;
+  if (!step.before_directory()) return false;
+  {
+    NarrowText narrow(platform_, request.directory);
+    calls_.UF_CLONE_set_def_directory(narrow.get());
+  }
+  const int answer = calls_.UF_CLONE_perform_clone(&failures);
+  const int not_copied = failure_count_after(calls_, failures);
+  return answer == 0 && not_copied <= 0;
 }
-
-void NxOpenHost::clone_terminate() { calls_.UF_CLONE_terminate(); }
 
 OpenedPart NxOpenHost::part_open(const std::u16string& part_path) {
   NarrowText narrow(platform_, part_path);

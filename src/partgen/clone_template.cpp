@@ -1,31 +1,10 @@
 #include "partgen/clone_template.h"
 
 #include "common/text.h"
-#include "host/host_values.h"
 #include "host/narrow_text.h"
 
 namespace morvex {
 namespace {
-
-// Each clone operation that is opened is closed again before the routine
-// returns, also when a host call throws.
-class CloneOperation {
- public:
-  explicit CloneOperation(Host& host) : host_(host) {
-    host_.clone_initialise(kCloneOperationClone);
-  }
-  ~CloneOperation() {
-    try {
-      host_.clone_terminate();
-    } catch (...) {
-    }
-  }
-  CloneOperation(const CloneOperation&) = delete;
-  CloneOperation& operator=(const CloneOperation&) = delete;
-
- private:
-  Host& host_;
-};
 
 bool is_existing_directory(Platform& platform, const std::u16string& path) {
   return names_folder(platform.file_attributes(path));
@@ -41,6 +20,33 @@ void ensure_folder(Platform& platform, const std::u16string& folder) {
   }
 }
 
+// Inside the clone operation, once the copies are named: the folder is
+// made when missing, and the record of the import's files notes what
+// stands in it before anything is written there.
+class SettleFolder final : public CloneStep {
+ public:
+  SettleFolder(Platform& platform, const PartNaming& naming, const std::u16string& copy_path,
+               ImportFiles& files)
+      : platform_(platform), naming_(naming), copy_path_(copy_path), files_(files) {}
+
+  bool before_directory() override {
+    ensure_folder(platform_, naming_.assembly_dir);
+    noted_ =
+        files_.note_folder_before_clone(naming_.assembly_dir, copy_path_, naming_.clone_suffix);
+    return noted_;
+  }
+  // Whether the folder was noted: only then may what the clone wrote be
+  // recorded.
+  bool noted() const { return noted_; }
+
+ private:
+  Platform& platform_;
+  const PartNaming& naming_;
+  const std::u16string& copy_path_;
+  ImportFiles& files_;
+  bool noted_ = false;
+};
+
 }  // namespace
 
 std::u16string clone_template(Host& host, Platform& platform, const PartNaming& naming,
@@ -51,24 +57,12 @@ std::u16string clone_template(Host& host, Platform& platform, const PartNaming& 
   // save over or remove, so the host is not asked to clone onto it.
   if (platform.exists(NarrowText(platform, copy_path).get())) return std::u16string();
 
-  bool cloned = false;
-  {
-    CloneOperation operation(host);
-    host.clone_add_assembly(naming.template_path);
-    host.clone_set_def_action(kCloneActionClone);
-    host.clone_set_def_naming(kCloneNamingByRule);
-
-    // A rule that cannot name every part does not decide the outcome: the
-    // clone's own answer does.
-    host.clone_set_name_rule(kNameRuleAppendBeforeExtension, u"", naming.clone_suffix);
-
-    ensure_folder(platform, naming.assembly_dir);
-    if (!files.note_folder_before_clone(naming.assembly_dir, copy_path, naming.clone_suffix)) {
-      return std::u16string();
-    }
-    host.clone_set_def_directory(naming.assembly_dir);
-    cloned = host.clone_perform() == 0;
-  }
+  // A rule that cannot name every part does not decide the outcome: the
+  // clone's own answer does.
+  SettleFolder settle_folder(platform, naming, copy_path, files);
+  const bool cloned =
+      host.clone({naming.template_path, naming.clone_suffix, naming.assembly_dir}, settle_folder);
+  if (!settle_folder.noted()) return std::u16string();
   // What a failed clone wrote is recorded as well, so that it goes; only
   // files under names that were free before count as its own.
   const bool copy_recorded = files.record_clone();

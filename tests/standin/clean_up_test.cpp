@@ -51,7 +51,8 @@ class CleanUpOnTheStandin : public StandinTest {
 
   std::unique_ptr<Platform> platform = make_platform();
   NxOpenCalls calls = linked_nx_open_calls();
-  NxOpenHost host{calls, *platform};
+  const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, *platform);
+  Host& host = *host_owner;
   tag_t work_part = NULL_TAG;
 };
 

@@ -1,15 +1,26 @@
-// A gmock Host for the stages' tests.
+// A gmock Host for the stages' tests. It mocks every call of Host as it
+// stands; a call added later answers as NullHost's until a test needs it
+// mocked.
 #ifndef MORVEX_TESTS_SUPPORT_MOCK_HOST_H
 #define MORVEX_TESTS_SUPPORT_MOCK_HOST_H
 
 #include <gmock/gmock.h>
 
 #include "host/host.h"
+#include "null_host.h"
 
 namespace morvex::testing {
 
-class MockHost : public Host {
+class MockHost : public NullHost {
  public:
+  // A clone that no test scripts runs its step and works, as every call
+  // that answers 0 does.
+  MockHost() {
+    ON_CALL(*this, clone).WillByDefault([](const CloneRequest&, CloneStep& step) {
+      return step.before_directory();
+    });
+  }
+
   MOCK_METHOD(int, initialize, (), (override));
   MOCK_METHOD(void, terminate, (), (override));
   MOCK_METHOD(void, message, (const char* fixed_text), (override));
@@ -19,17 +30,7 @@ class MockHost : public Host {
   MOCK_METHOD(std::u16string, ask_component_part_file, (tag_t occurrence), (override));
   MOCK_METHOD(std::u16string, ask_part_name, (tag_t part), (override));
   MOCK_METHOD(tag_t, ask_part_tag, (const std::u16string& part_path), (override));
-  MOCK_METHOD(void, clone_initialise, (CloneOperationClass operation_class), (override));
-  MOCK_METHOD(void, clone_add_assembly, (const std::u16string& part_path), (override));
-  MOCK_METHOD(void, clone_set_def_action, (CloneAction action), (override));
-  MOCK_METHOD(void, clone_set_def_naming, (CloneNaming naming_technique), (override));
-  MOCK_METHOD(int, clone_set_name_rule,
-              (NameRuleType rule_type, const std::u16string& base_text,
-               const std::u16string& new_text),
-              (override));
-  MOCK_METHOD(void, clone_set_def_directory, (const std::u16string& directory), (override));
-  MOCK_METHOD(int, clone_perform, (), (override));
-  MOCK_METHOD(void, clone_terminate, (), (override));
+  MOCK_METHOD(bool, clone, (const CloneRequest& request, CloneStep& step), (override));
   MOCK_METHOD(OpenedPart, part_open, (const std::u16string& part_path), (override));
   MOCK_METHOD(int, part_rename, (tag_t part, const std::u16string& new_path), (override));
   MOCK_METHOD(int, part_save, (), (override));

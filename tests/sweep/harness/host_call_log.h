@@ -1,6 +1,6 @@
 // What the harness sees of Morvex's host calls. Every raw NX Open call that
 // Morvex makes passes through a wrapper of ours on its way to the stand-in
-// (the test executable is linked with --wrap for each of them): the wrapper
+// (the table of host_call_wrappers.h holds one for each of them): the wrapper
 // logs it, keeps the allocations of the host out of the memory faults,
 // applies the failures the stand-in has no rule for, and notes at once
 // anything that touches the work assembly.

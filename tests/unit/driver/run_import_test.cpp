@@ -20,6 +20,8 @@ using ::testing::Return;
 using ::testing::StrEq;
 using ::testing::StrictMock;
 
+MATCHER_P(ClonesPart, part_path, "") { return arg.part_path == part_path; }
+
 MATCHER_P(ContainsText, part, "") { return arg.find(part) != std::u16string::npos; }
 
 constexpr tag_t kWorkPart = 10;
@@ -149,9 +151,10 @@ TEST_F(RunImport, AFailedModelUpdateStillWritesSavesAndPlaces) {
   make_cooperative(host);
   pick(download_file(12));
   platform.add_directory(u"C:\\Mould");
-  ON_CALL(host, clone_perform()).WillByDefault([this] {
+  ON_CALL(host, clone(_, _)).WillByDefault([this](const CloneRequest&, CloneStep& step) {
+    if (!step.before_directory()) return false;
     platform.add_file(u"C:\\Mould\\\\PIN_0107093005.prt", "clone");
-    return 0;
+    return true;
   });
   ON_CALL(host, update_session()).WillByDefault(Return(1));
   // Expectations set later take precedence: the ordered ones below.
@@ -180,7 +183,7 @@ TEST_F(RunImport, AWorkPartWithoutAFolderEndsBeforeTheClone) {
     fresh.add_file(kDownload, download_file(12));
     fresh.file_dialog_answers.push_back(kDownload);
     ON_CALL(host, ask_part_name(kWorkPart)).WillByDefault(Return(name));
-    EXPECT_CALL(host, clone_initialise(_)).Times(0);
+    EXPECT_CALL(host, clone(_, _)).Times(0);
     EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_)));
     run_import(host, fresh);
     EXPECT_TRUE(fresh.created_directories.empty());
@@ -191,7 +194,10 @@ TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {
   NiceMock<MockHost> host;
   make_cooperative(host);
   pick(download_file(12));
-  ON_CALL(host, clone_perform()).WillByDefault(Return(1));
+  ON_CALL(host, clone(_, _)).WillByDefault([](const CloneRequest&, CloneStep& step) {
+    step.before_directory();
+    return false;
+  });
   EXPECT_CALL(host, part_open(_)).Times(0);
   EXPECT_CALL(host, edit_expression(_)).Times(0);
   EXPECT_CALL(host, part_save()).Times(0);
@@ -209,9 +215,10 @@ class RunImportOnAFolder : public RunImport {
     make_cooperative(host);
     platform.add_directory(u"C:\\Mould");
     // What the host's clone wrote.
-    ON_CALL(host, clone_perform()).WillByDefault([this] {
+    ON_CALL(host, clone(_, _)).WillByDefault([this](const CloneRequest&, CloneStep& step) {
+      if (!step.before_directory()) return false;
       platform.add_file(kClonePath, "clone");
-      return 0;
+      return true;
     });
     ON_CALL(host, part_save()).WillByDefault([this] {
       platform.add_file(kNewPartPath, "saved");
@@ -256,7 +263,7 @@ TEST_F(RunImportOnAFolder, TemplatesAfterALeadingSeparatorOrInSlashedFoldersImpo
     platform.add_directory(u"C:\\Mould");
     pick(download_file(12, "2.00.0000", name));
     EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_))).Times(0);
-    EXPECT_CALL(host, clone_add_assembly(u"C:\\Cat\\" + platform.from_ansi(name) + u".prt"));
+    EXPECT_CALL(host, clone(ClonesPart(u"C:\\Cat\\" + platform.from_ansi(name) + u".prt"), _));
     EXPECT_CALL(host, part_open(kClonePath));
     EXPECT_CALL(host, point_construct(_, _));
     run_import(host, platform);

@@ -17,6 +17,12 @@ std::vector<std::string> asked;
 
 void stand_in_function() {}
 
+std::vector<std::string> listed_calls() {
+#define MORVEX_TEST_CALL_NAME(name) #name,
+  return {MORVEX_NX_OPEN_CALLS(MORVEX_TEST_CALL_NAME)};
+#undef MORVEX_TEST_CALL_NAME
+}
+
 HostFunction find_in_test_host(const char* name) {
   asked.emplace_back(name);
   return absent.count(name) != 0 ? nullptr : &stand_in_function;
@@ -43,10 +49,9 @@ TEST(NxOpenCalls, AnswersTheFirstMissingCallInTheHeadersOrderAndLooksEveryOneUp)
     } else {
       EXPECT_STREQ(missing, c.first_missing);
     }
-    // Every call of the header, each once, whatever is missing.
-    EXPECT_EQ(asked.size(), 33u);
-    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
-    EXPECT_EQ(asked.front(), "UF_initialize");
+    // Every call of the list, each once and in its order, whatever is
+    // missing.
+    EXPECT_EQ(asked, listed_calls());
     EXPECT_EQ(calls.UF_MODL_update == nullptr, c.absent.count("UF_MODL_update") != 0);
     EXPECT_EQ(reinterpret_cast<HostFunction>(calls.UF_PART_save), &stand_in_function);
   }

@@ -29,8 +29,8 @@ TEST(NxOpenHostMessage, ATextTheCodePageCannotConvertStillReachesTheDesigner) {
   testing::MemoryPlatform converting;
   CodePageWithoutConversion failing;
   shown.clear();
-  NxOpenHost(calls, converting).message(u"Cannot read: C:\\\u00C9t\u00E9\\\u4E2D.dat");
-  NxOpenHost(calls, failing).message(u"Cannot read: C:\\\u00C9t\u00E9\\\u4E2D.dat");
+  make_nx_open_host(calls, converting)->message(u"Cannot read: C:\\\u00C9t\u00E9\\\u4E2D.dat");
+  make_nx_open_host(calls, failing)->message(u"Cannot read: C:\\\u00C9t\u00E9\\\u4E2D.dat");
   ASSERT_EQ(shown.size(), 2u);
   // As the code page converts it, and where it cannot: ASCII, "?" for the rest.
   EXPECT_EQ(shown[0], "Cannot read: C:\\\xC9t\xE9\\?.dat");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/nx_open_host.h"
@@ -36,8 +37,8 @@ NxOpenCalls unterminated_name_calls() {
 TEST(NxOpenHost, AnUnterminatedNameIsReadNoFurtherThanItsBuffer) {
   const NxOpenCalls calls = unterminated_name_calls();
   testing::MemoryPlatform platform;
-  NxOpenHost host(calls, platform);
-  for (const std::u16string& name : {host.ask_part_name(7), host.ask_component_part_file(9)}) {
+  const std::unique_ptr<Host> host = make_nx_open_host(calls, platform);
+  for (const std::u16string& name : {host->ask_part_name(7), host->ask_component_part_file(9)}) {
     EXPECT_EQ(name.size(), std::size_t{MAX_FSPEC_BUFSIZE - 1});
     EXPECT_EQ(name.find_first_not_of(u'a'), std::u16string::npos);
   }

@@ -16,9 +16,7 @@ namespace {
 using morvex::testing::MemoryPlatform;
 using morvex::testing::MockHost;
 using ::testing::_;
-using ::testing::InSequence;
 using ::testing::Invoke;
-using ::testing::Return;
 using ::testing::StrictMock;
 
 const std::u16string kTemplate = u"D:\\Dl\\Tpl\\PLATE.prt";
@@ -26,31 +24,27 @@ const std::u16string kSuffix = u"_0107093005";
 const std::u16string kFolder = u"C:\\Dozo\\A01\\";
 const std::u16string kClonePath = u"C:\\Dozo\\A01\\\\PLATE_0107093005.prt";
 
+MATCHER_P3(Clones, part_path, name_suffix, directory, "") {
+  return arg.part_path == part_path && arg.name_suffix == name_suffix && arg.directory == directory;
+}
+
 class CloneTemplate : public ::testing::Test {
  protected:
-  // Scripts one clone operation in its exact order; the host's clone
-  // writes `written` (paths) and answers `answer`. (The naming-failures
-  // record behind the answer is NxOpenHost's: nx_open_host_test.)
-  void expect_clone(int rule_failures, int answer, const std::u16string& folder = kFolder,
+  // Scripts the clone: the host runs the step where it would, then its
+  // clone writes `written` (paths) and works or not. (The NX calls behind
+  // it are NxOpenHost's: nx_open_host_test.)
+  void expect_clone(bool works, const std::u16string& folder = kFolder,
                     std::vector<std::u16string> written = {kClonePath}) {
-    InSequence in_order;
-    EXPECT_CALL(host, clone_initialise(CloneOperationClass{0}));
-    EXPECT_CALL(host, clone_add_assembly(kTemplate));
-    EXPECT_CALL(host, clone_set_def_action(CloneAction{0}));
-    EXPECT_CALL(host, clone_set_def_naming(CloneNaming{2}));
-    EXPECT_CALL(host, clone_set_name_rule(NameRuleType{1}, std::u16string(), kSuffix))
-        .WillOnce(Return(rule_failures));
-    // The folder is settled before the host is told to write into it.
-    EXPECT_CALL(host, clone_set_def_directory(folder)).WillOnce(Invoke([this](auto&) {
-      folder_settled_before_directory =
-          platform.file_attributes(kFolder) != kInvalidFileAttributes ||
-          !platform.message_boxes.empty();
-    }));
-    EXPECT_CALL(host, clone_perform()).WillOnce(Invoke([this, answer, written] {
-      for (const std::u16string& path : written) platform.add_file(path, "the host's copy");
-      return answer;
-    }));
-    EXPECT_CALL(host, clone_terminate());
+    EXPECT_CALL(host, clone(Clones(kTemplate, kSuffix, folder), _))
+        .WillOnce(Invoke([this, works, written](const CloneRequest&, CloneStep& step) {
+          if (!step.before_directory()) return false;
+          // The folder is settled before the host is told to write into it.
+          folder_settled_before_directory =
+              platform.file_attributes(kFolder) != kInvalidFileAttributes ||
+              !platform.message_boxes.empty();
+          for (const std::u16string& path : written) platform.add_file(path, "the host's copy");
+          return works;
+        }));
   }
   std::u16string clone(ImportFiles& files, const std::u16string& folder = kFolder) {
     PartNaming naming;
@@ -71,22 +65,13 @@ class CloneTemplate : public ::testing::Test {
   bool folder_settled_before_directory = false;
 };
 
-struct OutcomeCase {
-  int rule_failures;
-  int answer;
-  bool succeeds;
-};
-
-TEST_F(CloneTemplate, OnlyThePerformAnswerDecidesTheOutcome) {
-  const OutcomeCase cases[] = {
-      {0, 0, true}, {2, 0, true}, {0, 1, false}, {3, 2, false}, {0, -1, false},
-  };
-  for (const OutcomeCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "rule " << c.rule_failures << ", answer " << c.answer);
+TEST_F(CloneTemplate, TheClonesAnswerDecidesTheOutcome) {
+  for (const bool works : {true, false}) {
+    SCOPED_TRACE(works);
     platform = MemoryPlatform();
     platform.add_directory(kFolder);
-    expect_clone(c.rule_failures, c.answer);
-    EXPECT_EQ(clone(), c.succeeds ? kClonePath : std::u16string());
+    expect_clone(works);
+    EXPECT_EQ(clone(), works ? kClonePath : std::u16string());
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
   EXPECT_TRUE(platform.message_boxes.empty());
@@ -96,7 +81,7 @@ TEST_F(CloneTemplate, OnlyThePerformAnswerDecidesTheOutcome) {
 TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
   platform.add_directory(kFolder);
   platform.extra_directory_attributes = 0x01 | 0x02 | 0x20 | 0x800;  // read-only, hidden, ...
-  expect_clone(0, 0);
+  expect_clone(true);
   EXPECT_EQ(clone(), kClonePath);
   EXPECT_TRUE(platform.created_directories.empty());
   EXPECT_TRUE(platform.message_boxes.empty());
@@ -104,7 +89,7 @@ TEST_F(CloneTemplate, AFolderWithFurtherAttributeBitsIsLeftAlone) {
 
 TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
   platform.add_directory(u"C:\\Dozo");
-  expect_clone(0, 0);
+  expect_clone(true);
   EXPECT_EQ(clone(), kClonePath);
   EXPECT_EQ(platform.created_directories, std::vector<std::u16string>{kFolder});
   EXPECT_TRUE(platform.message_boxes.empty());
@@ -114,14 +99,14 @@ TEST_F(CloneTemplate, AMissingFolderIsCreatedSilently) {
 TEST_F(CloneTemplate, AFileInPlaceOfTheFolderIsNoFolder) {
   platform.add_directory(u"C:\\Dozo");
   platform.add_file(u"C:\\Dozo\\A01", "not a folder");
-  expect_clone(0, 1, kFolder, {});
+  expect_clone(false, kFolder, {});
   EXPECT_EQ(clone(), u"");
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
 }
 
 TEST_F(CloneTemplate, AFolderThatCannotBeMadeIsReportedOnceAndTheCloneStillTried) {
-  expect_clone(0, 1, kFolder, {});  // the parent C:\Dozo is missing too
+  expect_clone(false, kFolder, {});  // the parent C:\Dozo is missing too
   EXPECT_EQ(clone(), u"");
   EXPECT_EQ(platform.message_boxes,
             std::vector<std::u16string>{u"Cannot create:C:\\Dozo\\A01\\directory."});
@@ -134,7 +119,7 @@ TEST_F(CloneTemplate, TheComposedPathIsTrimmed) {
   const std::u16string folder = u" \tC:\\Dozo\\A01\\";
   platform.add_directory(folder);
   platform.add_directory(kFolder);
-  expect_clone(0, 0, folder, {folder + u"\\PLATE_0107093005.prt"});
+  expect_clone(true, folder, {folder + u"\\PLATE_0107093005.prt"});
   EXPECT_EQ(clone(folder), u"");
 }
 
@@ -158,7 +143,7 @@ TEST_F(CloneTemplate, ACopyNameTakenIsToldAsAFailedCloneWithoutCloning) {
 // named otherwise.
 TEST_F(CloneTemplate, ADoneCloneWithoutItsCopyIsAFailedOne) {
   platform.add_directory(kFolder);
-  expect_clone(0, 0, kFolder, {kFolder + u"\\PLATE.prt_0107093005"});
+  expect_clone(true, kFolder, {kFolder + u"\\PLATE.prt_0107093005"});
   EXPECT_EQ(clone(), u"");
 }
 
@@ -170,7 +155,7 @@ TEST_F(CloneTemplate, WhatAFailedCloneWroteGoesAndNothingElse) {
   const std::u16string unrelated = kFolder + u"notes.txt";
   platform.add_directory(kFolder);
   platform.add_file(before, "a designer's part");
-  expect_clone(0, 1, kFolder, {kClonePath, component, unrelated});
+  expect_clone(false, kFolder, {kClonePath, component, unrelated});
   {
     ImportFiles files(platform);
     EXPECT_EQ(clone(files), u"");
@@ -184,16 +169,13 @@ TEST_F(CloneTemplate, WhatAFailedCloneWroteGoesAndNothingElse) {
 TEST_F(CloneTemplate, AFolderThatCannotBeListedIsNotClonedInto) {
   platform.add_directory(kFolder);
   platform.faults.fault = {"folder_entries", 1, true};
-  {
-    InSequence in_order;
-    EXPECT_CALL(host, clone_initialise(_));
-    EXPECT_CALL(host, clone_add_assembly(_));
-    EXPECT_CALL(host, clone_set_def_action(_));
-    EXPECT_CALL(host, clone_set_def_naming(_));
-    EXPECT_CALL(host, clone_set_name_rule(_, _, _)).WillOnce(Return(0));
-    EXPECT_CALL(host, clone_terminate());
-  }
+  std::optional<bool> step_answer;
+  EXPECT_CALL(host, clone(_, _)).WillOnce(Invoke([&](const CloneRequest&, CloneStep& step) {
+    step_answer = step.before_directory();
+    return false;
+  }));
   EXPECT_EQ(clone(), u"");
+  EXPECT_EQ(step_answer, false);
 }
 
 }  // namespace
