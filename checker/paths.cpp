@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/text.h"
-#include "platform/case_rule.h"
+#include "common/case_rule.h"
 
 #ifndef _WIN32
 #include "native/wine_paths.h"
