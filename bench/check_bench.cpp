@@ -202,8 +202,8 @@ void imports_one_after_another(benchmark::State& state, std::int64_t files) {
       }
       standin::set_line_source([]() -> std::optional<std::string> { return std::nullopt; });
       testing::AnsweringPlatform platform(*real, file, kAt);
-      NxOpenHost host(calls, platform);
-      run_session(host, platform);
+      const std::unique_ptr<Host> host = make_nx_open_host(calls, platform);
+      run_session(*host, platform);
       for (const fs::directory_entry& entry : fs::directory_iterator(assembly)) {
         if (entry.path().filename() == "top.prt") continue;
         fs::remove(entry.path());
