@@ -227,17 +227,22 @@ TEST(DownloadLineReader, APathThatWouldNameAnotherFileIsNotOpened) {
       // The narrow path would end at the zero.
       {"embedded zero", 1252, std::u16string(u"C:\\Cat\\a.dat\0.txt", 17), u"C:\\Cat\\a.dat"},
   };
+  int rows_that_name_another_file = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ReaderPlatform platform(c.code_page);
     const std::optional<std::string> chosen = platform.to_ansi(c.chosen);
     ASSERT_TRUE(chosen.has_value());
-    ASSERT_EQ(chosen->substr(0, chosen->find('\0')), platform.to_ansi(c.other));
+    // A best fit this system's conversion lacks (Wine has fewer than
+    // Windows) names no other file here: nothing to show with that row.
+    if (chosen->substr(0, chosen->find('\0')) != platform.to_ansi(c.other)) continue;
+    ++rows_that_name_another_file;
     platform.add_file(c.other, "QuorinVozi_Start\n");
     DownloadLineReader reader(platform);
     EXPECT_FALSE(reader.open(c.chosen));
     EXPECT_EQ(platform.open_files, 0);
   }
+  EXPECT_GE(rows_that_name_another_file, 3);
 }
 
 TEST(DownloadLineReader, AFileLargerThanTheLimitIsNotRead) {
