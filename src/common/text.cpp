@@ -87,7 +87,12 @@ std::optional<Utf8Break> first_utf8_break(std::string_view bytes) {
   return Utf8Break{offset, ill_formed_length(bytes.substr(offset))};
 }
 
-std::u16string decode_utf8(std::string_view bytes) {
+namespace {
+
+// The UTF-8 decoding both forms share: the well-formed runs decoded, each
+// maximal ill-formed subpart handed to on_break (its bytes) to write.
+template <typename OnBreak>
+std::u16string decode_utf8_with(std::string_view bytes, OnBreak on_break) {
   std::u16string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
@@ -95,26 +100,25 @@ std::u16string decode_utf8(std::string_view bytes) {
     const std::size_t good = found ? found->offset : bytes.size();
     utf8::unchecked::utf8to16(bytes.data(), bytes.data() + good, std::back_inserter(out));
     if (!found) break;
-    out.push_back(kReplacement);
+    on_break(bytes.substr(good, found->length), out);
     bytes.remove_prefix(found->offset + found->length);
   }
   return out;
 }
 
+}  // namespace
+
+std::u16string decode_utf8(std::string_view bytes) {
+  return decode_utf8_with(
+      bytes, [](std::string_view, std::u16string& out) { out.push_back(kReplacement); });
+}
+
 std::u16string decode_utf8_keeping_bytes(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const std::optional<Utf8Break> found = first_utf8_break(bytes);
-    const std::size_t good = found ? found->offset : bytes.size();
-    utf8::unchecked::utf8to16(bytes.data(), bytes.data() + good, std::back_inserter(out));
-    if (!found) break;
-    for (std::size_t k = 0; k < found->length; ++k) {
-      out.push_back(static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(bytes[good + k])));
+  return decode_utf8_with(bytes, [](std::string_view ill_formed, std::u16string& out) {
+    for (const char byte : ill_formed) {
+      out.push_back(static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(byte)));
     }
-    bytes.remove_prefix(found->offset + found->length);
-  }
-  return out;
+  });
 }
 
 std::string to_utf8(std::u16string_view text) {
