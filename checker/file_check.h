@@ -2,8 +2,8 @@
 // import itself, in process, on the stand-in's NX Open calls over a scratch
 // work folder, with the catalogue read in place. The verdict, the names,
 // the expressions, attributes and messages the host received are what the
-// stand-in's journal shows; the line numbers and warnings come from
-// watching the import.
+// stand-in's journal entries show, handed over in memory; the line numbers
+// and warnings come from watching the import.
 #ifndef MORVEX_CHECKER_FILE_CHECK_H
 #define MORVEX_CHECKER_FILE_CHECK_H
 
@@ -43,7 +43,11 @@ struct UpdateOffer {
 struct SentExpression {
   std::size_t line = 0;
   std::u16string text;  // as the file gives it
-  Received sent;        // as the host receives it
+  // Whether the host receives the text itself; when not, what it receives
+  // stands in other_sent (for most lines it is the text, kept once).
+  bool sent_as_given = true;
+  Received other_sent;
+  Received sent() const { return sent_as_given ? Received(text) : other_sent; }
 };
 
 struct FileCheck {
