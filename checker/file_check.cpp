@@ -112,7 +112,7 @@ class FileChecker::Watcher final : public ImportObserver {
         template_name_line_ = lines_read_;
         break;
       case LineClassifier::Stored::parameter_line:
-        parameter_lines_.push_back(lines_read_);
+        parameter_lines_.push_back(static_cast<std::uint32_t>(lines_read_));
         break;
       default:
         break;
@@ -167,8 +167,7 @@ class FileChecker::Watcher final : public ImportObserver {
       expression.text = std::move(*sent);
     } else {
       expression.text = text;
-      expression.sent_as_given = false;
-      expression.other_sent = std::move(sent);
+      expression.other_sent = std::make_shared<const Received>(std::move(sent));
     }
     sent_.push_back(std::move(expression));
   }
@@ -244,7 +243,7 @@ class FileChecker::Watcher final : public ImportObserver {
   std::size_t type_code_line_ = 0;
   std::size_t order_code_line_ = 0;
   std::size_t template_name_line_ = 0;
-  std::vector<std::size_t> parameter_lines_;
+  std::vector<std::uint32_t> parameter_lines_;  // a download file has fewer lines
   std::size_t parameter_count_ = 0;
   const DownloadRecord* record_ = nullptr;  // while the import runs
   std::size_t expression_count_ = 0;

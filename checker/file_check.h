@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,14 +41,14 @@ struct UpdateOffer {
   bool address_opened = false;  // whether "Update" would open it
 };
 
+// Held for every expression line of a file, so kept small: the text once
+// when the host received it as the file gives it, as for most lines.
 struct SentExpression {
-  std::size_t line = 0;
-  std::u16string text;  // as the file gives it
-  // Whether the host receives the text itself; when not, what it receives
-  // stands in other_sent (for most lines it is the text, kept once).
-  bool sent_as_given = true;
-  Received other_sent;
-  Received sent() const { return sent_as_given ? Received(text) : other_sent; }
+  std::uint32_t line = 0;  // from 1
+  std::u16string text;     // as the file gives it
+  // What the host receives, when it is not the text itself.
+  std::shared_ptr<const Received> other_sent;
+  Received sent() const { return other_sent ? *other_sent : Received(text); }
 };
 
 struct FileCheck {
