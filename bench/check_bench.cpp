@@ -1,8 +1,8 @@
 // Figure 6: morvex-check on a folder of generated download files, in files
 // per second, against a loop that only opens each file and reads it to its
 // end through the same platform. The checker's side is everything but the
-// folder search: the whole import of each file on the stand-in, the
-// reading of its journal and the JSON line of each file.
+// folder search: the whole import of each file on the stand-in, its
+// journal entries taken in memory, and the JSON line of each file.
 //
 // Figure 6b: the same folder checked as the program checks it, in four
 // worker processes, in wall time a file, against the same imports run one

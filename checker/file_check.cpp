@@ -112,7 +112,7 @@ class FileChecker::Watcher final : public ImportObserver {
         template_name_line_ = lines_read_;
         break;
       case LineClassifier::Stored::parameter_line:
-        parameter_lines_.push_back(lines_read_);
+        parameter_lines_.push_back(static_cast<std::uint32_t>(lines_read_));
         break;
       default:
         break;
@@ -134,10 +134,10 @@ class FileChecker::Watcher final : public ImportObserver {
     const std::size_t count = record.parameter_lines.size();
     parameter_count_ = count;
     if (count < kMinimumParameterLines) return;
-    expression_texts_.reserve(count - kMinimumParameterLines);
-    for (std::size_t k = 0; k + kMinimumParameterLines < count; ++k) {
+    record_ = &record;
+    expression_count_ = count - kMinimumParameterLines;
+    for (std::size_t k = 0; k < expression_count_; ++k) {
       const std::u16string_view text = record.parameter_lines[k];
-      expression_texts_.emplace_back(text);
       warn_code_page(if_imports_, parameter_lines_[k], text);
       const std::u16string rewritten = rewrite_expression(text);
       if (rewritten != text) {
@@ -149,7 +149,28 @@ class FileChecker::Watcher final : public ImportObserver {
   }
 
   void named(const PartNaming& naming) override { naming_ = naming; }
-  void ended(ImportEnd end) override { end_ = end; }
+  void ended(ImportEnd end) override {
+    end_ = end;
+    record_ = nullptr;  // gone with the import
+  }
+
+  // The host was sent the expression of the edit-th line (from 0); the
+  // file's text is read from the import's record, which stands until the
+  // import ends, and kept once when the host received it unchanged.
+  void edited(std::size_t edit, Received sent) {
+    if (record_ == nullptr || edit >= expression_count_) return;
+    const std::u16string_view text = record_->parameter_lines[edit];
+    if (sent_.empty()) sent_.reserve(expression_count_);
+    SentExpression expression;
+    expression.line = parameter_lines_[edit];
+    if (sent && *sent == text) {
+      expression.text = std::move(*sent);
+    } else {
+      expression.text = text;
+      expression.other_sent = std::make_shared<const Received>(std::move(sent));
+    }
+    sent_.push_back(std::move(expression));
+  }
 
   std::size_t lines_read() const { return lines_read_; }
   std::size_t parameter_count() const { return parameter_count_; }
@@ -159,7 +180,8 @@ class FileChecker::Watcher final : public ImportObserver {
   std::size_t parameter_line(std::size_t k) const {
     return k < parameter_lines_.size() ? parameter_lines_[k] : 0;
   }
-  std::vector<std::u16string>& expression_texts() { return expression_texts_; }
+  // The expressions the host was sent, in the order edited.
+  std::vector<SentExpression>& sent() { return sent_; }
   const std::u16string& version() const { return version_; }
   const std::u16string& update_url() const { return update_url_; }
   const std::optional<PartNaming>& naming() const { return naming_; }
@@ -221,9 +243,11 @@ class FileChecker::Watcher final : public ImportObserver {
   std::size_t type_code_line_ = 0;
   std::size_t order_code_line_ = 0;
   std::size_t template_name_line_ = 0;
-  std::vector<std::size_t> parameter_lines_;
+  std::vector<std::uint32_t> parameter_lines_;  // a download file has fewer lines
   std::size_t parameter_count_ = 0;
-  std::vector<std::u16string> expression_texts_;
+  const DownloadRecord* record_ = nullptr;  // while the import runs
+  std::size_t expression_count_ = 0;
+  std::vector<SentExpression> sent_;
   std::u16string version_;
   std::u16string update_url_;
   bool at_end_marker_ = false;
@@ -240,10 +264,7 @@ FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings setti
   set_host_code_page(settings_.code_page);
 }
 
-FileChecker::~FileChecker() {
-  standin::set_journal_file("");
-  standin::reset();
-}
+FileChecker::~FileChecker() { standin::reset(); }
 
 FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   FileCheck check;
@@ -255,17 +276,22 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   if (real_folder.empty()) real_folder = fs::absolute(native, error).parent_path();
   const fs::path work_part = scratch_.prepare(real_folder);
 
+  const std::u16string scratch = windows_form(platform_, scratch_.work());
+  const std::u16string real = windows_form(platform_, real_folder);
+  Watcher watcher(check, platform_, tail_);
+  HostViewReader journal(
+      to_utf8(scratch), to_utf8(real),
+      [&watcher](std::size_t edit, Received sent) { watcher.edited(edit, std::move(sent)); });
+
   standin::reset();
-  if (const std::optional<std::string> problem =
-          standin::set_journal_file(scratch_.journal().u8string())) {
-    throw std::runtime_error("the host's journal cannot be written: " + *problem);
-  }
+  standin::set_journal_sink(
+      HostViewReader::calls(),
+      [&journal](const nlohmann::ordered_json& entry) { journal.take(entry); });
   if (const std::optional<std::string> problem = standin::open_work_part(work_part.u8string())) {
     throw std::runtime_error("the work assembly cannot be opened: " + *problem);
   }
   standin::set_line_source([]() -> std::optional<std::string> { return std::nullopt; });
 
-  Watcher watcher(check, platform_, tail_);
   std::optional<std::string> template_not_read;
   {
     const QuietStdout quiet;
@@ -274,10 +300,9 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     run_session(host, platform_, watcher);
     template_not_read = host.template_not_read();
   }
-  standin::set_journal_file("");
-  const std::u16string scratch = windows_form(platform_, scratch_.work());
-  const std::u16string real = windows_form(platform_, real_folder);
-  HostView host = read_journal(scratch_.journal(), to_utf8(scratch), to_utf8(real));
+  // What the stand-in holds of this import is of no more use.
+  standin::reset();
+  HostView& host = journal.view();
 
   if (watcher.at_end_marker()) warn_after_end(check, watcher.lines_read());
   if (platform_.trace().update_prompt_shown) {
@@ -337,11 +362,7 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
     return;
   }
   check.outcome = Verdict::imports;
-  std::vector<std::u16string>& texts = watcher.expression_texts();
-  for (std::size_t k = 0; k < host.edits.size() && k < texts.size(); ++k) {
-    check.expressions.push_back(
-        {watcher.parameter_line(k), std::move(texts[k]), std::move(host.edits[k])});
-  }
+  check.expressions = std::move(watcher.sent());
   for (const RefusedEdit& edit :
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
     const std::size_t line = watcher.parameter_line(edit.edit);

@@ -2,8 +2,8 @@
 // import itself, in process, on the stand-in's NX Open calls over a scratch
 // work folder, with the catalogue read in place. The verdict, the names,
 // the expressions, attributes and messages the host received are what the
-// stand-in's journal shows; the line numbers and warnings come from
-// watching the import.
+// stand-in's journal entries show, handed over in memory; the line numbers
+// and warnings come from watching the import.
 #ifndef MORVEX_CHECKER_FILE_CHECK_H
 #define MORVEX_CHECKER_FILE_CHECK_H
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +41,14 @@ struct UpdateOffer {
   bool address_opened = false;  // whether "Update" would open it
 };
 
+// Held for every expression line of a file, so kept small: the text once
+// when the host received it as the file gives it, as for most lines.
 struct SentExpression {
-  std::size_t line = 0;
-  std::u16string text;  // as the file gives it
-  Received sent;        // as the host receives it
+  std::uint32_t line = 0;  // from 1
+  std::u16string text;     // as the file gives it
+  // What the host receives, when it is not the text itself.
+  std::shared_ptr<const Received> other_sent;
+  Received sent() const { return other_sent ? *other_sent : Received(text); }
 };
 
 struct FileCheck {

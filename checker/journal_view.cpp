@@ -1,30 +1,8 @@
 #include "journal_view.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "common/text.h"
 
 namespace morvex::checker {
-namespace {
-
-using Json = nlohmann::json;
-
-class Reader {
- public:
-  Reader(const std::string& scratch, const std::string& real) : scratch_(scratch), real_(real) {}
-
-  Received text(const Json& value) const {
-    if (!value.is_string()) return std::nullopt;
-    return decode_utf8(with_real_folder(value.get<std::string>(), scratch_, real_));
-  }
-
- private:
-  const std::string& scratch_;
-  const std::string& real_;
-};
-
-}  // namespace
 
 std::string with_real_folder(std::string text, const std::string& scratch,
                              const std::string& real) {
@@ -36,51 +14,64 @@ std::string with_real_folder(std::string text, const std::string& scratch,
   return text;
 }
 
-HostView read_journal(const std::filesystem::path& journal, const std::string& scratch,
-                      const std::string& real) {
-  const Reader reader(scratch, real);
-  HostView view;
-  std::ifstream in(journal, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    const Json entry = Json::parse(line, nullptr, false);
-    if (!entry.is_object()) continue;
-    const std::string call = entry.value("call", "");
-    const Json& args = entry["args"];
-    const int result = entry.contains("result") && entry["result"].is_number_integer()
-                           ? entry["result"].get<int>()
-                           : 0;
-    if (call == "uc1601") {
-      view.messages.push_back(reader.text(args["message"]));
-    } else if (call == "UF_MODL_edit_exp") {
-      view.edits.push_back(reader.text(args["expression"]));
-      if (result != 0 && view.edits.back()) {
-        view.refused_edits.push_back(
-            {view.edits.size() - 1, result, decode_utf8(entry.value("error", ""))});
-      }
-    } else if (call == "UF_WAVE_update_session" && result != 0 && entry.contains("errors")) {
-      for (const Json& error : entry["errors"]) {
-        if (error.is_string()) view.update_errors.push_back(decode_utf8(error.get<std::string>()));
-      }
-    } else if (call == "UF_ATTR_assign") {
-      ReceivedAttribute attribute;
-      attribute.title = reader.text(args["title"]);
-      attribute.integer = args.value("type", 0) == 1;
-      if (attribute.integer) {
-        attribute.number = args.value("value", 0);
-      } else {
-        attribute.text = reader.text(args["value"]);
-      }
-      view.attributes.push_back(std::move(attribute));
-    } else if (call == "UF_CLONE_add_assembly" && !view.template_path) {
-      view.template_path = reader.text(args["part_name"]);
-    } else if (call == "UF_PART_rename") {
-      view.new_part_path = reader.text(args["new_name"]);
-    } else if (call == "UF_PART_save" && result == 0) {
-      view.saved = true;
+HostViewReader::HostViewReader(std::string scratch, std::string real, Edited edited)
+    : scratch_(std::move(scratch)), real_(std::move(real)), edited_(std::move(edited)) {}
+
+std::vector<std::string> HostViewReader::calls() {
+  return {"uc1601",         "UF_MODL_edit_exp",      "UF_WAVE_update_session",
+          "UF_ATTR_assign", "UF_CLONE_add_assembly", "UF_PART_rename",
+          "UF_PART_save"};
+}
+
+Received HostViewReader::text(const nlohmann::ordered_json& value) const {
+  if (!value.is_string()) return std::nullopt;
+  return decode_utf8(with_real_folder(value.get<std::string>(), scratch_, real_));
+}
+
+void HostViewReader::take(const nlohmann::ordered_json& entry) {
+  if (!entry.is_object()) return;
+  const std::string call = entry.value("call", "");
+  static const nlohmann::ordered_json kNoArgs = nlohmann::ordered_json::object();
+  const auto found = entry.find("args");
+  const nlohmann::ordered_json& args = found != entry.end() ? *found : kNoArgs;
+  const auto arg = [&](const char* key) -> const nlohmann::ordered_json& {
+    static const nlohmann::ordered_json kNone;
+    const auto at = args.find(key);
+    return at != args.end() ? *at : kNone;
+  };
+  const auto result_at = entry.find("result");
+  const int result =
+      result_at != entry.end() && result_at->is_number_integer() ? result_at->get<int>() : 0;
+  if (call == "uc1601") {
+    view_.messages.push_back(text(arg("message")));
+  } else if (call == "UF_MODL_edit_exp") {
+    Received sent = text(arg("expression"));
+    const std::size_t edit = view_.edits++;
+    if (result != 0 && sent) {
+      view_.refused_edits.push_back({edit, result, decode_utf8(entry.value("error", ""))});
     }
+    if (edited_) edited_(edit, std::move(sent));
+  } else if (call == "UF_WAVE_update_session" && result != 0 && entry.contains("errors")) {
+    for (const auto& error : entry["errors"]) {
+      if (error.is_string()) view_.update_errors.push_back(decode_utf8(error.get<std::string>()));
+    }
+  } else if (call == "UF_ATTR_assign") {
+    ReceivedAttribute attribute;
+    attribute.title = text(arg("title"));
+    attribute.integer = args.value("type", 0) == 1;
+    if (attribute.integer) {
+      attribute.number = args.value("value", 0);
+    } else {
+      attribute.text = text(arg("value"));
+    }
+    view_.attributes.push_back(std::move(attribute));
+  } else if (call == "UF_CLONE_add_assembly" && !view_.template_path) {
+    view_.template_path = text(arg("part_name"));
+  } else if (call == "UF_PART_rename") {
+    view_.new_part_path = text(arg("new_name"));
+  } else if (call == "UF_PART_save" && result == 0) {
+    view_.saved = true;
   }
-  return view;
 }
 
 }  // namespace morvex::checker

@@ -1,9 +1,11 @@
-// What the host received in one import, as the stand-in's journal shows
-// it: each text after its conversion to the code page.
+// What the host received in one import, as the stand-in's journal entries
+// show it, taken in memory as each call ends: each text after its
+// conversion to the code page.
 #ifndef MORVEX_CHECKER_JOURNAL_VIEW_H
 #define MORVEX_CHECKER_JOURNAL_VIEW_H
 
-#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ inline constexpr int kNoSuchExpression = 3;
 
 struct HostView {
   std::vector<Received> messages;
-  std::vector<Received> edits;                // the expressions, in the order edited
+  std::size_t edits = 0;                      // expressions edited
   std::vector<RefusedEdit> refused_edits;     // of non-null expressions
   std::vector<std::u16string> update_errors;  // of a model update that failed
   std::vector<ReceivedAttribute> attributes;
@@ -41,10 +43,28 @@ struct HostView {
   std::optional<Received> new_part_path;  // as the copy was renamed
 };
 
-// Reads the journal; text of the scratch work folder (scratch, UTF-8) in
-// names and messages is shown as the real one's (real).
-HostView read_journal(const std::filesystem::path& journal, const std::string& scratch,
-                      const std::string& real);
+// Builds the view from the journal entries of one import; text of the
+// scratch work folder (scratch, UTF-8) in names and messages is shown as the
+// real one's (real). The expressions edited are not kept: each goes to
+// edited, with its place (from 0) in the order edited.
+class HostViewReader {
+ public:
+  using Edited = std::function<void(std::size_t edit, Received sent)>;
+  HostViewReader(std::string scratch, std::string real, Edited edited);
+
+  // The calls whose entries the view is made of.
+  static std::vector<std::string> calls();
+  void take(const nlohmann::ordered_json& entry);
+  HostView& view() { return view_; }
+
+ private:
+  Received text(const nlohmann::ordered_json& value) const;
+
+  std::string scratch_;
+  std::string real_;
+  Edited edited_;
+  HostView view_;
+};
 
 // text with every scratch replaced by real.
 std::string with_real_folder(std::string text, const std::string& scratch, const std::string& real);

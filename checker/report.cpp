@@ -74,7 +74,7 @@ void write_text_block(std::ostream& out, const FileCheck& check) {
   }
   const char* heading = "expressions";
   for (const SentExpression& expression : check.expressions) {
-    field(out, heading, shown(expression.sent));
+    field(out, heading, shown(expression.sent()));
     heading = "";
   }
   heading = "attributes";
@@ -133,7 +133,7 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
     write_array(out, "expressions", check.expressions, [](const SentExpression& expression) {
       return Json{{"line", expression.line},
                   {"text", to_utf8(expression.text)},
-                  {"sent", json_of(expression.sent)}};
+                  {"sent", json_of(expression.sent())}};
     });
     write_array(out, "attributes", check.attributes, [](const ReceivedAttribute& attribute) {
       return Json{{"title", json_of(attribute.title)},

@@ -13,6 +13,7 @@
 #include "paths.h"
 #include "platform/make_platform.h"
 #include "report.h"
+#include "string_output.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -154,14 +155,14 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
       return std::make_unique<FileChecker>(platform_for(options, err), settings);
     };
     checks.format = [&](const FileCheck& check) {
-      std::ostringstream text;
+      StringOutput text;
       if (options.json) {
         write_json_line(text, check);
       } else {
         write_text_block(text, check);
         text << "\n";
       }
-      return text.str();
+      return text.take();
     };
     checks.done = [&](Verdict verdict, const std::string& text) {
       ++counts[static_cast<std::size_t>(verdict)];

@@ -2,7 +2,7 @@
 // work folder holding the names of the real work folder (empty files,
 // empty folders and links to the same targets, so that taken names count,
 // and with the real folder's permissions) and an empty work assembly; the
-// host's journal; the stand-ins for templates the stand-in cannot read.
+// stand-ins for templates the stand-in cannot read.
 #ifndef MORVEX_CHECKER_SCRATCH_WORK_H
 #define MORVEX_CHECKER_SCRATCH_WORK_H
 
@@ -26,7 +26,6 @@ class ScratchWork {
   std::filesystem::path prepare(const std::filesystem::path& real_folder);
 
   const std::filesystem::path& work() const { return work_; }
-  std::filesystem::path journal() const { return root_ / "journal.jsonl"; }
   // A folder outside the work folder for files the checker makes.
   std::filesystem::path own_files() const { return root_ / "own"; }
 

@@ -8,24 +8,26 @@ namespace morvex::standin {
 
 HostCall::HostCall(const char* name) : session_(Session::instance()), name_(name) {
   injected_ = session_.faults().next_call_fails(name_);
+  recorded_ = session_.journal().records(name_);
 }
 
 HostCall::~HostCall() {
   try {
-    if (!session_.journal().is_open()) return;
+    if (!recorded_) return;
     nlohmann::ordered_json entry;
     entry["call"] = name_;
-    entry["args"] = args_;
-    if (!result_.is_null()) entry["result"] = result_;
-    for (const auto& [key, value] : outputs_.items()) entry[key] = value;
+    entry["args"] = std::move(args_);
+    if (!result_.is_null()) entry["result"] = std::move(result_);
+    for (auto& [key, value] : outputs_.items()) entry[key] = std::move(value);
     if (injected_) entry["injected"] = true;
-    session_.journal().write(entry);
+    session_.journal().write(name_, entry);
   } catch (...) {
     // The journal is for people; a line that cannot be written is lost.
   }
 }
 
 void HostCall::text_arg(const char* key, const char* host_text) {
+  if (!recorded_) return;
   if (host_text == nullptr) {
     args_[key] = nullptr;
   } else {

@@ -1,6 +1,7 @@
 // What every host call does around its own work: count it against the
 // fault rules, refuse it outside a session, keep exceptions from reaching
-// the plug-in, and write its journal line.
+// the plug-in, and write its journal entry (its arguments and outputs are
+// kept only when the entry goes somewhere).
 #ifndef MORVEX_STANDIN_HOST_CALL_H
 #define MORVEX_STANDIN_HOST_CALL_H
 
@@ -26,26 +27,31 @@ class HostCall {
 
   template <class T>
   void arg(const char* key, const T& value) {
-    args_[key] = value;
+    if (recorded_) args_[key] = value;
   }
   // A text from the plug-in, in the code page; null stays null.
   void text_arg(const char* key, const char* host_text);
   template <class T>
   void out(const char* key, const T& value) {
-    outputs_[key] = value;
+    if (recorded_) outputs_[key] = value;
   }
   template <class T>
   void result(const T& value) {
-    result_ = value;
+    if (recorded_) result_ = value;
   }
   // A window handle: only whether there is one is written.
-  void result(void* window) { result_ = window != nullptr ? "window" : "none"; }
-  void error(const std::string& why) { outputs_["error"] = why; }
+  void result(void* window) {
+    if (recorded_) result_ = window != nullptr ? "window" : "none";
+  }
+  void error(const std::string& why) {
+    if (recorded_) outputs_["error"] = why;
+  }
 
  private:
   Session& session_;
   std::string name_;
   bool injected_ = false;
+  bool recorded_ = false;
   nlohmann::ordered_json args_ = nlohmann::ordered_json::object();
   nlohmann::ordered_json result_;
   nlohmann::ordered_json outputs_ = nlohmann::ordered_json::object();

@@ -45,6 +45,10 @@ std::optional<std::string> set_journal_file(const std::string& path) {
   return Session::instance().journal().open(path);
 }
 
+void set_journal_sink(std::vector<std::string> calls, JournalSink sink) {
+  Session::instance().journal().set_sink(std::move(calls), std::move(sink));
+}
+
 std::optional<std::string> add_fail_rule(const std::string& rule) {
   return Session::instance().faults().add(rule);
 }

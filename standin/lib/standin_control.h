@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@
 
 namespace morvex::standin {
 
-// Forgets everything: parts, counters, fail rules, the journal, a clone
+// Forgets everything: parts, counters, fail rules, the journal and its
+// sink, a clone
 // operation, the answer source; reads MORVEX_CODEPAGE again. Host memory
 // still held by nobody is released.
 MORVEX_STANDIN_API void reset();
@@ -39,6 +41,13 @@ MORVEX_STANDIN_API std::optional<std::string> save_work_part();
 // line; an empty path stops the journal. Answers why it cannot be opened
 // (the system's reason), or nothing.
 MORVEX_STANDIN_API std::optional<std::string> set_journal_file(const std::string& path);
+
+// Every call of one of these names from now on is handed to the sink as the
+// object its journal line holds, in memory, as it ends; the other calls
+// keep nothing for it. An empty sink stops it. The file journal, when open,
+// still gets every call.
+using JournalSink = std::function<void(const nlohmann::ordered_json& entry)>;
+MORVEX_STANDIN_API void set_journal_sink(std::vector<std::string> calls, JournalSink sink);
 
 // "NAME" fails every call of that name, "NAME#K" only its K-th call
 // (counted from 1 since the last reset). Answers why a rule cannot be

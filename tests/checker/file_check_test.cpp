@@ -52,7 +52,7 @@ TEST_F(FileCheckTest, APlainFileImportsAndSaysWhatItMakes) {
   EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
   ASSERT_EQ(check.expressions.size(), 2u);
   EXPECT_EQ(check.expressions[1].line, 10u);
-  EXPECT_EQ(check.expressions[1].sent, u"L=150");
+  EXPECT_EQ(check.expressions[1].sent(), u"L=150");
   ASSERT_EQ(check.attributes.size(), 12u);
   EXPECT_EQ(check.attributes[1].title, u"Zu_ParaList_1");
   EXPECT_EQ(check.attributes[1].text, u"%Type=EJP;D=6;L=150;AddinType=0%");
@@ -187,7 +187,7 @@ TEST_F(FileCheckTest, WhatTheHostReceives) {
       "\xEF\xBB\xBF");
   ASSERT_EQ(check.expressions.size(), 2u);
   EXPECT_EQ(check.expressions[0].text, u"do=\u4E2D");
-  EXPECT_EQ(check.expressions[0].sent, u"ddo=?");
+  EXPECT_EQ(check.expressions[0].sent(), u"ddo=?");
   EXPECT_EQ(check.attributes[4].title, u"Zu_PartName");
   EXPECT_EQ(check.attributes[4].text, u"Pin \u00E9");
   EXPECT_EQ(check.messages, std::vector<Received>{}) << "ddo=? is refused, the update succeeds";
@@ -206,7 +206,7 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
   // attributes, the save; and the catalogue as it was.
   EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
   ASSERT_EQ(check.expressions.size(), 2u);
-  EXPECT_EQ(check.expressions[0].sent, u"D=6");
+  EXPECT_EQ(check.expressions[0].sent(), u"D=6");
   EXPECT_EQ(check.attributes.size(), 12u);
   EXPECT_TRUE(check.messages.empty());
   std::ifstream kept(scratch.catalogue() / "PIN.prt");

@@ -122,5 +122,31 @@ TEST_F(Session, TheJournalHasOneJsonObjectForEachCall) {
   EXPECT_EQ(lines[5]["call"], "UF_terminate");
 }
 
+TEST_F(Session, TheJournalSinkGetsTheEntriesOfTheCallsItNamesAsTheFileHasThem) {
+  const fs::path journal = root / "journal.jsonl";
+  ASSERT_EQ(set_journal_file(journal.string()), std::nullopt);
+  std::vector<nlohmann::ordered_json> handed;
+  set_journal_sink({"UF_MODL_edit_exp", "uc1601"},
+                   [&](const nlohmann::ordered_json& entry) { handed.push_back(entry); });
+  write("top.prt", part_with_expressions(R"({"name": "D", "formula": "6"})"));
+  open("top.prt");
+  UF_MODL_edit_exp("D=7");
+  uc1601("caf\xe9", 1);
+  set_journal_file("");
+  UF_MODL_edit_exp("E=1");  // the sink alone
+  set_journal_sink({"UF_MODL_edit_exp"}, nullptr);
+  UF_MODL_edit_exp("D=8");  // nowhere
+
+  std::ifstream in(journal);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 5u);  // open, free_string_array, free, edit, message
+  ASSERT_EQ(handed.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(handed[0].dump()), lines[3]);
+  EXPECT_EQ(nlohmann::json::parse(handed[1].dump()), lines[4]);
+  EXPECT_EQ(handed[2]["args"]["expression"], "E=1");
+  EXPECT_NE(handed[2]["result"], 0);
+}
+
 }  // namespace
 }  // namespace morvex::standin::testing
