@@ -81,7 +81,8 @@ struct Worker {
 
 bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks) {
   if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t slices = std::min<std::size_t>(jobs, files.size() / kFilesPerWorker);
+  [[maybe_unused]] const std::size_t slices =
+      std::min<std::size_t>(jobs, files.size() / kFilesPerWorker);
 #ifndef _WIN32
   if (slices > 1) {
     std::fflush(nullptr);

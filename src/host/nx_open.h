@@ -149,4 +149,43 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
 }
 #endif
 
+/* Every call declared above, once: the plug-in's table of calls, the
+   stand-in's fault names, the sweep's wrappers and the Windows stand-in's
+   forwarding libraries are all made from this list. A new call is declared
+   above and named here. */
+#define MORVEX_NX_OPEN_CALLS(CALL)    \
+  CALL(UF_initialize)                 \
+  CALL(UF_terminate)                  \
+  CALL(UF_free)                       \
+  CALL(UF_free_string_array)          \
+  CALL(uc1601)                        \
+  CALL(UF_ASSEM_ask_work_part)        \
+  CALL(UF_ASSEM_ask_root_part_occ)    \
+  CALL(UF_ASSEM_ask_component_data)   \
+  CALL(UF_ASSEM_add_part_to_assembly) \
+  CALL(UF_PART_ask_part_name)         \
+  CALL(UF_PART_ask_part_tag)          \
+  CALL(UF_PART_open)                  \
+  CALL(UF_PART_rename)                \
+  CALL(UF_PART_save)                  \
+  CALL(UF_PART_close)                 \
+  CALL(UF_PART_set_display_part)      \
+  CALL(UF_CLONE_initialise)           \
+  CALL(UF_CLONE_add_assembly)         \
+  CALL(UF_CLONE_set_def_action)       \
+  CALL(UF_CLONE_set_def_naming)       \
+  CALL(UF_CLONE_init_naming_failures) \
+  CALL(UF_CLONE_set_name_rule)        \
+  CALL(UF_CLONE_set_def_directory)    \
+  CALL(UF_CLONE_perform_clone)        \
+  CALL(UF_CLONE_terminate)            \
+  CALL(UF_MODL_edit_exp)              \
+  CALL(UF_WAVE_update_session)        \
+  CALL(UF_MODL_update_all_features)   \
+  CALL(UF_MODL_update)                \
+  CALL(UF_DISP_refresh)               \
+  CALL(UF_ATTR_assign)                \
+  CALL(UF_UI_point_construct)         \
+  CALL(UF_UI_get_default_parent)
+
 #endif
