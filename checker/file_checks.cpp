@@ -1,11 +1,13 @@
 #include "file_checks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 #ifndef _WIN32
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -25,15 +27,20 @@ void check_here(const std::vector<FoundFile>& files, std::size_t from, std::size
 
 #ifndef _WIN32
 
-// A worker's results in its file: for each, the verdict's digit, the
-// text's length and a line feed, then the text.
+// Files are handed out in chunks of this many, each to the next worker that
+// is free, so that a worker on a busy core holds the others up by one chunk
+// at most.
+constexpr std::size_t kFilesPerChunk = 32;
+
+// A worker's results in its file: for each chunk its number and a line
+// feed, then for each file the verdict's digit, the text's length and a
+// line feed, then the text.
 void write_result(std::FILE* to, Verdict verdict, const std::string& text) {
   std::fprintf(to, "%d%zu\n", static_cast<int>(verdict), text.size());
   std::fwrite(text.data(), 1, text.size(), to);
 }
 
 bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
-  std::rewind(from);
   std::string text;
   for (std::size_t k = 0; k < expected; ++k) {
     int verdict = std::fgetc(from);
@@ -49,30 +56,130 @@ bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expecte
   return true;
 }
 
+// Where each chunk's results begin in the worker files, read back from the
+// chunk numbers the workers wrote.
+struct ChunkPlace {
+  std::FILE* results = nullptr;
+  long offset = -1;
+};
+
+bool find_chunks(std::FILE* results, std::size_t files, std::vector<ChunkPlace>& places) {
+  std::rewind(results);
+  std::size_t chunk = 0;
+  while (std::fscanf(results, "#%zu\n", &chunk) == 1) {
+    if (chunk >= places.size() || places[chunk].results != nullptr) return false;
+    places[chunk] = {results, std::ftell(results)};
+    const std::size_t count = std::min(kFilesPerChunk, files - chunk * kFilesPerChunk);
+    for (std::size_t k = 0; k < count; ++k) {
+      int verdict = std::fgetc(results);
+      std::size_t size = 0;
+      if (verdict < '0' || verdict > '3' || std::fscanf(results, "%zu", &size) != 1 ||
+          std::fgetc(results) != '\n' ||
+          std::fseek(results, static_cast<long>(size), SEEK_CUR) != 0) {
+        return false;
+      }
+    }
+  }
+  return std::feof(results) != 0 || std::fgetc(results) == EOF;
+}
+
 struct Worker {
   pid_t pid = -1;
   std::FILE* results = nullptr;
-  std::size_t from = 0;
-  std::size_t to = 0;
 };
 
-[[noreturn]] void work(const std::vector<FoundFile>& files, const Worker& worker,
-                       const FileChecks& checks) {
+// The next chunk to hand out, shared by the workers.
+class ChunkCounter {
+ public:
+  ChunkCounter()
+      : next_(static_cast<std::atomic<std::size_t>*>(mmap(nullptr, sizeof(std::atomic<std::size_t>),
+                                                          PROT_READ | PROT_WRITE,
+                                                          MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+    if (next_ == MAP_FAILED) {
+      next_ = nullptr;
+    } else {
+      new (next_) std::atomic<std::size_t>(0);
+    }
+  }
+  ~ChunkCounter() {
+    if (next_ != nullptr) munmap(next_, sizeof(std::atomic<std::size_t>));
+  }
+  ChunkCounter(const ChunkCounter&) = delete;
+  ChunkCounter& operator=(const ChunkCounter&) = delete;
+  bool ok() const { return next_ != nullptr; }
+  std::size_t take() { return next_->fetch_add(1); }
+
+ private:
+  std::atomic<std::size_t>* next_;
+};
+
+[[noreturn]] void work(const std::vector<FoundFile>& files, std::FILE* results,
+                       ChunkCounter& counter, const FileChecks& checks) {
   int status = 0;
   try {
-    check_here(files, worker.from, worker.to, checks,
-               [&](Verdict verdict, const std::string& text) {
-                 write_result(worker.results, verdict, text);
-               });
+    const std::unique_ptr<FileChecker> checker = checks.make_checker();
+    const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
+    for (std::size_t chunk = counter.take(); chunk < chunks; chunk = counter.take()) {
+      std::fprintf(results, "#%zu\n", chunk);
+      const std::size_t to = std::min(files.size(), (chunk + 1) * kFilesPerChunk);
+      for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
+        const FileCheck check = checker->check(files[i].native, files[i].shown);
+        write_result(results, check.verdict, checks.format(check));
+      }
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "morvex-check: %s\n", error.what());
     status = 1;
   } catch (...) {
     status = 1;
   }
-  if (std::fflush(worker.results) != 0) status = 1;
+  if (std::fflush(results) != 0) status = 1;
   std::fflush(stderr);
   _exit(status);
+}
+
+bool check_in_workers(const std::vector<FoundFile>& files, std::size_t workers_wanted,
+                      const FileChecks& checks) {
+  ChunkCounter counter;
+  if (!counter.ok()) return false;
+  std::fflush(nullptr);
+  std::vector<Worker> workers(workers_wanted);
+  bool ok = true;
+  for (Worker& worker : workers) {
+    worker.results = std::tmpfile();
+    if (worker.results == nullptr) {
+      ok = false;
+      break;
+    }
+    worker.pid = fork();
+    if (worker.pid == 0) work(files, worker.results, counter, checks);
+    if (worker.pid < 0) {
+      ok = false;
+      break;
+    }
+  }
+  for (Worker& worker : workers) {
+    if (worker.pid <= 0) continue;
+    int status = 0;
+    ok = waitpid(worker.pid, &status, 0) == worker.pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0 && ok;
+  }
+  const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
+  std::vector<ChunkPlace> places(chunks);
+  for (const Worker& worker : workers) {
+    if (ok && worker.results != nullptr) ok = find_chunks(worker.results, files.size(), places);
+  }
+  for (std::size_t chunk = 0; ok && chunk < chunks; ++chunk) {
+    const ChunkPlace& place = places[chunk];
+    const std::size_t count = std::min(kFilesPerChunk, files.size() - chunk * kFilesPerChunk);
+    ok = place.results != nullptr && std::fseek(place.results, place.offset, SEEK_SET) == 0 &&
+         read_results(place.results, checks, count);
+    if (ok) checks.progress(chunk * kFilesPerChunk + count);
+  }
+  for (const Worker& worker : workers) {
+    if (worker.results != nullptr) std::fclose(worker.results);
+  }
+  return ok;
 }
 
 #endif
@@ -81,41 +188,9 @@ struct Worker {
 
 bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks) {
   if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-  [[maybe_unused]] const std::size_t slices =
-      std::min<std::size_t>(jobs, files.size() / kFilesPerWorker);
 #ifndef _WIN32
-  if (slices > 1) {
-    std::fflush(nullptr);
-    std::vector<Worker> workers(slices);
-    bool ok = true;
-    for (std::size_t w = 0; w < slices; ++w) {
-      Worker& worker = workers[w];
-      worker.from = files.size() * w / slices;
-      worker.to = files.size() * (w + 1) / slices;
-      worker.results = std::tmpfile();
-      if (worker.results == nullptr) {
-        ok = false;
-        break;
-      }
-      worker.pid = fork();
-      if (worker.pid == 0) work(files, worker, checks);
-      if (worker.pid < 0) {
-        ok = false;
-        break;
-      }
-    }
-    for (Worker& worker : workers) {
-      if (worker.pid > 0) {
-        int status = 0;
-        const bool exited = waitpid(worker.pid, &status, 0) == worker.pid && WIFEXITED(status) &&
-                            WEXITSTATUS(status) == 0;
-        ok = ok && exited && read_results(worker.results, checks, worker.to - worker.from);
-        if (ok) checks.progress(worker.to);
-      }
-      if (worker.results != nullptr) std::fclose(worker.results);
-    }
-    return ok;
-  }
+  const std::size_t workers = std::min<std::size_t>(jobs, files.size() / kFilesPerWorker);
+  if (workers > 1) return check_in_workers(files, workers, checks);
 #endif
   std::size_t checked = 0;
   check_here(files, 0, files.size(), checks, [&](Verdict verdict, const std::string& text) {

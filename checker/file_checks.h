@@ -1,6 +1,7 @@
 // The files checked one after another in this process, or, where processes
-// can be forked (not on Windows), in slices by worker processes, one a
-// core: each import runs on the stand-in, whose state is the process's own.
+// can be forked (not on Windows), by worker processes, one a core, each
+// taking the next chunk of files when it is free: each import runs on the
+// stand-in, whose state is the process's own.
 // Either way the results are handed on in the order of the files.
 #ifndef MORVEX_CHECKER_FILE_CHECKS_H
 #define MORVEX_CHECKER_FILE_CHECKS_H
@@ -24,7 +25,7 @@ struct FileChecks {
   std::function<std::string(const FileCheck&)> format;         // what the report says of it
   // Each file's verdict and formatted text, in order.
   std::function<void(Verdict, const std::string&)> done;
-  // After each file, or each worker's slice.
+  // After each file, or each chunk of files a worker checked.
   std::function<void(std::size_t checked)> progress;
 };
 

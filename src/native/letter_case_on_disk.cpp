@@ -109,16 +109,30 @@ std::vector<std::string> entries_matching(const std::string& folder, std::string
 }  // namespace
 
 std::optional<std::string> path_on_disk(std::string_view native_path) {
+  // A name that stands as spelled is the one Windows takes too: most look-ups
+  // are of such names, or of a new name in a folder that stands as spelled,
+  // and need no walk from the root.
+  const std::string whole(native_path);
+  if (entry_exists(whole)) return whole;
   std::string resolved;
+  std::size_t start = 0;
+  // Set when the walk starts at the last part, which is known not to stand.
+  bool last_part_missing = false;
+  const std::size_t last_slash = native_path.rfind('/');
+  if (last_slash != std::string_view::npos && last_slash > 0 &&
+      entry_exists(whole.substr(0, last_slash))) {
+    start = last_slash + 1;
+    resolved = whole.substr(0, start);
+    last_part_missing = true;
+  }
   resolved.reserve(native_path.size());
   // Once a part matches nothing, nothing below it can exist either.
   bool beyond_the_disk = false;
-  std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(native_path.find('/', start), native_path.size());
     const std::string_view part = native_path.substr(start, end - start);
     if (beyond_the_disk || part.empty() || part == "." || part == ".." ||
-        entry_exists(resolved + std::string(part))) {
+        (!last_part_missing && entry_exists(resolved + std::string(part)))) {
       resolved += part;
     } else {
       const std::vector<std::string> matches = entries_matching(resolved, part);

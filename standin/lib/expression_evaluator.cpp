@@ -2,6 +2,7 @@
 
 #include <muParser.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -24,6 +25,26 @@ bool has_assignment(const std::string& formula) {
     if (before != '<' && before != '>' && before != '!') return true;
   }
   return false;
+}
+
+// A formula that is only a decimal number ("150", "6.5"): its value is the
+// number, as muParser reads it, and needs no parser.
+std::optional<double> plain_number(const std::string& formula) {
+  const char* const first = formula.data();
+  const char* const last = first + formula.size();
+  const char* digit = first;
+  while (digit != last && *digit >= '0' && *digit <= '9') ++digit;
+  if (digit == first) return std::nullopt;
+  if (digit != last && *digit == '.') {
+    const char* const point = digit++;
+    while (digit != last && *digit >= '0' && *digit <= '9') ++digit;
+    if (digit == point + 1) return std::nullopt;
+  }
+  if (digit != last) return std::nullopt;
+  double value = 0;
+  const auto [end, failure] = std::from_chars(first, last, value);
+  if (failure != std::errc() || end != last) return std::nullopt;
+  return value;
 }
 
 std::vector<std::string> used_names(mu::Parser& parser) {
@@ -62,6 +83,53 @@ std::optional<std::string> FormulaParser::error(const std::string& formula,
   return found->second.error;
 }
 
+FormulaParser& FormulaParser::shared() {
+  thread_local FormulaParser parser;
+  return parser;
+}
+
+double FormulaParser::value_of(const std::string& formula, const std::vector<double>& values) {
+  if (values.empty()) {
+    if (const std::optional<double> number = plain_number(formula)) return *number;
+  }
+  // Enough for the formulas of the templates at hand; past them, the one
+  // parser parses each formula again.
+  constexpr std::size_t kParsersKept = 64;
+  auto found = compiled_.find(formula);
+  if (found == compiled_.end() && compiled_.size() < kParsersKept) {
+    std::vector<std::string> uses;
+    error(formula, &uses);
+    Compiled compiled{std::make_unique<mu::Parser>(), std::vector<double>(uses.size(), 0.0)};
+    compiled.parser->SetExpr(formula);
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+      compiled.parser->DefineVar(uses[i], &compiled.slots[i]);
+    }
+    found = compiled_.emplace(formula, std::move(compiled)).first;
+  }
+  if (found != compiled_.end() && found->second.slots.size() == values.size()) {
+    Compiled& compiled = found->second;
+    std::copy(values.begin(), values.end(), compiled.slots.begin());
+    return compiled.parser->Eval();
+  }
+  std::vector<std::string> uses;
+  error(formula, &uses);
+  std::vector<double> slots(values);
+  mu::Parser& parser = *parser_;
+  parser.ClearVar();
+  parser.SetExpr(formula);
+  for (std::size_t i = 0; i < uses.size() && i < slots.size(); ++i) {
+    parser.DefineVar(uses[i], &slots[i]);
+  }
+  try {
+    const double value = parser.Eval();
+    parser.ClearVar();
+    return value;
+  } catch (...) {
+    parser.ClearVar();
+    throw;
+  }
+}
+
 FormulaParser::Judged FormulaParser::judge(const std::string& formula) {
   Judged judged;
   if (formula.find_first_not_of(" \t") == std::string::npos) {
@@ -96,13 +164,11 @@ FormulaParser::Judged FormulaParser::judge(const std::string& formula) {
 }
 
 std::optional<std::string> formula_error(const std::string& formula) {
-  FormulaParser parser;
-  return parser.error(formula);
+  return FormulaParser::shared().error(formula);
 }
 
 Evaluation evaluate(const std::vector<Expression>& expressions) {
-  FormulaParser parser;
-  return evaluate(expressions, parser);
+  return evaluate(expressions, FormulaParser::shared());
 }
 
 Evaluation evaluate(const std::vector<Expression>& expressions, FormulaParser& formulas) {
@@ -147,19 +213,16 @@ Evaluation evaluate(const std::vector<Expression>& expressions, FormulaParser& f
         return fail(i, "depends on " + name + ", which failed");
       }
     }
-    mu::Parser& parser = formulas.parser();
     try {
-      parser.ClearVar();
-      parser.SetExpr(expression.formula);
-      for (const std::string& name : uses) parser.DefineVar(name, &storage[index.at(name)]);
-      const double value = parser.Eval();
-      parser.ClearVar();
+      std::vector<double> values;
+      values.reserve(uses.size());
+      for (const std::string& name : uses) values.push_back(storage[index.at(name)]);
+      const double value = formulas.value_of(expression.formula, values);
       state[i] = State::done;
       if (!std::isfinite(value)) return fail(i, "not a finite number");
       storage[i] = value;
       evaluation.values[i] = value;
     } catch (const mu::Parser::exception_type& error) {
-      parser.ClearVar();
       state[i] = State::done;
       fail(i, error.GetMsg());
     }

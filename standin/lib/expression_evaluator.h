@@ -30,7 +30,15 @@ class FormulaParser {
   // answers for the formulas met last are kept.
   std::optional<std::string> error(const std::string& formula,
                                    std::vector<std::string>* uses = nullptr);
-  mu::Parser& parser() { return *parser_; }
+
+  // The value of a formula without error when the names it uses (error's
+  // uses, in that order) have the values given. Throws muParser's exception
+  // as its evaluation does.
+  double value_of(const std::string& formula, const std::vector<double>& values);
+
+  // The one parser of this thread, which the stand-in's calls share, so that
+  // the formulas of one import after another are parsed once.
+  static FormulaParser& shared();
 
  private:
   struct Judged {
@@ -39,8 +47,15 @@ class FormulaParser {
   };
   Judged judge(const std::string& formula);
 
+  // A formula parsed once, its names bound to slots of its own.
+  struct Compiled {
+    std::unique_ptr<mu::Parser> parser;
+    std::vector<double> slots;
+  };
+
   std::unique_ptr<mu::Parser> parser_;
   std::unordered_map<std::string, Judged> judged_;
+  std::unordered_map<std::string, Compiled> compiled_;
 };
 
 // Whether a formula parses as one value; the names it uses need not exist.

@@ -41,8 +41,7 @@ Evaluation update_part(Part& part) {
 
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
                                            const std::string& edit) {
-  FormulaParser formulas;
-  return edit_expression(expressions, edit, formulas);
+  return edit_expression(expressions, edit, FormulaParser::shared());
 }
 
 std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
@@ -56,8 +55,7 @@ std::optional<EditRefusal> edit_expression(std::vector<Expression>& expressions,
 }
 
 std::optional<EditRefusal> edit_expression(Part& part, const std::string& edit) {
-  FormulaParser formulas;
-  return apply_edit(edit, formulas, [&part](const std::string& name) -> Expression* {
+  return apply_edit(edit, FormulaParser::shared(), [&part](const std::string& name) -> Expression* {
     const auto found = part.expression_positions.find(name);
     return found == part.expression_positions.end() ? nullptr
                                                     : &part.content.expressions[found->second];

@@ -121,7 +121,7 @@ TEST_F(RunCheckerTest, ProgressOnlyForManyFilesAtATerminal) {
 TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
   std::vector<std::string> lines = plain_download_lines();
   std::vector<std::string> arguments{"--json", "--at", "2026-01-02 03:04:05"};
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 150; ++i) {
     lines[6] = "EJP-" + std::to_string(i);
     const std::string text = i % 3 == 0 ? "QuorinVozi_Start\nEJP\n"
                              : i % 3 == 1
@@ -144,7 +144,7 @@ TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
   for (std::string line; std::getline(out, line); ++count) {
     EXPECT_EQ(nlohmann::json::parse(line)["file"], arguments[3 + count]);
   }
-  EXPECT_EQ(count, 70u);
+  EXPECT_EQ(count, 150u);
 }
 
 TEST(ImportRules, Moments) {
