@@ -69,6 +69,30 @@ TEST_F(Expressions, TheUpdateEvaluatesInDependencyOrderAndStoresTheValues) {
   EXPECT_DOUBLE_EQ(expressions["L"]["value"].get<double>(), 60.0);
 }
 
+// The stand-in keeps what it parsed from one update to the next: every
+// update must still see the values of the update at hand.
+TEST_F(Expressions, UpdateAfterUpdateEvaluatesEachFormulaWithTheValuesOfItsOwnPart) {
+  struct Case {
+    const char* d;
+    double value_of_d;
+    double value_of_hd;
+  };
+  const Case cases[] = {
+      {"8", 8, 12},   {"007", 7, 11}, {"6.5", 6.5, 10.5}, {"0.1", 0.1, 4.1}, {"1e3", 1000, 1004},
+      {"2*3", 6, 10}, {"8", 8, 12},   {"-2", -2, 2},      {"9.", 9, 13},     {"L / 10", 15, 19},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      fresh_pin();
+      ASSERT_EQ(UF_MODL_edit_exp(("D=" + std::string(c.d)).c_str()), 0) << c.d;
+      EXPECT_EQ(UF_WAVE_update_session(), 0) << c.d;
+      std::map<std::string, nlohmann::json> expressions = saved();
+      EXPECT_DOUBLE_EQ(expressions["D"]["value"].get<double>(), c.value_of_d) << c.d;
+      EXPECT_DOUBLE_EQ(expressions["HD"]["value"].get<double>(), c.value_of_hd) << c.d;
+    }
+  }
+}
+
 TEST_F(Expressions, TheUpdateFailsOnUnknownReferencesCyclesAndValuesThatAreNoNumbers) {
   struct Case {
     std::vector<const char*> edits;
