@@ -160,7 +160,6 @@ class FileChecker::Watcher final : public ImportObserver {
   void edited(std::size_t edit, Received sent) {
     if (record_ == nullptr || edit >= expression_count_) return;
     const std::u16string_view text = record_->parameter_lines[edit];
-    if (sent_.empty()) sent_.reserve(expression_count_);
     SentExpression expression;
     expression.line = parameter_lines_[edit];
     if (sent && *sent == text) {
@@ -181,7 +180,7 @@ class FileChecker::Watcher final : public ImportObserver {
     return k < parameter_lines_.size() ? parameter_lines_[k] : 0;
   }
   // The expressions the host was sent, in the order edited.
-  std::vector<SentExpression>& sent() { return sent_; }
+  SentExpressions& sent() { return sent_; }
   const std::u16string& version() const { return version_; }
   const std::u16string& update_url() const { return update_url_; }
   const std::optional<PartNaming>& naming() const { return naming_; }
@@ -247,7 +246,7 @@ class FileChecker::Watcher final : public ImportObserver {
   std::size_t parameter_count_ = 0;
   const DownloadRecord* record_ = nullptr;  // while the import runs
   std::size_t expression_count_ = 0;
-  std::vector<SentExpression> sent_;
+  SentExpressions sent_;
   std::u16string version_;
   std::u16string update_url_;
   bool at_end_marker_ = false;

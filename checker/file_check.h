@@ -21,6 +21,7 @@
 #include "host/nx_open_calls.h"
 #include "journal_view.h"
 #include "scratch_work.h"
+#include "sent_expressions.h"
 #include "tail_layout.h"
 
 namespace morvex::checker {
@@ -39,16 +40,6 @@ struct UpdateOffer {
   std::u16string version;
   std::u16string address;
   bool address_opened = false;  // whether "Update" would open it
-};
-
-// Held for every expression line of a file, so kept small: the text once
-// when the host received it as the file gives it, as for most lines.
-struct SentExpression {
-  std::uint32_t line = 0;  // from 1
-  std::u16string text;     // as the file gives it
-  // What the host receives, when it is not the text itself.
-  std::shared_ptr<const Received> other_sent;
-  Received sent() const { return other_sent ? *other_sent : Received(text); }
 };
 
 struct FileCheck {
@@ -72,7 +63,7 @@ struct FileCheck {
   std::u16string new_part_path;
   std::u16string instance_name;
 
-  std::vector<SentExpression> expressions;
+  SentExpressions expressions;
   std::vector<ReceivedAttribute> attributes;
   std::vector<Received> messages;  // what the host would show
   std::vector<std::u16string> folders_created;

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace morvex::checker {
+#include "sent_expressions.h"
 
-// A text as the host receives it; nothing when the conversion failed and
-// the host was handed a null pointer.
-using Received = std::optional<std::u16string>;
+namespace morvex::checker {
 
 struct ReceivedAttribute {
   Received title;
