@@ -14,37 +14,40 @@ namespace morvex::checker {
 namespace {
 
 void check_here(const std::vector<FoundFile>& files, std::size_t from, std::size_t to,
-                const FileChecks& checks,
-                const std::function<void(Verdict, const std::string&)>& done) {
+                const FileChecks& checks, const std::function<void(const CheckedFile&)>& done) {
   const std::unique_ptr<FileChecker> checker = checks.make_checker();
   for (std::size_t i = from; i < to; ++i) {
     const FileCheck check = checker->check(files[i].native, files[i].shown);
-    done(check.verdict, checks.format(check));
+    done(checks.format(check));
   }
 }
 
 #ifndef _WIN32
 
-// A worker's results in its file: for each, the verdict's digit, the
-// text's length and a line feed, then the text.
-void write_result(std::FILE* to, Verdict verdict, const std::string& text) {
-  std::fprintf(to, "%d%zu\n", static_cast<int>(verdict), text.size());
-  std::fwrite(text.data(), 1, text.size(), to);
+// A worker's results in its file: for each, the lengths of the facts and
+// of the report and a line feed, then the two.
+void write_result(std::FILE* to, const CheckedFile& checked) {
+  std::fprintf(to, "%zu %zu\n", checked.facts.size(), checked.report.size());
+  std::fwrite(checked.facts.data(), 1, checked.facts.size(), to);
+  std::fwrite(checked.report.data(), 1, checked.report.size(), to);
+}
+
+bool read_part(std::FILE* from, std::string& text, std::size_t size) {
+  text.resize(size);
+  return size == 0 || std::fread(text.data(), 1, size, from) == size;
 }
 
 bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
   std::rewind(from);
-  std::string text;
+  CheckedFile checked;
   for (std::size_t k = 0; k < expected; ++k) {
-    int verdict = std::fgetc(from);
-    std::size_t size = 0;
-    if (verdict < '0' || verdict > '3' || std::fscanf(from, "%zu", &size) != 1 ||
-        std::fgetc(from) != '\n') {
+    std::size_t facts = 0;
+    std::size_t report = 0;
+    if (std::fscanf(from, "%zu %zu", &facts, &report) != 2 || std::fgetc(from) != '\n' ||
+        !read_part(from, checked.facts, facts) || !read_part(from, checked.report, report)) {
       return false;
     }
-    text.resize(size);
-    if (size > 0 && std::fread(text.data(), 1, size, from) != size) return false;
-    checks.done(static_cast<Verdict>(verdict - '0'), text);
+    checks.done(checked);
   }
   return true;
 }
@@ -61,9 +64,7 @@ struct Worker {
   int status = 0;
   try {
     check_here(files, worker.from, worker.to, checks,
-               [&](Verdict verdict, const std::string& text) {
-                 write_result(worker.results, verdict, text);
-               });
+               [&](const CheckedFile& checked) { write_result(worker.results, checked); });
   } catch (const std::exception& error) {
     std::fprintf(stderr, "morvex-check: %s\n", error.what());
     status = 1;
@@ -118,8 +119,8 @@ bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileC
   }
 #endif
   std::size_t checked = 0;
-  check_here(files, 0, files.size(), checks, [&](Verdict verdict, const std::string& text) {
-    checks.done(verdict, text);
+  check_here(files, 0, files.size(), checks, [&](const CheckedFile& file) {
+    checks.done(file);
     checks.progress(++checked);
   });
   return true;
