@@ -268,7 +268,8 @@ class FileChecker::Watcher final : public ImportObserver {
     const std::size_t count = record.parameter_lines.size();
     for (const TailField& field : tail_) {
       const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(count - field.from_end) + shift;
-      if (at < 0 || at >= static_cast<std::ptrdiff_t>(count)) return false;
+      if (at >= static_cast<std::ptrdiff_t>(count)) continue;  // a field missing at the end
+      if (at < 0) return false;
       if (tail_shape_problem(field.title, record.parameter_lines[static_cast<std::size_t>(at)],
                              record.type_code)) {
         return false;
@@ -289,9 +290,9 @@ class FileChecker::Watcher final : public ImportObserver {
       std::u16string text = u"the catalogue fields look shifted: " + field.title + u" would be " +
                             in_quotes(value) + u", which " + *problem;
       if (tail_fits(record, 1)) {
-        text += u"; they fit when read one line later: a line is missing before the end";
+        text += u"; they fit when read one line later: a line is missing among them";
       } else if (tail_fits(record, -1)) {
-        text += u"; they fit when read one line earlier: a line is one too many at the end";
+        text += u"; they fit when read one line earlier: a line is one too many among them";
       }
       if_imports_.push_back({parameter_lines_[count - field.from_end], "tail-shifted", text});
       return true;
