@@ -96,6 +96,8 @@ struct CheckSettings {
   std::filesystem::path standard_input_path;
 };
 
+class ImportWatcher;
+
 class FileChecker {
  public:
   FileChecker(std::unique_ptr<Platform> platform, CheckSettings settings);
@@ -107,8 +109,7 @@ class FileChecker {
   FileCheck check(const std::filesystem::path& native, const std::string& shown);
 
  private:
-  class Watcher;
-  void judge(FileCheck& check, Watcher& watcher, HostView& host, bool template_not_read);
+  void judge(FileCheck& check, ImportWatcher& watcher, HostView& host, bool template_not_read);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
   void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved);
   void judge_template_case(FileCheck& check, std::size_t line);

@@ -177,8 +177,7 @@ TEST_F(CheckerAgreement, TheSamples) {
        {"ejector_pin_D6_L150.dat", "ejector_pin_D_twice.dat", "ejector_pin_eight_lines.dat",
         "ejector_pin_missing_line.dat", "ejector_pin_misspelt_key.dat", "guide_bush_d16.dat",
         "guide_bush_d16_L45.dat", "return_pin_D20.dat", "return_pin_utf8_without_mark.dat",
-        "sprue_bushing_D16.dat", "sprue_bushing_misspelt_marker.dat",
-        "support_pillar_newer.dat"}) {
+        "sprue_bushing_D16.dat", "sprue_bushing_misspelt_marker.dat", "support_pillar_newer.dat"}) {
     expect_agreement(file);
   }
 }
