@@ -305,6 +305,11 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
     }
   }
 
+  // The saved part is read only for the names it keeps.
+  if (std::none_of(check.findings.begin(), check.findings.end(),
+                   [](const Finding& finding) { return finding.kind == "unknown-expression"; })) {
+    return;
+  }
   const std::optional<standin::PartFileSummary> part = standin::read_part_summary(saved.u8string());
   if (!part) return;
   std::vector<std::u16string> kept;
