@@ -36,13 +36,6 @@ std::string native_key(const std::string& windows_form) {
   return folded(fs::u8path(text).lexically_normal().u8string());
 }
 
-std::string shown_below(const std::string& argument, const fs::path& folder, const fs::path& file) {
-  std::string relative = file.lexically_relative(folder).generic_u8string();
-  std::string head = argument;
-  while (head.size() > 1 && (head.back() == '/' || head.back() == '\\')) head.pop_back();
-  return head + "/" + relative;
-}
-
 }  // namespace
 
 FileFacts FileFacts::of(const FileCheck& check) {
@@ -140,7 +133,7 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
     for (const fs::path& part : parts) {
       const std::string key = folded(fs::absolute(part, error).lexically_normal().u8string());
       if (used.count(key) != 0) continue;
-      findings.push_back({shown_below(argument, folder, part), 0, "template-unused",
+      findings.push_back({part.u8string(), 0, "template-unused",
                           "no download file uses this part, as its template or a component"});
     }
   }

@@ -21,6 +21,19 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Json = nlohmann::ordered_json;
 
+// A file below a folder as the checker shows it.
+std::string below(const std::string& folder, const std::string& name) {
+  return (fs::u8path(folder) / name).u8string();
+}
+
+// A path as a workflow command's property holds it.
+std::string as_property(std::string text) {
+  for (std::size_t at = 0; (at = text.find(':', at)) != std::string::npos; at += 3) {
+    text.replace(at, 1, "%3A");
+  }
+  return text;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> lines;
@@ -49,15 +62,16 @@ class OutputFormatsTest : public ::testing::Test {
 TEST_F(OutputFormatsTest, GccLines) {
   const CheckerRun result = run("gcc");
   EXPECT_EQ(result.status, kSomeDoNotImport);
-  const std::regex shape(R"(^[^:]+(:[0-9]+(:[0-9]+)?)?: (error|warning|note): .+ \[[a-z0-9-]+\]$)");
+  const std::regex shape(
+      R"(^([A-Za-z]:)?[^:]+(:[0-9]+(:[0-9]+)?)?: (error|warning|note): .+ \[[a-z0-9-]+\]$)");
   const std::vector<std::string> lines = lines_of(result.out);
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
-  EXPECT_THAT(result.out, HasSubstr(folder + "/a.dat:9: error: the template has no such "
-                                             "expression (no expression Q)"));
-  EXPECT_THAT(result.out, HasSubstr(folder + "/a.dat:17: warning: the field written as "
-                                             "Zu_Brand is empty [empty-field]"));
-  EXPECT_THAT(result.out, HasSubstr(folder + "/b.dat: error: the import ends silently"));
+  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":9: error: the template has no such "
+                                                             "expression (no expression Q)"));
+  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":17: warning: the field written as "
+                                                             "Zu_Brand is empty [empty-field]"));
+  EXPECT_THAT(result.out, HasSubstr(below(folder, "b.dat") + ": error: the import ends silently"));
 }
 
 TEST_F(OutputFormatsTest, GitHubWorkflowCommands) {
@@ -69,10 +83,10 @@ TEST_F(OutputFormatsTest, GitHubWorkflowCommands) {
             R"(^::(error|warning|notice) file=[^,]+(,line=[0-9]+)?(,col=[0-9]+)?,title=[a-z0-9-]+::.+$)")))
         << line;
   }
-  EXPECT_THAT(result.out,
-              HasSubstr("::error file=" + folder + "/a.dat,line=9,title=unknown-expression::"));
-  EXPECT_THAT(result.out,
-              HasSubstr("::notice file=" + folder + "/a.dat,line=7,title=order-code-cut::"));
+  EXPECT_THAT(result.out, HasSubstr("::error file=" + as_property(below(folder, "a.dat")) +
+                                    ",line=9,title=unknown-expression::"));
+  EXPECT_THAT(result.out, HasSubstr("::notice file=" + as_property(below(folder, "a.dat")) +
+                                    ",line=7,title=order-code-cut::"));
 }
 
 // Every object has the same keys whatever its verdict; findings carry
@@ -241,12 +255,14 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
                                     "/b.dat:7: warning: the order code \"EJP-0123456789-B\" "
                                     "gives the part name \"EJP-0123456789\" as "
                                     "\"EJP-0123456789-A\" of " +
-                                    whole + "/a.dat does"));
-  EXPECT_THAT(result.out, HasSubstr(whole + "/UNUSED.prt: note: no download file uses this part"));
+                                    below(whole, "a.dat") + " does"));
+  EXPECT_THAT(result.out,
+              HasSubstr(below(whole, "UNUSED.prt") + ": note: no download file uses this part"));
   EXPECT_THAT(result.out, Not(HasSubstr("HEAD.prt: note")));  // a component of a used template
-  EXPECT_THAT(result.out, Not(HasSubstr("/PIN.prt: note")));
+  EXPECT_THAT(result.out, Not(HasSubstr("PIN.prt: note")));
   // Named one by one, files make no catalogue of unused templates.
-  const CheckerRun files = run_program({"--format", "gcc", whole + "/a.dat", whole + "/b.dat"});
+  const CheckerRun files =
+      run_program({"--format", "gcc", below(whole, "a.dat"), below(whole, "b.dat")});
   EXPECT_THAT(files.out, Not(HasSubstr("template-unused")));
   EXPECT_THAT(files.out, HasSubstr("order-code-collision"));
 }
