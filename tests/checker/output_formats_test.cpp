@@ -251,8 +251,8 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
   scratch.put("whole/c.dat", joined(lines));
   const std::string whole = (scratch.catalogue() / "whole").u8string();
   const CheckerRun result = run_program({"--format", "gcc", whole});
-  EXPECT_THAT(result.out, HasSubstr(whole +
-                                    "/b.dat:7: warning: the order code \"EJP-0123456789-B\" "
+  EXPECT_THAT(result.out, HasSubstr(below(whole, "b.dat") +
+                                    ":7: warning: the order code \"EJP-0123456789-B\" "
                                     "gives the part name \"EJP-0123456789\" as "
                                     "\"EJP-0123456789-A\" of " +
                                     below(whole, "a.dat") + " does"));
