@@ -26,8 +26,35 @@ Json json_text(const std::u16string& text, bool present) {
   return present ? Json(to_utf8(text)) : Json(nullptr);
 }
 
-std::string dump(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+// JSON text with the controls JSON leaves raw (U+007F and U+0080 to
+// U+009F, which a terminal may take as the start of a sequence) written
+// as \u escapes too; they stand only inside strings.
+std::string with_controls_escaped(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    unsigned code = 0;
+    if (byte == 0x7F) {
+      code = 0x7F;
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      code = next;
+      ++i;
+    } else {
+      escaped += text[i];
+      continue;
+    }
+    escaped += "\\u00";
+    escaped += kHex[code >> 4];
+    escaped += kHex[code & 0xF];
+  }
+  return escaped;
+}
+
+std::string dump(const Json& value, int indent = -1) {
+  return with_controls_escaped(value.dump(indent, ' ', false, Json::error_handler_t::replace));
 }
 
 const char* colour_of(Severity severity) {
@@ -434,7 +461,7 @@ void write_run_end(std::ostream& out, Format format, const RunTally& tally,
                                                    {"version", to_utf8(kProgramVersion)},
                                                    {"rules", rules}}}}},
                                                {"results", results}}})}};
-      out << log.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+      out << dump(log, 2) << "\n";
       break;
     }
   }

@@ -190,6 +190,28 @@ TEST_F(OutputFormatsTest, ControlCharactersEscaped) {
   }
   EXPECT_THAT(run("text").out, HasSubstr("order code    EJP-\\x1b[31mred-0123\n"));
   EXPECT_THAT(run("sarif").out, Not(HasSubstr("\x1b")));
+
+  // A byte 1252 does not define becomes a C1 control, which JSON would
+  // leave raw.
+  std::vector<std::string> lines = plain_download_lines();
+  lines[16] = "Vo\x81zi";
+  scratch.put("c1/PIN.prt", kPinTemplate);
+  const std::string file = scratch.put("c1/a.dat", joined(lines)).u8string();
+  const struct {
+    const char* format;
+    const char* shown;
+  } cases[] = {{"json", "\"Vo\\u0081zi\""},
+               {"sarif", "U+0081"},
+               {"text", "Zu_Brand = Vo\\x81zi\n"},
+               {"gcc", "U+0081"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string out = run_program({"--format", c.format, file}).out;
+    EXPECT_THAT(out, Not(HasSubstr("\xC2\x81")));
+    EXPECT_THAT(out, HasSubstr(c.shown));
+  }
+  const Json object = Json::parse(lines_of(run_program({"--json", file}).out).at(0));
+  EXPECT_EQ(object["attributes"][5]["value"], "Vo\u0081zi");
 }
 
 TEST_F(OutputFormatsTest, ColoursOnlyWhenAsked) {
