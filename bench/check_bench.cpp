@@ -143,7 +143,7 @@ void check_files(benchmark::State& state, std::int64_t files) {
       const FileCheck check = checker.check(path, path.string());
       imported += check.verdict == checker::Verdict::imports ? 1 : 0;
       line.str("");
-      checker::write_json_line(line, check);
+      line << checker::file_report(checker::Format::json, check, false);
     }
     benchmark::DoNotOptimize(imported);
   }
@@ -163,7 +163,7 @@ void checked_on_cores(benchmark::State& state, std::int64_t files) {
   checks.make_checker = [&] { return std::make_unique<FileChecker>(make_platform(), settings); };
   checks.format = [](const FileCheck& check) {
     std::ostringstream line;
-    checker::write_json_line(line, check);
+    line << checker::file_report(checker::Format::json, check, false);
     return line.str();
   };
   checks.done = [&](checker::Verdict verdict, const std::string&) {

@@ -1,6 +1,28 @@
 #include "checking_platform.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace morvex::checker {
+namespace {
+
+class BytesFile final : public SequentialFile {
+ public:
+  explicit BytesFile(const std::string& bytes) : bytes_(bytes) {}
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size() - at_);
+    std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+  std::optional<std::uint64_t> size() override { return bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
 
 CheckingPlatform::CheckingPlatform(std::unique_ptr<Platform> real, LocalTime now)
     : PlatformWrapper(std::move(real)), now_(now) {}
@@ -18,6 +40,18 @@ bool CheckingPlatform::create_directory(const char* narrow_path) {
   const bool created = PlatformWrapper::create_directory(narrow_path);
   if (created && narrow_path != nullptr) trace_.folders_created.push_back(from_ansi(narrow_path));
   return created;
+}
+
+void CheckingPlatform::serve(const std::u16string& path, std::string bytes) {
+  served_path_ = to_ansi(path);
+  served_bytes_ = std::move(bytes);
+}
+
+std::unique_ptr<SequentialFile> CheckingPlatform::open_for_reading(const char* narrow_path) {
+  if (served_path_ && narrow_path != nullptr && *served_path_ == narrow_path) {
+    return std::make_unique<BytesFile>(served_bytes_);
+  }
+  return PlatformWrapper::open_for_reading(narrow_path);
 }
 
 }  // namespace morvex::checker

@@ -41,7 +41,14 @@ class CheckingPlatform final : public PlatformWrapper {
   LocalTime local_time() override { return now_; }
   bool create_directory(const char* narrow_path) override;
 
+  // The file under this path (Windows form) is the bytes given, read from
+  // standard input; no file of that name is looked for.
+  void serve(const std::u16string& path, std::string bytes);
+  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+
  private:
+  std::optional<std::string> served_path_;  // narrow
+  std::string served_bytes_;
   LocalTime now_;
   Trace trace_;
   std::u16string download_path_;

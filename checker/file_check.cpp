@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "checking_host.h"
 #include "common/text.h"
 #include "download/download_line_reader.h"
+#include "download/version_check.h"
 #include "driver/import_observer.h"
 #include "entry/session_frame.h"
+#include "finding_text.h"
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
 #include "import_rules.h"
+#include "import_watcher.h"
 #include "partgen/apply_parameters.h"
 #include "paths.h"
 #include "platform/code_page_round_trip.h"
@@ -23,19 +28,6 @@ namespace morvex::checker {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The longest piece one read of a line-splitting reader delivers.
-constexpr std::size_t kSplitReaderBytes = 254;
-// No code page takes more than three bytes for one UTF-16 unit.
-constexpr std::size_t kMostBytesPerUnit = 3;
-
-bool is_ascii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
-}
-
-std::u16string number_text(std::size_t number) { return from_ascii(std::to_string(number)); }
-
-std::u16string in_quotes(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
 
 // text with its leading scratch replaced by real.
 std::u16string in_real_folder(const std::u16string& text, const std::u16string& scratch,
@@ -57,7 +49,7 @@ void set_host_code_page(int code_page) {
 void warn_order_code(FileCheck& check, std::size_t line, const std::u16string& order_stem) {
   const std::u16string& order_code = check.order_code;
   if (order_stem.size() < order_code.size()) {
-    check.warnings.push_back({line, "order-code-cut",
+    check.findings.push_back({line, "order-code-cut",
                               u"the order code is cut at " + number_text(order_stem.size()) +
                                   u" characters in the part's name: " + in_quotes(order_stem)});
   }
@@ -69,7 +61,7 @@ void warn_order_code(FileCheck& check, std::size_t line, const std::u16string& o
                 in_quotes(std::u16string(1, order_stem[i]));
   }
   if (!replaced.empty()) {
-    check.warnings.push_back(
+    check.findings.push_back(
         {line, "file-name-character",
          u"the part's file name replaces " + replaced + u": " + in_quotes(order_stem)});
   }
@@ -91,176 +83,16 @@ const char* verdict_name(Verdict verdict) {
   return "";
 }
 
-// Watches one import: the line of each field, what the checker warns of
-// the lines as they are read, and how the import ended.
-class FileChecker::Watcher final : public ImportObserver {
- public:
-  Watcher(FileCheck& check, Platform& platform, const std::vector<TailField>& tail)
-      : check_(check), platform_(platform), tail_(tail) {}
-
-  void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
-    ++lines_read_;
-    warn_long_line(lines_read_, line);
-    switch (stored) {
-      case LineClassifier::Stored::type_code:
-        type_code_line_ = lines_read_;
-        break;
-      case LineClassifier::Stored::order_code:
-        order_code_line_ = lines_read_;
-        break;
-      case LineClassifier::Stored::template_name:
-        template_name_line_ = lines_read_;
-        break;
-      case LineClassifier::Stored::parameter_line:
-        parameter_lines_.push_back(static_cast<std::uint32_t>(lines_read_));
-        break;
-      default:
-        break;
-    }
-  }
-
-  void reading_done(const DownloadRecord& record, bool at_end_marker) override {
-    at_end_marker_ = at_end_marker;
-    version_ = record.version;
-    update_url_ = record.update_url;
-    if (!record.product_block_seen) return;
-    check_.product_read = true;
-    check_.type_code = record.type_code;
-    check_.order_code = record.order_code;
-    check_.template_name = record.template_name;
-    warn_code_page(check_.warnings, type_code_line_, record.type_code);
-    warn_code_page(check_.warnings, order_code_line_, record.order_code);
-    warn_code_page(check_.warnings, template_name_line_, record.template_name);
-    const std::size_t count = record.parameter_lines.size();
-    parameter_count_ = count;
-    if (count < kMinimumParameterLines) return;
-    record_ = &record;
-    expression_count_ = count - kMinimumParameterLines;
-    for (std::size_t k = 0; k < expression_count_; ++k) {
-      const std::u16string_view text = record.parameter_lines[k];
-      warn_code_page(if_imports_, parameter_lines_[k], text);
-      const std::u16string rewritten = rewrite_expression(text);
-      if (rewritten != text) {
-        if_imports_.push_back({parameter_lines_[k], "do-rewritten",
-                               u"\"do=\" is rewritten: the host is sent " + in_quotes(rewritten)});
-      }
-    }
-    warn_tail(copy_tail_fields(record), count);
-  }
-
-  void named(const PartNaming& naming) override { naming_ = naming; }
-  void ended(ImportEnd end) override {
-    end_ = end;
-    record_ = nullptr;  // gone with the import
-  }
-
-  // The host was sent the expression of the edit-th line (from 0); the
-  // file's text is read from the import's record, which stands until the
-  // import ends, and kept once when the host received it unchanged.
-  void edited(std::size_t edit, Received sent) {
-    if (record_ == nullptr || edit >= expression_count_) return;
-    const std::u16string_view text = record_->parameter_lines[edit];
-    SentExpression expression;
-    expression.line = parameter_lines_[edit];
-    if (sent && *sent == text) {
-      expression.text = std::move(*sent);
-    } else {
-      expression.text = text;
-      expression.other_sent = std::make_shared<const Received>(std::move(sent));
-    }
-    sent_.push_back(std::move(expression));
-  }
-
-  std::size_t lines_read() const { return lines_read_; }
-  std::size_t parameter_count() const { return parameter_count_; }
-  std::size_t order_code_line() const { return order_code_line_; }
-  bool at_end_marker() const { return at_end_marker_; }
-  std::size_t template_name_line() const { return template_name_line_; }
-  std::size_t parameter_line(std::size_t k) const {
-    return k < parameter_lines_.size() ? parameter_lines_[k] : 0;
-  }
-  // The expressions the host was sent, in the order edited.
-  SentExpressions& sent() { return sent_; }
-  const std::u16string& version() const { return version_; }
-  const std::u16string& update_url() const { return update_url_; }
-  const std::optional<PartNaming>& naming() const { return naming_; }
-  const std::optional<ImportEnd>& end() const { return end_; }
-  // Warnings that hold only when the import goes on to make its part.
-  std::vector<Warning>& if_imports() { return if_imports_; }
-
-  void warn_code_page(std::vector<Warning>& warnings, std::size_t line,
-                      std::u16string_view text) const {
-    if (is_ascii(text)) return;
-    const std::optional<std::u16string> received = through_code_page(platform_, text);
-    if (!received) {
-      warnings.push_back(
-          {line, "code-page",
-           u"the text cannot be converted to the code page: the host is handed no text"});
-      return;
-    }
-    if (*received == text) return;
-    warnings.push_back(
-        {line, "code-page",
-         u"the code page cannot hold every character: the host receives " + in_quotes(*received)});
-  }
-
- private:
-  void warn_long_line(std::size_t line, std::u16string_view text) {
-    if (text.size() * kMostBytesPerUnit <= kSplitReaderBytes) return;
-    std::size_t bytes = text.size();
-    if (bytes <= kSplitReaderBytes && !is_ascii(text)) {
-      const std::optional<std::string> narrow = platform_.to_ansi(text);
-      if (narrow) bytes = narrow->size();
-    }
-    if (bytes <= kSplitReaderBytes) return;
-    check_.warnings.push_back(
-        {line, "long-line",
-         u"the line holds " + number_text(bytes) +
-             u" bytes: readers that split lines at 254 bytes deliver it as several"});
-  }
-
-  void warn_tail(const TailFields& fields, std::size_t count) {
-    for (const TailField& field : tail_) {
-      const std::size_t line = parameter_lines_[count - field.from_end];
-      const std::u16string& value = fields.*field.member;
-      warn_code_page(if_imports_, line, value);
-      if (value.empty()) {
-        if_imports_.push_back(
-            {line, "empty-field", u"the field written as " + field.title + u" is empty"});
-      } else if (field.member == &TailFields::photo && !is_web_photo_address(value)) {
-        if_imports_.push_back(
-            {line, "photo-address",
-             u"the photo address is not an http or https address: " + in_quotes(value)});
-      }
-    }
-  }
-
-  FileCheck& check_;
-  Platform& platform_;
-  const std::vector<TailField>& tail_;
-  std::size_t lines_read_ = 0;
-  std::size_t type_code_line_ = 0;
-  std::size_t order_code_line_ = 0;
-  std::size_t template_name_line_ = 0;
-  std::vector<std::uint32_t> parameter_lines_;  // a download file has fewer lines
-  std::size_t parameter_count_ = 0;
-  const DownloadRecord* record_ = nullptr;  // while the import runs
-  std::size_t expression_count_ = 0;
-  SentExpressions sent_;
-  std::u16string version_;
-  std::u16string update_url_;
-  bool at_end_marker_ = false;
-  std::optional<PartNaming> naming_;
-  std::optional<ImportEnd> end_;
-  std::vector<Warning> if_imports_;
-};
-
 FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings settings)
     : platform_(std::move(platform), settings.at),
       settings_(std::move(settings)),
       calls_(linked_nx_open_calls()),
       tail_(tail_layout()) {
   set_host_code_page(settings_.code_page);
+  if (settings_.standard_input) {
+    platform_.serve(windows_form(platform_, settings_.standard_input_path),
+                    *settings_.standard_input);
+  }
 }
 
 FileChecker::~FileChecker() { standin::reset(); }
@@ -277,7 +109,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
 
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
-  Watcher watcher(check, platform_, tail_);
+  ImportWatcher watcher(check, platform_, tail_);
   HostViewReader journal(
       to_utf8(scratch), to_utf8(real),
       [&watcher](std::size_t edit, Received sent) { watcher.edited(edit, std::move(sent)); });
@@ -325,28 +157,54 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                               : in_real_folder(received(naming->new_part_path), scratch, real);
     check.instance_name = received(naming->instance_name);
     warn_order_code(check, watcher.order_code_line(), naming->order_stem);
+    check.order_stem = naming->order_stem;
+    check.order_code_line = watcher.order_code_line();
+    if (check.template_found) judge_template_case(check, watcher.template_name_line());
   }
   for (const std::u16string& folder : platform_.trace().folders_created) {
     check.folders_created.push_back(in_real_folder(folder, scratch, real));
   }
   if (template_not_read) {
-    check.warnings.push_back({watcher.template_name_line(), "template-not-read",
+    check.findings.push_back({watcher.template_name_line(), "template-not-read",
                               u"expressions not checked: not a part file the stand-in reads (" +
                                   platform_.from_utf8(*template_not_read) + u")"});
   }
   judge(check, watcher, host, template_not_read.has_value());
+  if (check.outcome == Verdict::imports && !template_not_read) {
+    const std::u16string& made = watcher.naming()->new_part_path;
+    judge_saved_part(check, host, scratch_.work() / fs::path(made.substr(made.rfind(u'\\') + 1)));
+  }
   check.verdict = check.update ? Verdict::asks_to_update : check.outcome;
-  std::stable_sort(check.warnings.begin(), check.warnings.end(),
-                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  if (check.update) {
+    check.findings.push_back({watcher.version_line(), "asks-to-update",
+                              u"the version " + in_quotes(check.update->version) + u" is not " +
+                                  std::u16string(kProgramVersion) +
+                                  u": the import shows the update prompt; after \"Later\" it " +
+                                  from_ascii(verdict_name(check.outcome))});
+  }
+  if (check.outcome != Verdict::imports) {
+    std::u16string text =
+        check.outcome == Verdict::refused ? u"the import is refused" : u"the import ends silently";
+    if (!check.reason.empty()) text += u": " + check.reason;
+    check.findings.push_back({0, "does-not-import", text});
+  }
+  std::stable_sort(check.findings.begin(), check.findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return check;
 }
 
-void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
+void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host,
                         bool template_not_read) {
   const ImportEnd end = watcher.end().value_or(ImportEnd::no_copy);
   if (end == ImportEnd::no_product_block) {
     check.outcome = Verdict::ends_silently;
     check.reason = u"no product block";
+    if (watcher.missed_start_line() != 0) {
+      check.reason += u": line " + number_text(watcher.missed_start_line()) +
+                      u" is nearly the marker " + std::u16string(kProductStart);
+    } else if (watcher.cr_line() != 0) {
+      check.reason += u": the lines end in CR alone, so the file is read as one line";
+    }
     return;
   }
   if (end == ImportEnd::too_few_parameter_lines) {
@@ -366,13 +224,19 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
     const std::size_t line = watcher.parameter_line(edit.edit);
     if (edit.result == kNoSuchExpression) {
-      check.warnings.push_back({line, "unknown-expression",
+      check.findings.push_back({line, "unknown-expression",
                                 u"the template has no such expression (" + edit.error +
                                     u"): the host refuses the edit"});
     } else {
-      check.warnings.push_back(
+      check.findings.push_back(
           {line, "expression-refused", u"the host refuses the edit: " + edit.error});
     }
+  }
+  for (const ReceivedAttribute& attribute : host.attributes) {
+    if (!attribute.refused || !attribute.title) continue;
+    check.findings.push_back({watcher.attribute_line(*attribute.title), "attribute-refused",
+                              u"the host refuses the attribute " + *attribute.title + u" (" +
+                                  *attribute.refused + u"): the part lacks it"});
   }
   if (!template_not_read && !host.update_errors.empty()) {
     std::u16string errors;
@@ -380,11 +244,11 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
       if (!errors.empty()) errors += u"; ";
       errors += error;
     }
-    check.warnings.push_back({0, "update-fails",
+    check.findings.push_back({0, "update-fails",
                               u"the model update after the edits fails (" + errors +
                                   u"): the import shows \"Wrong Paramaters!\" and goes on"});
   }
-  for (Warning& warning : watcher.if_imports()) check.warnings.push_back(std::move(warning));
+  for (Finding& finding : watcher.if_imports()) check.findings.push_back(std::move(finding));
   check.attributes = std::move(host.attributes);
   check.messages = std::move(host.messages);
 }
@@ -402,9 +266,121 @@ void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {
     if (after++ == 0) first = number;
   }
   if (after == 0) return;
-  check.warnings.push_back({first, "after-end-marker",
+  check.findings.push_back({first, "after-end-marker",
                             number_text(after) + (after == 1 ? u" line stands" : u" lines stand") +
                                 u" after the end marker; the import never reads them"});
+}
+
+void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const fs::path& saved) {
+  // Only so many parameters given again are told one by one; a file that
+  // gives the same one a million times gets one more finding that counts
+  // the rest.
+  constexpr std::size_t kRepeatsTold = 100;
+  // The lines whose findings need the name their edit gives.
+  std::set<std::size_t> lines_wanted;
+  for (const Finding& finding : check.findings) {
+    if (finding.kind == "unknown-expression") lines_wanted.insert(finding.line);
+  }
+  // One walk over the expressions sent, in the order edited: the expression
+  // each edit names, as the host takes the edit apart.
+  // Each name's first and last line.
+  std::map<std::string, std::pair<std::size_t, std::size_t>> lines_of;
+  std::map<std::size_t, std::string> name_on_line;
+  std::size_t repeats = 0;
+  std::size_t first_untold = 0;
+  for (const SentExpression& expression : check.expressions) {
+    const Received sent = expression.sent();
+    const std::optional<std::string> name =
+        sent ? standin::edited_expression_name(to_utf8(*sent)) : std::nullopt;
+    if (!name) continue;
+    if (lines_wanted.count(expression.line) != 0) name_on_line[expression.line] = *name;
+    if (name->empty()) continue;
+    const auto [lines, fresh] = lines_of.try_emplace(*name, expression.line, expression.line);
+    lines->second.second = expression.line;
+    if (fresh) continue;
+    if (++repeats > kRepeatsTold) {
+      if (first_untold == 0) first_untold = expression.line;
+      continue;
+    }
+    check.findings.push_back({expression.line, "parameter-twice",
+                              decode_utf8(*name) + u" is given again (first on line " +
+                                  number_text(lines->second.first) + u"): the later value wins, " +
+                                  sent.value_or(u"")});
+  }
+  if (repeats > kRepeatsTold) {
+    check.findings.push_back({first_untold, "parameter-twice",
+                              number_text(repeats - kRepeatsTold) +
+                                  u" more parameters are given again from this line on: the "
+                                  u"later value of each wins"});
+  }
+  const auto line_naming = [&](const std::string& name) {
+    const auto found = lines_of.find(name);
+    return found == lines_of.end() ? std::size_t{0} : found->second.second;
+  };
+  // A failing update, at the line of the first expression it names.
+  for (Finding& finding : check.findings) {
+    if (finding.kind != "update-fails") continue;
+    for (const std::u16string& error : host.update_errors) {
+      const std::size_t colon = error.find(u':');
+      if (colon == std::u16string::npos) continue;
+      finding.line = line_naming(to_utf8(error.substr(0, colon)));
+      if (finding.line != 0) break;
+    }
+  }
+
+  // The saved part is read only for the names it keeps.
+  if (std::none_of(check.findings.begin(), check.findings.end(),
+                   [](const Finding& finding) { return finding.kind == "unknown-expression"; })) {
+    return;
+  }
+  const std::optional<standin::PartFileSummary> part = standin::read_part_summary(saved.u8string());
+  if (!part) return;
+  std::vector<std::u16string> kept;
+  for (const standin::PartExpression& expression : part->expressions) {
+    kept.push_back(decode_utf8(expression.name));
+  }
+  for (Finding& finding : check.findings) {
+    if (finding.kind != "unknown-expression") continue;
+    const auto named = name_on_line.find(finding.line);
+    if (named == name_on_line.end()) continue;
+    const std::optional<std::u16string> meant = nearest(decode_utf8(named->second), kept);
+    if (!meant) {
+      std::u16string list;
+      for (std::size_t k = 0; k < kept.size() && k < 8; ++k) list += (k ? u", " : u"") + kept[k];
+      finding.text += u"; the template's expressions: " + (list.empty() ? u"none" : list);
+      continue;
+    }
+    const standin::PartExpression& its = part->expressions[static_cast<std::size_t>(
+        std::find(kept.begin(), kept.end(), *meant) - kept.begin())];
+    finding.text += u"; did you mean " + *meant + u"? The part keeps " + *meant + u"=" +
+                    decode_utf8(its.formula);
+  }
+}
+
+void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
+  const std::u16string& path = check.template_path;
+  const std::size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string::npos) return;
+  const std::u16string name = path.substr(slash + 1);
+  const std::optional<std::vector<std::u16string>> entries =
+      platform_.folder_entries(path.substr(0, slash));
+  if (!entries) return;
+  const auto folded = [](std::u16string text) {
+    for (char16_t& unit : text) {
+      if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    }
+    return text;
+  };
+  std::optional<std::u16string> other;
+  for (const std::u16string& entry : *entries) {
+    if (entry == name) return;
+    if (folded(entry) == folded(name)) other = entry;
+  }
+  if (!other) return;
+  check.findings.push_back({line, "template-letter-case",
+                            u"the template file is " + in_quotes(*other) + u", the name asks for " +
+                                in_quotes(name) +
+                                u": found on Windows, missing where letter case counts"});
 }
 
 }  // namespace morvex::checker

@@ -18,6 +18,7 @@
 
 #include "checking_host.h"
 #include "checking_platform.h"
+#include "finding_kinds.h"
 #include "host/nx_open_calls.h"
 #include "journal_view.h"
 #include "scratch_work.h"
@@ -30,10 +31,12 @@ enum class Verdict { imports, asks_to_update, ends_silently, refused };
 
 const char* verdict_name(Verdict verdict);
 
-struct Warning {
+struct Finding {
   std::size_t line = 0;  // from 1; 0 for the file as a whole
-  std::string kind;      // a fixed word, for scripts
+  std::string kind;      // an id of finding_kinds()
   std::u16string text;
+  std::size_t column = 0;  // from 1, in characters of the line as read; 0: none
+  Severity severity() const { return finding_kind(kind).severity; }
 };
 
 struct UpdateOffer {
@@ -67,7 +70,9 @@ struct FileCheck {
   std::vector<ReceivedAttribute> attributes;
   std::vector<Received> messages;  // what the host would show
   std::vector<std::u16string> folders_created;
-  std::vector<Warning> warnings;
+  std::u16string order_stem;  // the order code as the part's name takes it
+  std::size_t order_code_line = 0;
+  std::vector<Finding> findings;  // in the order of their lines
 };
 
 struct CheckSettings {
@@ -76,7 +81,13 @@ struct CheckSettings {
   std::filesystem::path work_folder;
   // The host's ANSI code page; 0: the host's own.
   int code_page = 0;
+  // A download file read from standard input, and the native path it is
+  // checked under.
+  std::optional<std::string> standard_input;
+  std::filesystem::path standard_input_path;
 };
+
+class ImportWatcher;
 
 class FileChecker {
  public:
@@ -89,9 +100,10 @@ class FileChecker {
   FileCheck check(const std::filesystem::path& native, const std::string& shown);
 
  private:
-  class Watcher;
-  void judge(FileCheck& check, Watcher& watcher, HostView& host, bool template_not_read);
+  void judge(FileCheck& check, ImportWatcher& watcher, HostView& host, bool template_not_read);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
+  void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved);
+  void judge_template_case(FileCheck& check, std::size_t line);
 
   CheckingPlatform platform_;
   CheckSettings settings_;

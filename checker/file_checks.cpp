@@ -16,12 +16,11 @@ namespace morvex::checker {
 namespace {
 
 void check_here(const std::vector<FoundFile>& files, std::size_t from, std::size_t to,
-                const FileChecks& checks,
-                const std::function<void(Verdict, const std::string&)>& done) {
+                const FileChecks& checks, const std::function<void(const CheckedFile&)>& done) {
   const std::unique_ptr<FileChecker> checker = checks.make_checker();
   for (std::size_t i = from; i < to; ++i) {
     const FileCheck check = checker->check(files[i].native, files[i].shown);
-    done(check.verdict, checks.format(check));
+    done(checks.format(check));
   }
 }
 
@@ -33,25 +32,34 @@ void check_here(const std::vector<FoundFile>& files, std::size_t from, std::size
 constexpr std::size_t kFilesPerChunk = 32;
 
 // A worker's results in its file: for each chunk its number and a line
-// feed, then for each file the verdict's digit, the text's length and a
-// line feed, then the text.
-void write_result(std::FILE* to, Verdict verdict, const std::string& text) {
-  std::fprintf(to, "%d%zu\n", static_cast<int>(verdict), text.size());
-  std::fwrite(text.data(), 1, text.size(), to);
+// feed, then for each file the lengths of the facts and of the report and a
+// line feed, then the two.
+void write_result(std::FILE* to, const CheckedFile& checked) {
+  std::fprintf(to, "%zu %zu\n", checked.facts.size(), checked.report.size());
+  std::fwrite(checked.facts.data(), 1, checked.facts.size(), to);
+  std::fwrite(checked.report.data(), 1, checked.report.size(), to);
+}
+
+bool read_part(std::FILE* from, std::string& text, std::size_t size) {
+  text.resize(size);
+  return size == 0 || std::fread(text.data(), 1, size, from) == size;
+}
+
+// Reads a result's head: the lengths of its two parts.
+bool read_head(std::FILE* from, std::size_t& facts, std::size_t& report) {
+  return std::fscanf(from, "%zu %zu", &facts, &report) == 2 && std::fgetc(from) == '\n';
 }
 
 bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
-  std::string text;
+  CheckedFile checked;
   for (std::size_t k = 0; k < expected; ++k) {
-    int verdict = std::fgetc(from);
-    std::size_t size = 0;
-    if (verdict < '0' || verdict > '3' || std::fscanf(from, "%zu", &size) != 1 ||
-        std::fgetc(from) != '\n') {
+    std::size_t facts = 0;
+    std::size_t report = 0;
+    if (!read_head(from, facts, report) || !read_part(from, checked.facts, facts) ||
+        !read_part(from, checked.report, report)) {
       return false;
     }
-    text.resize(size);
-    if (size > 0 && std::fread(text.data(), 1, size, from) != size) return false;
-    checks.done(static_cast<Verdict>(verdict - '0'), text);
+    checks.done(checked);
   }
   return true;
 }
@@ -71,11 +79,10 @@ bool find_chunks(std::FILE* results, std::size_t files, std::vector<ChunkPlace>&
     places[chunk] = {results, std::ftell(results)};
     const std::size_t count = std::min(kFilesPerChunk, files - chunk * kFilesPerChunk);
     for (std::size_t k = 0; k < count; ++k) {
-      int verdict = std::fgetc(results);
-      std::size_t size = 0;
-      if (verdict < '0' || verdict > '3' || std::fscanf(results, "%zu", &size) != 1 ||
-          std::fgetc(results) != '\n' ||
-          std::fseek(results, static_cast<long>(size), SEEK_CUR) != 0) {
+      std::size_t facts = 0;
+      std::size_t report = 0;
+      if (!read_head(results, facts, report) ||
+          std::fseek(results, static_cast<long>(facts + report), SEEK_CUR) != 0) {
         return false;
       }
     }
@@ -124,7 +131,7 @@ class ChunkCounter {
       const std::size_t to = std::min(files.size(), (chunk + 1) * kFilesPerChunk);
       for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
         const FileCheck check = checker->check(files[i].native, files[i].shown);
-        write_result(results, check.verdict, checks.format(check));
+        write_result(results, checks.format(check));
       }
     }
   } catch (const std::exception& error) {
@@ -193,8 +200,8 @@ bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileC
   if (workers > 1) return check_in_workers(files, workers, checks);
 #endif
   std::size_t checked = 0;
-  check_here(files, 0, files.size(), checks, [&](Verdict verdict, const std::string& text) {
-    checks.done(verdict, text);
+  check_here(files, 0, files.size(), checks, [&](const CheckedFile& file) {
+    checks.done(file);
     checks.progress(++checked);
   });
   return true;

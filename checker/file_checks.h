@@ -20,11 +20,18 @@ namespace morvex::checker {
 // Fewer files than this a worker are checked in this process.
 inline constexpr std::size_t kFilesPerWorker = 16;
 
+// What a file's check hands on: the facts the whole run needs (one line of
+// text) and the report of it.
+struct CheckedFile {
+  std::string facts;
+  std::string report;
+};
+
 struct FileChecks {
   std::function<std::unique_ptr<FileChecker>()> make_checker;  // one a process
-  std::function<std::string(const FileCheck&)> format;         // what the report says of it
-  // Each file's verdict and formatted text, in order.
-  std::function<void(Verdict, const std::string&)> done;
+  std::function<CheckedFile(const FileCheck&)> format;
+  // Each file's, in order.
+  std::function<void(const CheckedFile&)> done;
   // After each file, or each chunk of files a worker checked.
   std::function<void(std::size_t checked)> progress;
 };

@@ -64,6 +64,7 @@ void HostViewReader::take(const nlohmann::ordered_json& entry) {
     } else {
       attribute.text = text(arg("value"));
     }
+    if (result != 0) attribute.refused = decode_utf8(entry.value("error", ""));
     view_.attributes.push_back(std::move(attribute));
   } else if (call == "UF_CLONE_add_assembly" && !view_.template_path) {
     view_.template_path = text(arg("part_name"));

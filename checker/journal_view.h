@@ -19,6 +19,8 @@ struct ReceivedAttribute {
   bool integer = false;
   Received text;   // of a text attribute
   int number = 0;  // of an integer attribute
+  // Why the host refused it (the part lacks it), or nothing.
+  std::optional<std::u16string> refused;
 };
 
 struct RefusedEdit {

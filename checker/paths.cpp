@@ -4,8 +4,8 @@
 #include <set>
 #include <system_error>
 
-#include "common/text.h"
 #include "common/case_rule.h"
+#include "common/text.h"
 
 #ifndef _WIN32
 #include "native/wine_paths.h"

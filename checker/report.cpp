@@ -1,8 +1,13 @@
 #include "report.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "common/terminal_text.h"
 #include "common/text.h"
+#include "download/version_check.h"
+#include "finding_kinds.h"
+#include "string_output.h"
 
 namespace morvex::checker {
 namespace {
@@ -11,16 +16,66 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kNoText = "(no text: the conversion to the code page failed)";
 
-std::string shown(const Received& text) { return text ? to_utf8(*text) : kNoText; }
+// Outside text as the text formats show it: control characters escaped.
+std::string safe(std::string_view utf8) { return escape_control_characters(utf8); }
+std::string safe(const std::u16string& text) { return safe(to_utf8(text)); }
+std::string shown(const Received& text) { return text ? safe(*text) : kNoText; }
 
 Json json_of(const Received& text) { return text ? Json(to_utf8(*text)) : Json(nullptr); }
+Json json_text(const std::u16string& text, bool present) {
+  return present ? Json(to_utf8(text)) : Json(nullptr);
+}
+
+// JSON text with the controls JSON leaves raw (U+007F and U+0080 to
+// U+009F, which a terminal may take as the start of a sequence) written
+// as \u escapes too; they stand only inside strings.
+std::string with_controls_escaped(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    unsigned code = 0;
+    if (byte == 0x7F) {
+      code = 0x7F;
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      code = next;
+      ++i;
+    } else {
+      escaped += text[i];
+      continue;
+    }
+    escaped += "\\u00";
+    escaped += kHex[code >> 4];
+    escaped += kHex[code & 0xF];
+  }
+  return escaped;
+}
+
+std::string dump(const Json& value, int indent = -1) {
+  return with_controls_escaped(value.dump(indent, ' ', false, Json::error_handler_t::replace));
+}
+
+const char* colour_of(Severity severity) {
+  switch (severity) {
+    case Severity::error:
+      return "\x1b[1;31m";
+    case Severity::warning:
+      return "\x1b[1;35m";
+    case Severity::note:
+      return "\x1b[1;36m";
+  }
+  return "";
+}
+
+std::string severity_word(Severity severity, bool color) {
+  if (!color) return severity_name(severity);
+  return std::string(colour_of(severity)) + severity_name(severity) + "\x1b[0m";
+}
 
 std::string attribute_value(const ReceivedAttribute& attribute) {
   return attribute.integer ? std::to_string(attribute.number) : shown(attribute.text);
-}
-
-std::string dump(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 template <typename Items, typename ToJson>
@@ -40,38 +95,41 @@ void field(std::ostream& out, const char* name, const std::string& value) {
       << "\n";
 }
 
-}  // namespace
+std::string place(std::size_t line, std::size_t column) {
+  if (line == 0) return "";
+  return "line " + std::to_string(line) + (column ? ", column " + std::to_string(column) : "") +
+         ": ";
+}
 
-void write_text_block(std::ostream& out, const FileCheck& check) {
-  out << check.file << ": " << verdict_name(check.verdict);
+void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
+  const bool imports = check.verdict == Verdict::imports;
+  out << safe(check.file) << ": " << (color ? (imports ? "\x1b[1;32m" : "\x1b[1;31m") : "")
+      << verdict_name(check.verdict) << (color ? "\x1b[0m" : "");
   if (check.verdict != Verdict::asks_to_update && !check.reason.empty()) {
-    out << ": " << to_utf8(check.reason);
+    out << ": " << safe(check.reason);
   }
   out << "\n";
   if (check.update) {
     field(out, "update",
-          "version " + to_utf8(check.update->version) + ", address " +
-              to_utf8(check.update->address) +
+          "version " + safe(check.update->version) + ", address " + safe(check.update->address) +
               (check.update->address_opened ? " (\"Update\" opens it)"
                                             : " (\"Update\" does not open it)"));
     std::string later = verdict_name(check.outcome);
-    if (!check.reason.empty()) later += ": " + to_utf8(check.reason);
+    if (!check.reason.empty()) later += ": " + safe(check.reason);
     field(out, "after Later", later);
   }
   if (check.product_read) {
-    field(out, "type code", to_utf8(check.type_code));
-    field(out, "order code", to_utf8(check.order_code));
-    field(out, "template", to_utf8(check.template_name));
+    field(out, "type code", safe(check.type_code));
+    field(out, "order code", safe(check.order_code));
+    field(out, "template", safe(check.template_name));
   }
   if (check.named) {
     field(out, "template file",
-          to_utf8(check.template_path) + (check.template_found ? " (found)" : " (not found)"));
-    field(out, "new part", to_utf8(check.new_part_path));
-    field(out, "instance", to_utf8(check.instance_name));
+          safe(check.template_path) + (check.template_found ? " (found)" : " (not found)"));
+    field(out, "new part", safe(check.new_part_path));
+    field(out, "instance", safe(check.instance_name));
   }
-  for (const std::u16string& folder : check.folders_created) {
-    field(out, "new folder", to_utf8(folder));
-  }
+  for (const std::u16string& folder : check.folders_created) field(out, "new folder", safe(folder));
   const char* heading = "expressions";
   for (const SentExpression& expression : check.expressions) {
     field(out, heading, shown(expression.sent()));
@@ -81,7 +139,7 @@ void write_text_block(std::ostream& out, const FileCheck& check) {
   for (const ReceivedAttribute& attribute : check.attributes) {
     field(out, heading,
           shown(attribute.title) + (attribute.integer ? " (integer) = " : " = ") +
-              attribute_value(attribute));
+              attribute_value(attribute) + (attribute.refused ? " (refused)" : ""));
     heading = "";
   }
   heading = "messages";
@@ -89,41 +147,130 @@ void write_text_block(std::ostream& out, const FileCheck& check) {
     field(out, heading, shown(message));
     heading = "";
   }
-  for (const Warning& warning : check.warnings) {
-    out << "  warning: " << (warning.line ? "line " + std::to_string(warning.line) + ": " : "")
-        << to_utf8(warning.text) << "\n";
+  for (const Finding& finding : check.findings) {
+    out << "  " << severity_word(finding.severity(), color) << ": "
+        << place(finding.line, finding.column) << safe(finding.text) << " [" << finding.kind
+        << "]\n";
   }
+  out << "\n";
+}
+
+std::string gcc_line(const std::string& file, std::size_t line, std::size_t column,
+                     Severity severity, const std::string& text, const std::string& kind,
+                     bool color) {
+  std::string where = safe(file);
+  if (line != 0) where += ":" + std::to_string(line);
+  if (line != 0 && column != 0) where += ":" + std::to_string(column);
+  return where + ": " + severity_word(severity, color) + ": " + safe(text) + " [" + kind + "]\n";
+}
+
+// GitHub's escaping of a workflow command's data, and of its properties.
+std::string github_escaped(const std::string& text, bool property) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '%') {
+      escaped += "%25";
+    } else if (c == '\r') {
+      escaped += "%0D";
+    } else if (c == '\n') {
+      escaped += "%0A";
+    } else if (property && c == ':') {
+      escaped += "%3A";
+    } else if (property && c == ',') {
+      escaped += "%2C";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string github_line(const std::string& file, std::size_t line, std::size_t column,
+                        Severity severity, const std::string& text, const std::string& kind) {
+  const char* command = severity == Severity::note ? "notice" : severity_name(severity);
+  std::string properties = "file=" + github_escaped(safe(file), true);
+  if (line != 0) properties += ",line=" + std::to_string(line);
+  if (line != 0 && column != 0) properties += ",col=" + std::to_string(column);
+  properties += ",title=" + github_escaped(kind, true);
+  return std::string("::") + command + " " + properties + "::" + github_escaped(safe(text), false) +
+         "\n";
+}
+
+std::size_t rule_index(const std::string& kind) {
+  const std::vector<FindingKind>& kinds = finding_kinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kind == kinds[i].id) return i;
+  }
+  return 0;
+}
+
+// A relative URI of a path as shown: forward slashes, and what a URI cannot
+// hold percent-encoded.
+std::string uri_of(const std::string& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri;
+  for (const char c : file) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      uri += '/';
+    } else if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+               (byte >= '0' && byte <= '9') ||
+               std::string_view("-._~/:").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri;
+}
+
+Json sarif_result(const std::string& file, std::size_t line, std::size_t column,
+                  const std::string& kind, const std::string& text) {
+  Json location = {{"physicalLocation", {{"artifactLocation", {{"uri", uri_of(file)}}}}}};
+  if (line != 0) {
+    Json region = {{"startLine", line}};
+    if (column != 0) region["startColumn"] = column;
+    location["physicalLocation"]["region"] = region;
+  }
+  return Json{{"ruleId", kind},
+              {"ruleIndex", rule_index(kind)},
+              {"level", severity_name(finding_kind(kind).severity)},
+              {"message", {{"text", text}}},
+              {"locations", Json::array({location})}};
 }
 
 void write_json_line(std::ostream& out, const FileCheck& check) {
   Json line;
+  line["schema"] = kJsonSchema;
   line["file"] = check.file;
   line["download_path"] = to_utf8(check.download_path);
   line["verdict"] = verdict_name(check.verdict);
+  line["outcome"] = verdict_name(check.outcome);
+  line["reason"] = json_text(check.reason, check.outcome == Verdict::ends_silently);
+  line["message"] = json_text(check.reason, check.outcome == Verdict::refused);
   if (check.update) {
     line["update"] = {{"version", to_utf8(check.update->version)},
                       {"address", to_utf8(check.update->address)},
                       {"address_opened", check.update->address_opened}};
     line["after_later"] = verdict_name(check.outcome);
+  } else {
+    line["update"] = nullptr;
+    line["after_later"] = nullptr;
   }
-  if (check.outcome == Verdict::ends_silently) line["reason"] = to_utf8(check.reason);
-  if (check.outcome == Verdict::refused) line["message"] = to_utf8(check.reason);
-  if (check.product_read) {
-    line["type_code"] = to_utf8(check.type_code);
-    line["order_code"] = to_utf8(check.order_code);
-    line["template_name"] = to_utf8(check.template_name);
-  }
-  if (check.named) {
-    line["template_path"] = to_utf8(check.template_path);
-    line["template_found"] = check.template_found;
-    line["new_part_path"] = to_utf8(check.new_part_path);
-    line["part_file_name"] =
-        to_utf8(check.new_part_path.substr(check.new_part_path.rfind(u'\\') + 1));
-    line["instance_name"] = to_utf8(check.instance_name);
-    Json folders = Json::array();
-    for (const std::u16string& folder : check.folders_created) folders.push_back(to_utf8(folder));
-    line["folders_created"] = folders;
-  }
+  line["type_code"] = json_text(check.type_code, check.product_read);
+  line["order_code"] = json_text(check.order_code, check.product_read);
+  line["template_name"] = json_text(check.template_name, check.product_read);
+  line["template_path"] = json_text(check.template_path, check.named);
+  line["template_found"] = check.named ? Json(check.template_found) : Json(nullptr);
+  line["new_part_path"] = json_text(check.new_part_path, check.named);
+  line["part_file_name"] =
+      json_text(check.new_part_path.substr(check.new_part_path.rfind(u'\\') + 1), check.named);
+  line["instance_name"] = json_text(check.instance_name, check.named);
+  Json folders = Json::array();
+  for (const std::u16string& folder : check.folders_created) folders.push_back(to_utf8(folder));
+  line["folders_created"] = folders;
   // The head as one object, the arrays after it one element at a time, so
   // that a file of many lines is never held as one JSON tree.
   std::string head = dump(line);
@@ -138,25 +285,186 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
     write_array(out, "attributes", check.attributes, [](const ReceivedAttribute& attribute) {
       return Json{{"title", json_of(attribute.title)},
                   {"type", attribute.integer ? "integer" : "text"},
-                  {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)}};
+                  {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)},
+                  {"refused", attribute.refused ? Json(to_utf8(*attribute.refused)) : Json()}};
     });
     write_array(out, "messages", check.messages,
                 [](const Received& message) { return json_of(message); });
+  } else {
+    out << R"(,"expressions":null,"attributes":null,"messages":null)";
   }
-  write_array(out, "warnings", check.warnings, [](const Warning& warning) {
-    return Json{{"line", warning.line}, {"kind", warning.kind}, {"text", to_utf8(warning.text)}};
+  write_array(out, "findings", check.findings, [](const Finding& finding) {
+    return Json{{"line", finding.line ? Json(finding.line) : Json()},
+                {"column", finding.column ? Json(finding.column) : Json()},
+                {"kind", finding.kind},
+                {"severity", severity_name(finding.severity())},
+                {"text", to_utf8(finding.text)}};
   });
   out << "}\n";
 }
 
-void write_summary(std::ostream& out, const VerdictCounts& counts) {
-  std::size_t files = 0;
-  for (std::size_t count : counts) files += count;
-  out << files << (files == 1 ? " file: " : " files: ");
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    out << (i ? ", " : "") << counts[i] << " " << verdict_name(static_cast<Verdict>(i));
+Json tally_json(const RunTally& tally, const std::vector<CatalogueFinding>& catalogue) {
+  Json verdicts = Json::object();
+  for (std::size_t i = 0; i < tally.verdicts.size(); ++i) {
+    verdicts[verdict_name(static_cast<Verdict>(i))] = tally.verdicts[i];
+  }
+  Json severities = Json::object();
+  for (std::size_t i = 0; i < tally.severities.size(); ++i) {
+    severities[severity_name(static_cast<Severity>(i))] = tally.severities[i];
+  }
+  Json templates = Json::object();
+  for (const auto& [name, counts] : tally.templates) {
+    templates[name] = {{"files", counts.files},
+                       {"not_importing", counts.not_importing},
+                       {"with_errors", counts.with_errors}};
+  }
+  Json findings = Json::array();
+  for (const CatalogueFinding& finding : catalogue) {
+    findings.push_back({{"file", finding.file},
+                        {"line", finding.line ? Json(finding.line) : Json()},
+                        {"kind", finding.kind},
+                        {"severity", severity_name(finding_kind(finding.kind).severity)},
+                        {"text", finding.text}});
+  }
+  return Json{{"files", tally.files},     {"verdicts", verdicts},
+              {"severities", severities}, {"kinds", Json(tally.kinds)},
+              {"templates", templates},   {"catalogue_findings", findings}};
+}
+
+void write_text_end(std::ostream& out, const RunTally& tally,
+                    const std::vector<CatalogueFinding>& catalogue, bool color) {
+  if (!catalogue.empty()) {
+    out << "catalogue:\n";
+    for (const CatalogueFinding& finding : catalogue) {
+      out << "  " << severity_word(finding_kind(finding.kind).severity, color) << ": "
+          << safe(finding.file) << ": " << place(finding.line, 0) << safe(finding.text) << " ["
+          << finding.kind << "]\n";
+    }
+    out << "\n";
+  }
+  out << tally.files << (tally.files == 1 ? " file: " : " files: ");
+  for (std::size_t i = 0; i < tally.verdicts.size(); ++i) {
+    out << (i ? ", " : "") << tally.verdicts[i] << " " << verdict_name(static_cast<Verdict>(i));
   }
   out << "\n";
+  const auto plural = [](std::size_t count, const char* word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+  };
+  out << "findings: " << plural(tally.severities[0], "error") << ", "
+      << plural(tally.severities[1], "warning") << ", " << plural(tally.severities[2], "note")
+      << "\n";
+  if (!tally.kinds.empty()) {
+    out << "by kind:\n";
+    for (const FindingKind& kind : finding_kinds()) {
+      const auto found = tally.kinds.find(kind.id);
+      if (found == tally.kinds.end()) continue;
+      out << "  " << kind.id << std::string(22 - std::char_traits<char>::length(kind.id), ' ')
+          << found->second << " (" << severity_name(kind.severity) << ")\n";
+    }
+  }
+  if (!tally.templates.empty()) {
+    out << "by template:\n";
+    for (const auto& [name, counts] : tally.templates) {
+      out << "  " << (name.empty() ? "(none)" : safe(name)) << ": " << plural(counts.files, "file")
+          << ", " << counts.not_importing << " not importing, " << counts.with_errors
+          << " with errors\n";
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<Format> format_named(const std::string& name) {
+  if (name == "text") return Format::text;
+  if (name == "gcc") return Format::gcc;
+  if (name == "json") return Format::json;
+  if (name == "sarif") return Format::sarif;
+  if (name == "github") return Format::github;
+  return std::nullopt;
+}
+
+std::string file_report(Format format, const FileCheck& check, bool color) {
+  StringOutput out;
+  switch (format) {
+    case Format::text:
+      write_text_block(out, check, color);
+      break;
+    case Format::json:
+      write_json_line(out, check);
+      break;
+    case Format::gcc:
+      for (const Finding& finding : check.findings) {
+        out << gcc_line(check.file, finding.line, finding.column, finding.severity(),
+                        to_utf8(finding.text), finding.kind, color);
+      }
+      break;
+    case Format::github:
+      for (const Finding& finding : check.findings) {
+        out << github_line(check.file, finding.line, finding.column, finding.severity(),
+                           to_utf8(finding.text), finding.kind);
+      }
+      break;
+    case Format::sarif: {
+      Json results = Json::array();
+      for (const Finding& finding : check.findings) {
+        results.push_back(sarif_result(check.file, finding.line, finding.column, finding.kind,
+                                       to_utf8(finding.text)));
+      }
+      out << dump(results);
+      break;
+    }
+  }
+  return out.take();
+}
+
+void write_run_end(std::ostream& out, Format format, const RunTally& tally,
+                   const std::vector<CatalogueFinding>& catalogue,
+                   const std::vector<std::string>& file_reports, bool color) {
+  switch (format) {
+    case Format::text:
+      write_text_end(out, tally, catalogue, color);
+      break;
+    case Format::json:
+      out << dump(Json{{"schema", kJsonSchema}, {"summary", tally_json(tally, catalogue)}}) << "\n";
+      break;
+    case Format::gcc:
+      for (const CatalogueFinding& finding : catalogue) {
+        out << gcc_line(finding.file, finding.line, 0, finding_kind(finding.kind).severity,
+                        finding.text, finding.kind, color);
+      }
+      break;
+    case Format::github:
+      for (const CatalogueFinding& finding : catalogue) {
+        out << github_line(finding.file, finding.line, 0, finding_kind(finding.kind).severity,
+                           finding.text, finding.kind);
+      }
+      break;
+    case Format::sarif: {
+      Json rules = Json::array();
+      for (const FindingKind& kind : finding_kinds()) {
+        rules.push_back({{"id", kind.id},
+                         {"shortDescription", {{"text", kind.description}}},
+                         {"defaultConfiguration", {{"level", severity_name(kind.severity)}}}});
+      }
+      Json results = Json::array();
+      for (const std::string& report : file_reports) {
+        for (Json& result : Json::parse(report)) results.push_back(std::move(result));
+      }
+      for (const CatalogueFinding& finding : catalogue) {
+        results.push_back(sarif_result(finding.file, finding.line, 0, finding.kind, finding.text));
+      }
+      const Json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+                        {"version", "2.1.0"},
+                        {"runs", Json::array({{{"tool",
+                                                {{"driver",
+                                                  {{"name", "morvex-check"},
+                                                   {"version", to_utf8(kProgramVersion)},
+                                                   {"rules", rules}}}}},
+                                               {"results", results}}})}};
+      out << dump(log, 2) << "\n";
+      break;
+    }
+  }
 }
 
 }  // namespace morvex::checker

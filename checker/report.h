@@ -1,23 +1,37 @@
-// The checker's output: a readable block for each file and a summary line,
-// or one JSON object a line for each file.
+// The checker's output in each of its formats: for each file a readable
+// block (text), one line a finding as compilers print them (gcc), GitHub
+// workflow commands (github), one JSON object (json) or its SARIF results
+// (sarif); and what ends the run: the summary, the catalogue's findings,
+// the SARIF log.
 #ifndef MORVEX_CHECKER_REPORT_H
 #define MORVEX_CHECKER_REPORT_H
 
-#include <array>
-#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "catalogue.h"
 #include "file_check.h"
 
 namespace morvex::checker {
 
-void write_text_block(std::ostream& out, const FileCheck& check);
-void write_json_line(std::ostream& out, const FileCheck& check);
+enum class Format { text, gcc, json, sarif, github };
 
-// How many files got each verdict, in the order of Verdict.
-using VerdictCounts = std::array<std::size_t, 4>;
-void write_summary(std::ostream& out, const VerdictCounts& counts);
+// The format a --format value names, or nothing.
+std::optional<Format> format_named(const std::string& name);
+
+// The version of the JSON output's layout, in its "schema" field.
+inline constexpr int kJsonSchema = 2;
+
+// What is written for one file. color: ANSI colours, for a terminal.
+std::string file_report(Format format, const FileCheck& check, bool color);
+
+// What ends the run, after every file's report (for sarif: the whole log,
+// made of the files' reports).
+void write_run_end(std::ostream& out, Format format, const RunTally& tally,
+                   const std::vector<CatalogueFinding>& catalogue,
+                   const std::vector<std::string>& file_reports, bool color);
 
 }  // namespace morvex::checker
 

@@ -6,7 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "catalogue.h"
 #include "common/code_page_names.h"
+#include "common/text.h"
+#include "download/version_check.h"
 #include "file_check.h"
 #include "file_checks.h"
 #include "import_rules.h"
@@ -20,9 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The name a download file read from standard input is shown by, and the
+// file name it is checked under, in the current folder.
+constexpr const char* kStandardInputShown = "<stdin>";
+constexpr const char* kStandardInputFile = "standard-input.dat";
+
 struct Options {
   std::string code_page;
   bool json = false;
+  std::string format = "text";
+  std::string color = "auto";
+  bool strict = false;
   std::string at;
   std::string work_folder;
   unsigned jobs = 0;
@@ -47,26 +58,54 @@ std::unique_ptr<Platform> platform_for(const Options& options, std::ostream& err
   return platform;
 }
 
+// The progress line on a terminal standard error, cleared before each
+// report when standard output is the same terminal.
 class Progress {
  public:
-  Progress(std::ostream& err, bool shown, std::size_t total)
-      : err_(err), shown_(shown && total > kFilesBeforeProgress), total_(total) {}
-  ~Progress() {
-    if (shown_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
-  }
+  Progress(const Streams& streams, std::size_t total)
+      : err_(streams.err),
+        shown_(streams.err_is_terminal && total > kFilesBeforeProgress),
+        shares_terminal_(streams.same_terminal),
+        total_(total) {}
+  ~Progress() { clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
+  // Before a report is written.
+  void before_report() {
+    if (shares_terminal_) clear();
+  }
+  // Told after each file, or after a worker's chunk of files: the line is
+  // shown again each time the count passes another fifty.
   void done(std::size_t checked) {
-    if (shown_ && (checked % 50 == 0 || checked == total_)) {
+    const bool passed_fifty = checked / 50 != last_ / 50;
+    last_ = checked;
+    if (shown_ && (passed_fifty || checked == total_ || (shares_terminal_ && showing_))) {
       err_ << "\rmorvex-check: " << checked << " of " << total_ << " files checked" << std::flush;
+      showing_ = true;
     }
   }
 
  private:
+  void clear() {
+    if (!showing_) return;
+    err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    showing_ = false;
+  }
+
   std::ostream& err_;
   bool shown_;
+  bool shares_terminal_;
+  bool showing_ = false;
   std::size_t total_;
+  std::size_t last_ = 0;
 };
+
+const char* const kExitStatuses =
+    "Exit status:\n"
+    "  0  every file imports and no finding is an error (with --strict, nor a warning)\n"
+    "  1  some file does not import (an update prompt counts), or some finding is an error\n"
+    "     (with --strict, or a warning)\n"
+    "  2  bad usage, a PATH that does not exist or cannot be searched, a check that failed\n";
 
 }  // namespace
 
@@ -89,14 +128,25 @@ std::optional<LocalTime> parse_moment(const std::string& text) {
   return moment;
 }
 
-int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                bool err_is_terminal) {
+int run_checker(int argc, const char* const* argv, Streams streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   Options options;
   CLI::App app("Tells what an import of each download file would do.", "morvex-check");
+  app.footer(kExitStatuses);
+  app.set_version_flag("--version", "morvex-check " + to_utf8(kProgramVersion),
+                       "the version of the import it checks with");
   app.add_option("--codepage", options.code_page,
                  "the ANSI code page of the host: a number (1252) or a name (CP1252, UTF-8); "
                  "default: this system's own");
-  app.add_flag("--json", options.json, "one JSON object a line for each file");
+  app.add_option("--format", options.format,
+                 "text (default), gcc (path:line:column: severity: message [kind]), json (one "
+                 "object a line, a summary last), sarif (one SARIF 2.1.0 log), github (workflow "
+                 "commands)");
+  app.add_flag("--json", options.json, "the same as --format json");
+  app.add_flag("--strict", options.strict, "warnings count for the exit status too");
+  app.add_option("--color", options.color,
+                 "never, auto (on a terminal; the default) or always: colours in text and gcc");
   app.add_option("--at", options.at,
                  "the moment of the import, \"YYYY-MM-DD hh:mm:ss\", for the new part's name; "
                  "default: now");
@@ -105,17 +155,47 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
   app.add_option("--jobs", options.jobs,
                  "check in at most N processes at once (default: one a core; on Windows the "
                  "files are checked one after another)");
-  app.add_option("PATH", options.paths, "download files, or folders searched for *.dat")
+  app.add_option("PATH", options.paths,
+                 "download files, folders searched for *.dat, or - for a download file read from "
+                 "standard input (as if it lay in the current folder)")
       ->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kAllImport;
+  } catch (const CLI::CallForVersion&) {
+    out << app.version() << "\n";
+    return kAllImport;
   } catch (const CLI::ParseError& error) {
     err << "morvex-check: " << error.what() << "\n"
         << "Run with --help for more information.\n";
     return kBadUsage;
+  }
+  std::optional<Format> format = format_named(options.format);
+  if (!format) {
+    err << "morvex-check: --format " << options.format
+        << " is none of text, gcc, json, sarif, github\n";
+    return kBadUsage;
+  }
+  if (options.json) {
+    if (app.count("--format") != 0 && *format != Format::json) {
+      err << "morvex-check: --json and --format " << options.format << " disagree\n";
+      return kBadUsage;
+    }
+    format = Format::json;
+  }
+  bool color = false;
+  if (options.color == "always") {
+    color = true;
+  } else if (options.color == "auto") {
+    color = streams.out_is_terminal;
+  } else if (options.color != "never") {
+    err << "morvex-check: --color " << options.color << " is none of never, auto, always\n";
+    return kBadUsage;
+  }
+  if (*format == Format::json || *format == Format::sarif || *format == Format::github) {
+    color = false;
   }
 
   std::unique_ptr<Platform> platform = platform_for(options, err);
@@ -141,32 +221,61 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
     settings.work_folder = fs::absolute(folder, error);
   }
 
-  const FoundFiles found = find_download_files(options.paths);
+  // "-" is read from standard input once, wherever it stands.
+  std::vector<std::string> named;
+  std::vector<std::string> folders;
+  std::optional<std::size_t> standard_input_at;
+  for (const std::string& path : options.paths) {
+    std::error_code error;
+    if (path == "-") {
+      if (!standard_input_at) standard_input_at = named.size();
+      continue;
+    }
+    if (fs::is_directory(fs::u8path(path), error)) folders.push_back(path);
+    named.push_back(path);
+  }
+  FoundFiles found = find_download_files(named);
   for (const std::string& problem : found.problems) err << "morvex-check: " << problem << "\n";
   if (!found.problems.empty()) return kBadUsage;
+  if (standard_input_at) {
+    std::ostringstream bytes;
+    bytes << streams.in.rdbuf();
+    std::error_code error;
+    settings.standard_input = bytes.str();
+    settings.standard_input_path = fs::current_path(error) / kStandardInputFile;
+    // In the order given: after the files of the paths before it.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < *standard_input_at; ++i) {
+      before += find_download_files({named[i]}).files.size();
+    }
+    found.files.insert(
+        found.files.begin() + static_cast<std::ptrdiff_t>(std::min(before, found.files.size())),
+        FoundFile{settings.standard_input_path, kStandardInputShown});
+  }
 
   platform.reset();
-  VerdictCounts counts{};
+  std::vector<FileFacts> facts;
+  std::vector<std::string> reports;  // kept for the SARIF log only
+  RunTally tally;
   bool checked = false;
   {
-    Progress progress(err, err_is_terminal, found.files.size());
+    Progress progress(streams, found.files.size());
     FileChecks checks;
     checks.make_checker = [&] {
       return std::make_unique<FileChecker>(platform_for(options, err), settings);
     };
     checks.format = [&](const FileCheck& check) {
-      StringOutput text;
-      if (options.json) {
-        write_json_line(text, check);
-      } else {
-        write_text_block(text, check);
-        text << "\n";
-      }
-      return text.take();
+      return CheckedFile{FileFacts::of(check).to_json(), file_report(*format, check, color)};
     };
-    checks.done = [&](Verdict verdict, const std::string& text) {
-      ++counts[static_cast<std::size_t>(verdict)];
-      out << text;
+    checks.done = [&](const CheckedFile& file) {
+      facts.push_back(FileFacts::from_json(file.facts));
+      tally.add(facts.back());
+      if (*format == Format::sarif) {
+        reports.push_back(file.report);
+      } else {
+        progress.before_report();
+        out << file.report << std::flush;
+      }
     };
     checks.progress = [&](std::size_t files) { progress.done(files); };
     checked = check_files(found.files, options.jobs, checks);
@@ -175,11 +284,11 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
     err << "morvex-check: the check of some files failed\n";
     return kBadUsage;
   }
-  if (!options.json) write_summary(out, counts);
+  const std::vector<CatalogueFinding> catalogue = catalogue_findings(facts, folders);
+  for (const CatalogueFinding& finding : catalogue) tally.add(finding);
+  write_run_end(out, *format, tally, catalogue, reports, color);
   out.flush();
-  return counts[static_cast<std::size_t>(Verdict::imports)] == found.files.size()
-             ? kAllImport
-             : kSomeDoNotImport;
+  return tally.fails(options.strict) ? kSomeDoNotImport : kAllImport;
 }
 
 }  // namespace morvex::checker

@@ -3,6 +3,7 @@
 #ifndef MORVEX_CHECKER_RUN_CHECKER_H
 #define MORVEX_CHECKER_RUN_CHECKER_H
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,8 +12,12 @@
 
 namespace morvex::checker {
 
+// Every file imports and no finding is an error (with --strict, nor a
+// warning).
 inline constexpr int kAllImport = 0;
+// Some file does not import (an update prompt counts), or a finding counts.
 inline constexpr int kSomeDoNotImport = 1;
+// Bad usage, a PATH that cannot be read, a check that failed.
 inline constexpr int kBadUsage = 2;
 
 // Progress goes to err while more than this many files are checked and err
@@ -22,10 +27,18 @@ inline constexpr std::size_t kFilesBeforeProgress = 100;
 // "YYYY-MM-DD hh:mm:ss"; nothing when it is not such a moment.
 std::optional<LocalTime> parse_moment(const std::string& text);
 
-// Answers the exit status: 0 when every file imports, 1 when any does not
-// (or asks to update), 2 on bad usage or a PATH that cannot be read.
-int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                bool err_is_terminal);
+// Where the program reads and writes, and which of those are terminals.
+struct Streams {
+  std::istream& in;  // the download file "-"
+  std::ostream& out;
+  std::ostream& err;
+  bool out_is_terminal = false;
+  bool err_is_terminal = false;
+  bool same_terminal = false;  // out and err are the one terminal
+};
+
+// Answers the exit status.
+int run_checker(int argc, const char* const* argv, Streams streams);
 
 }  // namespace morvex::checker
 

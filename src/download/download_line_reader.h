@@ -64,6 +64,10 @@ class DownloadLineReader {
   // stops once more than that was read.
   bool too_large() const { return too_large_; }
 
+  // Whether the file began with the UTF-8 byte-order mark and is read as
+  // UTF-8 (known once the first line was read).
+  bool reads_utf8() const { return utf8_; }
+
   // Closes the file; also done by the destructor.
   void close();
 

@@ -4,16 +4,6 @@
 #include <utility>
 
 namespace morvex {
-namespace {
-
-// Views, so that each comparison starts with the lengths: most lines are
-// parameter lines that no marker matches.
-constexpr std::u16string_view kVersionStart = u"Version_Start";
-constexpr std::u16string_view kVersionEnd = u"Version_End";
-constexpr std::u16string_view kProductStart = u"QuorinVozi_Start";
-constexpr std::u16string_view kProductEnd = u"QuorinVozi_End";
-
-}  // namespace
 
 LineClassifier::LineClassifier(DownloadRecord& record, VersionCheck version_check)
     : record_(record), version_check_(std::move(version_check)) {}

@@ -10,6 +10,13 @@
 
 namespace morvex {
 
+// The four marker lines. Views, so that each comparison starts with the
+// lengths: most lines are parameter lines that no marker matches.
+inline constexpr std::u16string_view kVersionStart = u"Version_Start";
+inline constexpr std::u16string_view kVersionEnd = u"Version_End";
+inline constexpr std::u16string_view kProductStart = u"QuorinVozi_Start";
+inline constexpr std::u16string_view kProductEnd = u"QuorinVozi_End";
+
 // Runs when the version block's second content line has been stored; gets
 // version and update_url and answers continue_reading or end_import.
 using VersionCheck =

@@ -39,6 +39,9 @@ class ImportObserver {
   // A line of the download file as read (valid only during the call), and
   // where the classifier stored it.
   virtual void line_read(std::u16string_view /*line*/, LineClassifier::Stored /*stored*/) {}
+  // The reading stopped: read_as_utf8, the file began with the UTF-8
+  // byte-order mark and was read as UTF-8, not in the ANSI code page.
+  virtual void reading_stopped(bool /*read_as_utf8*/) {}
   // The reading is over; at_end_marker: the classifier stopped it there.
   virtual void reading_done(const DownloadRecord& /*record*/, bool /*at_end_marker*/) {}
   virtual void named(const PartNaming& /*naming*/) {}

@@ -43,8 +43,12 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
       at_end_marker = true;
       break;
     }
-    if (verdict == ReadVerdict::end_import) return Reading::update_chosen;
+    if (verdict == ReadVerdict::end_import) {
+      observer.reading_stopped(reader.reads_utf8());
+      return Reading::update_chosen;
+    }
   }
+  observer.reading_stopped(reader.reads_utf8());
   if (reader.too_large()) return Reading::too_large;
   if (reader.read_failed()) return Reading::unreadable;
   reader.close();

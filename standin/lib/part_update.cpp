@@ -16,12 +16,11 @@ std::string trimmed(const std::string& text) {
 template <typename FindExpression>
 std::optional<EditRefusal> apply_edit(const std::string& edit, FormulaParser& formulas,
                                       const FindExpression& find) {
-  const std::size_t equals = edit.find('=');
-  if (equals == std::string::npos) return EditRefusal{kBadArgument, "not of the form name=formula"};
-  const std::string name = trimmed(edit.substr(0, equals));
-  const std::string formula = trimmed(edit.substr(equals + 1));
-  Expression* existing = find(name);
-  if (existing == nullptr) return EditRefusal{kNoSuchObject, "no expression " + name};
+  const std::optional<std::string> name = edited_name(edit);
+  if (!name) return EditRefusal{kBadArgument, "not of the form name=formula"};
+  const std::string formula = trimmed(edit.substr(edit.find('=') + 1));
+  Expression* existing = find(*name);
+  if (existing == nullptr) return EditRefusal{kNoSuchObject, "no expression " + *name};
   if (const std::optional<std::string> error = formulas.error(formula)) {
     return EditRefusal{kBadArgument, *error};
   }
@@ -30,6 +29,12 @@ std::optional<EditRefusal> apply_edit(const std::string& edit, FormulaParser& fo
 }
 
 }  // namespace
+
+std::optional<std::string> edited_name(const std::string& edit) {
+  const std::size_t equals = edit.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  return trimmed(edit.substr(0, equals));
+}
 
 Evaluation update_part(Part& part) {
   Evaluation evaluation = evaluate(part.content.expressions);

@@ -21,6 +21,9 @@ struct EditRefusal {
   std::string reason;
 };
 
+// The name an edit "name=formula" changes; nothing without "=".
+std::optional<std::string> edited_name(const std::string& edit);
+
 // Changes the formula of an existing expression by an edit "name=formula"
 // (UTF-8; blanks and tabs around either side do not count). An edit
 // without "=", of a name the part lacks, or with a formula that does not

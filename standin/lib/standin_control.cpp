@@ -101,4 +101,25 @@ std::vector<ComponentInfo> work_part_components() {
   return components;
 }
 
+std::optional<PartFileSummary> read_part_summary(const std::string& file, std::string* error) {
+  PartFileRead read = read_part_file(file);
+  if (read.problem != ReadProblem::none) {
+    if (error != nullptr) *error = read.error;
+    return std::nullopt;
+  }
+  PartFileSummary summary;
+  for (Expression& expression : read.content.expressions) {
+    summary.expressions.push_back(
+        {std::move(expression.name), std::move(expression.formula), expression.value});
+  }
+  for (const Component& component : read.content.components) {
+    summary.component_files.push_back(component.file);
+  }
+  return summary;
+}
+
+std::optional<std::string> edited_expression_name(const std::string& edit) {
+  return edited_name(edit);
+}
+
 }  // namespace morvex::standin

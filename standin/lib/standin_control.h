@@ -112,6 +112,23 @@ struct ComponentInfo {
 };
 MORVEX_STANDIN_API std::vector<ComponentInfo> work_part_components();
 
+struct PartExpression {
+  std::string name;
+  std::string formula;
+  std::optional<double> value;  // from the last evaluation saved
+};
+struct PartFileSummary {
+  std::vector<PartExpression> expressions;   // in the file's order
+  std::vector<std::string> component_files;  // native paths
+};
+// What a part file at a native path holds, or why it cannot be read.
+MORVEX_STANDIN_API std::optional<PartFileSummary> read_part_summary(const std::string& file,
+                                                                    std::string* error = nullptr);
+
+// The expression an edit "name=formula" changes, as UF_MODL_edit_exp takes
+// the edit apart; nothing when it has no "=".
+MORVEX_STANDIN_API std::optional<std::string> edited_expression_name(const std::string& edit);
+
 }  // namespace morvex::standin
 
 #endif

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
+
+#include "run_checker.h"
 
 namespace morvex::checker::testing {
 namespace fs = std::filesystem;
@@ -47,6 +50,25 @@ ScratchCatalogue::ScratchCatalogue() : ScratchFolder("morvex-check") {
 
 fs::path ScratchCatalogue::put(const std::string& name, const std::string& bytes) const {
   return write(fs::path("catalogue") / fs::u8path(name), bytes);
+}
+
+CheckerRun run_program(std::vector<std::string> arguments, bool err_is_terminal,
+                       const std::string& input, bool same_terminal) {
+  arguments.insert(arguments.begin(), "morvex-check");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  Streams streams{in, same_terminal ? err : out, err};
+  streams.err_is_terminal = err_is_terminal;
+  streams.out_is_terminal = same_terminal;
+  streams.same_terminal = same_terminal;
+  CheckerRun result;
+  result.status = run_checker(static_cast<int>(argv.size()), argv.data(), streams);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
 }
 
 }  // namespace morvex::checker::testing

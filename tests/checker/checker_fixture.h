@@ -34,6 +34,18 @@ class ScratchCatalogue : public morvex::testing::ScratchFolder {
   std::filesystem::path put(const std::string& name, const std::string& bytes) const;
 };
 
+struct CheckerRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The program run with these arguments (the program's name is added);
+// input is its standard input. same_terminal: standard output is the
+// terminal standard error is, and both are written to err.
+CheckerRun run_program(std::vector<std::string> arguments, bool err_is_terminal = false,
+                       const std::string& input = "", bool same_terminal = false);
+
 }  // namespace morvex::checker::testing
 
 #endif

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -46,7 +47,7 @@ class FileCheckTest : public ::testing::Test {
 TEST_F(FileCheckTest, APlainFileImportsAndSaysWhatItMakes) {
   const FileCheck check = check_lines([](Lines&) {});
   EXPECT_EQ(check.verdict, Verdict::imports);
-  EXPECT_TRUE(check.warnings.empty());
+  EXPECT_TRUE(check.findings.empty());
   EXPECT_TRUE(check.template_found);
   EXPECT_EQ(to_utf8(check.new_part_path), to_utf8(work_folder + u"\\\\Zu_EJP-6_0102030405.prt"));
   EXPECT_EQ(check.instance_name, u"Zu_EJP-6_0102030405");
@@ -143,7 +144,7 @@ TEST_F(FileCheckTest, Warnings) {
   } cases[] = {
       {"a character the code page lacks", [](Lines& l) { l[15] = "Pin \xE4\xB8\xAD"; }, utf8_mark,
        16, "code-page", "the host receives \"Pin ?\""},
-      {"a long line", [](Lines& l) { l[15] = std::string(300, 'x'); }, "", 16, "long-line",
+      {"a long line", [](Lines& l) { l[10] = std::string(300, 'x'); }, "", 11, "long-line",
        "300 bytes"},
       {"a cut order code", [](Lines& l) { l[6] = "ABCDEFGHIJKLMNOP"; }, "", 7, "order-code-cut",
        "\"ABCDEFGHIJKLMN\""},
@@ -154,7 +155,7 @@ TEST_F(FileCheckTest, Warnings) {
        "unknown-expression", "no expression Q"},
       {"a formula the host refuses", [](Lines& l) { l[8] = "D=("; }, "", 9, "expression-refused",
        "refuses"},
-      {"an update that fails", [](Lines& l) { l[8] = "D=L*NOPE"; }, "", 0, "update-fails",
+      {"an update that fails", [](Lines& l) { l[8] = "D=L*NOPE"; }, "", 9, "update-fails",
        "Wrong Paramaters!"},
       {"a photo that is no web address", [](Lines& l) { l[14] = "ftp://vendor.example/p.png"; }, "",
        15, "photo-address", "ftp://"},
@@ -167,14 +168,149 @@ TEST_F(FileCheckTest, Warnings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const FileCheck check = check_lines(c.change, c.lead);
+    FileCheck check = check_lines(c.change, c.lead);
     EXPECT_EQ(check.verdict, Verdict::imports);
-    ASSERT_EQ(check.warnings.size(), 1u)
-        << to_utf8(check.warnings.empty() ? u"" : check.warnings[0].text);
-    EXPECT_EQ(check.warnings[0].line, c.line);
-    EXPECT_EQ(check.warnings[0].kind, c.kind);
-    EXPECT_THAT(to_utf8(check.warnings[0].text), ::testing::HasSubstr(c.text));
+    if (!c.lead.empty()) {  // the mark's own note
+      ASSERT_FALSE(check.findings.empty());
+      EXPECT_EQ(check.findings[0].kind, "utf8-mark");
+      check.findings.erase(check.findings.begin());
+    }
+    ASSERT_EQ(check.findings.size(), 1u)
+        << to_utf8(check.findings.empty() ? u"" : check.findings[0].text);
+    EXPECT_EQ(check.findings[0].line, c.line);
+    EXPECT_EQ(check.findings[0].kind, c.kind);
+    EXPECT_THAT(to_utf8(check.findings[0].text), ::testing::HasSubstr(c.text));
   }
+}
+
+// The mistakes that make another part than the file says: each found at
+// its line, with the severity of its kind.
+TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
+  const auto raw = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const auto lines = [](const std::function<void(Lines&)>& change) {
+    return [change] {
+      Lines l = plain_download_lines();
+      change(l);
+      return joined(l);
+    };
+  };
+  std::string cr_only = joined(plain_download_lines());
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  const struct {
+    const char* name;
+    std::function<std::string()> bytes;
+    Verdict verdict;
+    std::size_t line;
+    std::size_t column;  // 0: not looked at
+    std::string kind;
+    Severity severity;
+    std::string text;  // a part of it
+  } cases[] = {
+      {"a missing tail line", lines([](Lines& l) { l.erase(l.begin() + 16); }), Verdict::imports,
+       13, 0, "tail-shifted", Severity::error,
+       "ZU_TYPE would be \"1\", which is not the type code"},
+      {"an address where the name belongs",
+       lines([](Lines& l) { l[15] = "https://vendor.example/q.png"; }), Verdict::imports, 16, 0,
+       "tail-shifted", Severity::error, "Zu_PartName would be"},
+      {"a set flag that is neither 0 nor 1", lines([](Lines& l) { l[12] = "EJP"; }),
+       Verdict::imports, 13, 0, "tail-shifted", Severity::error, "is not 0 or 1"},
+      {"a parameter given twice", lines([](Lines& l) { l.insert(l.begin() + 10, "D=8"); }),
+       Verdict::imports, 11, 0, "parameter-twice", Severity::error,
+       "D is given again (first on line 9): the later value wins, D=8"},
+      {"a key the template lacks", lines([](Lines& l) { l[9] = "Ll=150"; }), Verdict::imports, 10,
+       0, "unknown-expression", Severity::error, "did you mean L? The part keeps L=100"},
+      {"a key far from every name", lines([](Lines& l) { l[9] = "WIDTH=150"; }), Verdict::imports,
+       10, 0, "unknown-expression", Severity::error, "the template's expressions: D, L, ddo"},
+      {"a misspelt block marker", lines([](Lines& l) { l[4] = "Quorinvozi_Start"; }),
+       Verdict::ends_silently, 5, 1, "near-miss-marker", Severity::error,
+       "did you mean QuorinVozi_Start?"},
+      {"a misspelt version marker", lines([](Lines& l) { l[0] = "Version_Strat"; }),
+       Verdict::imports, 1, 1, "near-miss-marker", Severity::error, "version check is skipped"},
+      {"lines that end in CR alone", raw(cr_only), Verdict::ends_silently, 1, 14, "cr-line-ends",
+       Severity::error, "read as one line"},
+      {"UTF-8 without a mark", lines([](Lines& l) {
+         l[15] =
+             "Pin \xC3\x98"
+             "6";
+       }),
+       Verdict::imports, 16, 5, "utf8-without-mark", Severity::error,
+       "\"Pin \xC3\x98"
+       "6\" becomes \"Pin \xC3\x83\xCB\x9C"
+       "6\""},
+      {"a byte that is no character", lines([](Lines& l) { l[16] = "Vo\x81zi"; }), Verdict::imports,
+       17, 3, "control-character", Severity::error, "U+0081"},
+      {"a mark that switches to UTF-8", raw("\xEF\xBB\xBF" + joined(plain_download_lines())),
+       Verdict::imports, 1, 0, "utf8-mark", Severity::note, "reads it as UTF-8"},
+      {"an attribute value over 132 characters",
+       lines([](Lines& l) { l[15] = std::string(133, 'x'); }), Verdict::imports, 16, 0,
+       "attribute-refused", Severity::error, "Zu_PartName"},
+      {"a template name in another letter case", lines([](Lines& l) { l[7] = "pin"; }),
+       Verdict::imports, 8, 0, "template-letter-case", Severity::warning, "\"PIN.prt\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileCheck check = check_file(scratch.put("item.dat", c.bytes()));
+    EXPECT_EQ(check.verdict, c.verdict) << to_utf8(check.reason);
+    const auto found = std::find_if(check.findings.begin(), check.findings.end(),
+                                    [&](const Finding& f) { return f.kind == c.kind; });
+    ASSERT_NE(found, check.findings.end());
+    EXPECT_EQ(found->line, c.line);
+    if (c.column != 0) {
+      EXPECT_EQ(found->column, c.column);
+    }
+    EXPECT_EQ(found->severity(), c.severity);
+    EXPECT_THAT(to_utf8(found->text), ::testing::HasSubstr(c.text));
+  }
+  // At 132 characters NX takes the value.
+  const FileCheck longest = check_lines([](Lines& l) { l[15] = std::string(132, 'x'); });
+  EXPECT_TRUE(longest.findings.empty()) << to_utf8(longest.findings[0].text);
+}
+
+// A file that gives one parameter again and again: the first hundred
+// repeats are told at their lines, the rest counted in one finding; a key
+// the template lacks far down the file is still found at its line.
+TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
+  const FileCheck check = check_lines([](Lines& l) {
+    l.insert(l.begin() + 9, 1500, "D=7");
+    l.insert(l.begin() + 1509, "Ll=150");
+  });
+  EXPECT_EQ(check.verdict, Verdict::imports);
+  EXPECT_EQ(check.expressions.size(), 1503u);
+  std::vector<std::size_t> lines;
+  std::u16string counted;
+  for (const Finding& finding : check.findings) {
+    if (finding.kind != "parameter-twice") continue;
+    lines.push_back(finding.line);
+    counted = finding.text;
+  }
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines.front(), 10u);
+  EXPECT_EQ(lines[99], 109u);
+  EXPECT_EQ(lines.back(), 110u);
+  EXPECT_EQ(to_utf8(counted),
+            "1400 more parameters are given again from this line on: the later value of each "
+            "wins");
+  const auto unknown =
+      std::find_if(check.findings.begin(), check.findings.end(),
+                   [](const Finding& f) { return f.kind == "unknown-expression"; });
+  ASSERT_NE(unknown, check.findings.end());
+  EXPECT_EQ(unknown->line, 1510u);
+  EXPECT_THAT(to_utf8(unknown->text), ::testing::HasSubstr("did you mean L?"));
+}
+
+TEST_F(FileCheckTest, WhyAFileEndsSilently) {
+  const FileCheck misspelt = check_lines([](Lines& l) { l[4] = "QuorinVozi_Strat"; });
+  EXPECT_EQ(to_utf8(misspelt.reason),
+            "no product block: line 5 is nearly the marker QuorinVozi_Start");
+  std::string cr_only = joined(plain_download_lines());
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  EXPECT_EQ(to_utf8(check_file(scratch.put("item.dat", cr_only)).reason),
+            "no product block: the lines end in CR alone, so the file is read as one line");
+  const FileCheck none = check_lines([](Lines& l) { l.resize(4); });
+  EXPECT_EQ(to_utf8(none.reason), "no product block");
+  ASSERT_FALSE(none.findings.empty());
+  EXPECT_EQ(none.findings.back().kind, "does-not-import");
+  EXPECT_EQ(none.findings.back().severity(), Severity::error);
 }
 
 TEST_F(FileCheckTest, WhatTheHostReceives) {
@@ -197,10 +333,10 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
   scratch.put("PIN.prt", "not a part file");
   const FileCheck check = check_lines([](Lines&) {});
   EXPECT_EQ(check.verdict, Verdict::imports);
-  ASSERT_EQ(check.warnings.size(), 1u);
-  EXPECT_EQ(check.warnings[0].kind, "template-not-read");
-  EXPECT_EQ(check.warnings[0].line, 8u);
-  EXPECT_THAT(to_utf8(check.warnings[0].text),
+  ASSERT_EQ(check.findings.size(), 1u);
+  EXPECT_EQ(check.findings[0].kind, "template-not-read");
+  EXPECT_EQ(check.findings[0].line, 8u);
+  EXPECT_THAT(to_utf8(check.findings[0].text),
               ::testing::StartsWith("expressions not checked: not a part file the stand-in reads"));
   // The rest as if the clone had worked: the names, the edits sent, the
   // attributes, the save; and the catalogue as it was.

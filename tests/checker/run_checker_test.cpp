@@ -16,26 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CheckerRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CheckerRun run_program(std::vector<std::string> arguments, bool err_is_terminal = false) {
-  arguments.insert(arguments.begin(), "morvex-check");
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  CheckerRun result;
-  result.status =
-      run_checker(static_cast<int>(argv.size()), argv.data(), out, err, err_is_terminal);
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
-
 class RunCheckerTest : public ::testing::Test {
  protected:
   RunCheckerTest() {
@@ -46,10 +26,20 @@ class RunCheckerTest : public ::testing::Test {
     scratch.put("mixed/a.dat", joined(plain_download_lines()));
     scratch.put("mixed/deeper/b.dat", "QuorinVozi_Start\nEJP\n");
     mixed = (scratch.catalogue() / "mixed").u8string();
+    std::vector<std::string> lines = plain_download_lines();
+    lines[16] = "";  // an empty brand: a warning
+    warned = scratch.put("warned/a.dat", joined(lines)).parent_path().u8string();
+    scratch.put("warned/PIN.prt", kPinTemplate);
+    lines = plain_download_lines();
+    lines[8] = "Q=2";  // a key the template lacks: an error
+    erred = scratch.put("erred/a.dat", joined(lines)).parent_path().u8string();
+    scratch.put("erred/PIN.prt", kPinTemplate);
   }
   ScratchCatalogue scratch;
   std::string good;
   std::string mixed;
+  std::string warned;
+  std::string erred;
 };
 
 TEST_F(RunCheckerTest, ExitStatuses) {
@@ -71,6 +61,17 @@ TEST_F(RunCheckerTest, ExitStatuses) {
       {{"--codepage", "klingon", good}, kBadUsage},
       {{"--work-folder", missing, good}, kBadUsage},
       {{"--help"}, kAllImport},
+      {{"--version"}, kAllImport},
+      {{warned}, kAllImport},
+      {{"--strict", warned}, kSomeDoNotImport},
+      {{"--strict", good}, kAllImport},
+      {{erred}, kSomeDoNotImport},
+      {{"--format", "gcc", erred}, kSomeDoNotImport},
+      {{"--format", "sarif", "--strict", warned}, kSomeDoNotImport},
+      {{"--format", "xml", good}, kBadUsage},
+      {{"--json", "--format", "gcc", good}, kBadUsage},
+      {{"--json", "--format", "json", good}, kAllImport},
+      {{"--color", "sometimes", good}, kBadUsage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -82,14 +83,25 @@ TEST_F(RunCheckerTest, ExitStatuses) {
   }
 }
 
+TEST_F(RunCheckerTest, HelpAndVersion) {
+  const CheckerRun help = run_program({"--help"});
+  EXPECT_THAT(help.out, HasSubstr("Exit status:\n  0  every file imports"));
+  EXPECT_THAT(help.out, HasSubstr("--strict"));
+  EXPECT_THAT(help.out, HasSubstr("--format"));
+  EXPECT_EQ(run_program({"--version"}).out, "morvex-check 2.00.0000\n");
+}
+
 TEST_F(RunCheckerTest, TextBlocksAndASummary) {
   const CheckerRun result = run_program({"--at", "2026-01-02 03:04:05", mixed});
   EXPECT_THAT(result.out, HasSubstr("a.dat: imports\n"));
   EXPECT_THAT(result.out, HasSubstr("b.dat: ends-silently: 0 parameter lines"));
   EXPECT_THAT(result.out, HasSubstr("Zu_EJP-6_0102030405.prt"));
-  EXPECT_THAT(
-      result.out,
-      ::testing::EndsWith("2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused\n"));
+  EXPECT_THAT(result.out,
+              HasSubstr("\n2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused\n"
+                        "findings: 1 error, 0 warnings, 0 notes\n"
+                        "by kind:\n  does-not-import       1 (error)\n"));
+  EXPECT_THAT(result.out, HasSubstr("by template:\n  (none): 1 file, 1 not importing, 1 with "
+                                    "errors\n  PIN: 1 file, 0 not importing, 0 with errors\n"));
 }
 
 TEST_F(RunCheckerTest, OneJsonObjectALine) {
@@ -97,7 +109,7 @@ TEST_F(RunCheckerTest, OneJsonObjectALine) {
   std::istringstream lines(result.out);
   std::vector<nlohmann::json> objects;
   for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(objects.size(), 3u);
+  ASSERT_EQ(objects.size(), 4u);  // three files and the summary
   EXPECT_EQ(objects[0]["verdict"], "imports");
   EXPECT_EQ(objects[0]["attributes"].size(), 12u);
   EXPECT_EQ(objects[0]["expressions"][0],
@@ -141,7 +153,8 @@ TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
   EXPECT_EQ(workers.out, alone.out);
   std::istringstream out(workers.out);
   std::size_t count = 0;
-  for (std::string line; std::getline(out, line); ++count) {
+  for (std::string line;
+       std::getline(out, line) && !nlohmann::json::parse(line).contains("summary"); ++count) {
     EXPECT_EQ(nlohmann::json::parse(line)["file"], arguments[3 + count]);
   }
   EXPECT_EQ(count, 150u);

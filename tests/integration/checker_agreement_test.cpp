@@ -137,7 +137,7 @@ class CheckerAgreement : public ::testing::Test {
         check(file, made.new_part_path.empty() ? moment_now() : moment_of(made.new_part_path));
     reset_mould();
     EXPECT_EQ(said["verdict"] == "asks-to-update", made.prompt) << said.dump();
-    const std::string outcome = said.value("after_later", said["verdict"].get<std::string>());
+    const std::string outcome = said["outcome"];
     ASSERT_EQ(outcome, made.verdict) << said.dump();
     if (made.verdict == "refused") {
       EXPECT_EQ(said["message"], made.message);
@@ -149,7 +149,12 @@ class CheckerAgreement : public ::testing::Test {
     std::vector<json> sent;
     for (const json& expression : said["expressions"]) sent.push_back(expression["sent"]);
     EXPECT_EQ(sent, made.expressions);
-    EXPECT_EQ(said["attributes"].get<std::vector<json>>(), made.attributes);
+    std::vector<json> attributes;  // as the host received them, refused or not
+    for (json attribute : said["attributes"]) {
+      attribute.erase("refused");
+      attributes.push_back(attribute);
+    }
+    EXPECT_EQ(attributes, made.attributes);
     EXPECT_EQ(said["messages"].get<std::vector<json>>(), made.messages);
   }
 
@@ -169,8 +174,10 @@ std::string download_file(const std::string& product,
 
 TEST_F(CheckerAgreement, TheSamples) {
   for (const char* file :
-       {"ejector_pin_D6_L150.dat", "ejector_pin_eight_lines.dat", "guide_bush_d16.dat",
-        "return_pin_D20.dat", "sprue_bushing_D16.dat", "support_pillar_newer.dat"}) {
+       {"ejector_pin_D6_L150.dat", "ejector_pin_D_twice.dat", "ejector_pin_eight_lines.dat",
+        "ejector_pin_missing_line.dat", "ejector_pin_misspelt_key.dat", "guide_bush_d16.dat",
+        "guide_bush_d16_L45.dat", "return_pin_D20.dat", "return_pin_utf8_without_mark.dat",
+        "sprue_bushing_D16.dat", "sprue_bushing_misspelt_marker.dat", "support_pillar_newer.dat"}) {
     expect_agreement(file);
   }
 }

@@ -1,0 +1,343 @@
+// Watches one import for its file's check: the line of each field, the
+// findings of the lines as they are read (markers nearly written, control
+// characters, UTF-8 read in the code page, shifted catalogue fields ...),
+// how the import ended and the expressions the host was sent.
+#ifndef MORVEX_CHECKER_IMPORT_WATCHER_H
+#define MORVEX_CHECKER_IMPORT_WATCHER_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "download/line_classifier.h"
+#include "download/parameter_list.h"
+#include "driver/import_observer.h"
+#include "file_check.h"
+#include "finding_text.h"
+#include "import_rules.h"
+#include "judgements.h"
+#include "partgen/apply_parameters.h"
+#include "platform/code_page_round_trip.h"
+#include "tail_layout.h"
+
+namespace morvex::checker {
+
+class ImportWatcher final : public ImportObserver {
+ public:
+  ImportWatcher(FileCheck& check, Platform& platform, const std::vector<TailField>& tail)
+      : check_(check), platform_(platform), tail_(tail) {}
+
+  void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
+    ++lines_read_;
+    warn_long_line(lines_read_, line);
+    judge_characters(lines_read_, line);
+    if (const std::optional<std::u16string_view> marker = near_miss_marker(line)) {
+      warn_near_miss(lines_read_, line, *marker);
+    }
+    switch (stored) {
+      case LineClassifier::Stored::version:
+        version_line_ = lines_read_;
+        break;
+      case LineClassifier::Stored::type_code:
+        product_started_ = true;
+        type_code_line_ = lines_read_;
+        break;
+      case LineClassifier::Stored::order_code:
+        order_code_line_ = lines_read_;
+        break;
+      case LineClassifier::Stored::template_name:
+        template_name_line_ = lines_read_;
+        break;
+      case LineClassifier::Stored::parameter_line:
+        parameter_lines_.push_back(static_cast<std::uint32_t>(lines_read_));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void reading_stopped(bool read_as_utf8) override {
+    if (read_as_utf8) {
+      check_.findings.push_back(
+          {1, "utf8-mark",
+           u"the file begins with the UTF-8 byte-order mark: the import reads it as UTF-8, not "
+           u"in the ANSI code page"});
+    } else if (utf8_line_ != 0) {
+      check_.findings.push_back(
+          {utf8_line_, "utf8-without-mark",
+           u"the bytes are UTF-8, but without a byte-order mark the import reads them in the "
+           u"ANSI code page: " +
+               in_quotes(utf8_as_utf8_) + u" becomes " + in_quotes(utf8_as_read_) +
+               u"; begin the file with the mark (EF BB BF)",
+           utf8_column_});
+    }
+  }
+
+  void reading_done(const DownloadRecord& record, bool at_end_marker) override {
+    at_end_marker_ = at_end_marker;
+    version_ = record.version;
+    update_url_ = record.update_url;
+    if (!record.product_block_seen) return;
+    check_.product_read = true;
+    check_.type_code = record.type_code;
+    check_.order_code = record.order_code;
+    check_.template_name = record.template_name;
+    warn_code_page(check_.findings, type_code_line_, record.type_code);
+    warn_code_page(check_.findings, order_code_line_, record.order_code);
+    warn_code_page(check_.findings, template_name_line_, record.template_name);
+    const std::size_t count = record.parameter_lines.size();
+    parameter_count_ = count;
+    if (count < kMinimumParameterLines) return;
+    record_ = &record;
+    expression_count_ = count - kMinimumParameterLines;
+    for (std::size_t k = 0; k < expression_count_; ++k) {
+      const std::u16string_view text = record.parameter_lines[k];
+      warn_code_page(if_imports_, parameter_lines_[k], text);
+      const std::u16string rewritten = rewrite_expression(text);
+      if (rewritten != text) {
+        if_imports_.push_back({parameter_lines_[k], "do-rewritten",
+                               u"\"do=\" is rewritten: the host is sent " + in_quotes(rewritten)});
+      }
+    }
+    warn_tail(record, copy_tail_fields(record), count);
+  }
+
+  void named(const PartNaming& naming) override { naming_ = naming; }
+  void ended(ImportEnd end) override {
+    end_ = end;
+    record_ = nullptr;  // gone with the import
+  }
+
+  // The host was sent the expression of the edit-th line (from 0); the
+  // file's text is read from the import's record, which stands until the
+  // import ends, and kept once when the host received it unchanged.
+  void edited(std::size_t edit, Received sent) {
+    if (record_ == nullptr || edit >= expression_count_) return;
+    const std::u16string_view text = record_->parameter_lines[edit];
+    SentExpression expression;
+    expression.line = parameter_lines_[edit];
+    if (sent && *sent == text) {
+      expression.text = std::move(*sent);
+    } else {
+      expression.text = text;
+      expression.other_sent = std::make_shared<const Received>(std::move(sent));
+    }
+    sent_.push_back(std::move(expression));
+  }
+
+  std::size_t lines_read() const { return lines_read_; }
+  std::size_t version_line() const { return version_line_; }
+  // The first line whose near-miss of the product block's start marker
+  // explains a missing block, with the marker, or 0.
+  std::size_t missed_start_line() const { return missed_start_line_; }
+  std::size_t cr_line() const { return cr_line_; }
+  // The line of the tail field that fills the attribute, or 0.
+  std::size_t attribute_line(const std::u16string& title) const {
+    if (title == u"Zu_Order") return order_code_line_;
+    if (parameter_count_ < kMinimumParameterLines) return 0;
+    for (const TailField& field : tail_) {
+      if (field.title == title) return parameter_lines_[parameter_count_ - field.from_end];
+    }
+    return 0;
+  }
+  std::size_t parameter_count() const { return parameter_count_; }
+  std::size_t order_code_line() const { return order_code_line_; }
+  bool at_end_marker() const { return at_end_marker_; }
+  std::size_t template_name_line() const { return template_name_line_; }
+  std::size_t parameter_line(std::size_t k) const {
+    return k < parameter_lines_.size() ? parameter_lines_[k] : 0;
+  }
+  // The expressions the host was sent, in the order edited.
+  SentExpressions& sent() { return sent_; }
+  const std::u16string& version() const { return version_; }
+  const std::u16string& update_url() const { return update_url_; }
+  const std::optional<PartNaming>& naming() const { return naming_; }
+  const std::optional<ImportEnd>& end() const { return end_; }
+  // Warnings that hold only when the import goes on to make its part.
+  std::vector<Finding>& if_imports() { return if_imports_; }
+
+  void warn_code_page(std::vector<Finding>& warnings, std::size_t line,
+                      std::u16string_view text) const {
+    if (is_ascii(text)) return;
+    const std::optional<std::u16string> received = through_code_page(platform_, text);
+    if (!received) {
+      warnings.push_back(
+          {line, "code-page",
+           u"the text cannot be converted to the code page: the host is handed no text"});
+      return;
+    }
+    if (*received == text) return;
+    warnings.push_back(
+        {line, "code-page",
+         u"the code page cannot hold every character: the host receives " + in_quotes(*received)});
+  }
+
+ private:
+  void warn_long_line(std::size_t line, std::u16string_view text) {
+    if (text.size() * kMostBytesPerUnit <= kSplitReaderBytes) return;
+    std::size_t bytes = text.size();
+    if (bytes <= kSplitReaderBytes && !is_ascii(text)) {
+      const std::optional<std::string> narrow = platform_.to_ansi(text);
+      if (narrow) bytes = narrow->size();
+    }
+    if (bytes <= kSplitReaderBytes) return;
+    check_.findings.push_back(
+        {line, "long-line",
+         u"the line holds " + number_text(bytes) +
+             u" bytes: readers that split lines at 254 bytes deliver it as several"});
+  }
+
+  // Whether the tail fields, read shift lines nearer the end (negative:
+  // further from it), each have their shape.
+  bool tail_fits(const DownloadRecord& record, std::ptrdiff_t shift) const {
+    const std::size_t count = record.parameter_lines.size();
+    for (const TailField& field : tail_) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(count - field.from_end) + shift;
+      if (at >= static_cast<std::ptrdiff_t>(count)) continue;  // a field missing at the end
+      if (at < 0) return false;
+      if (tail_shape_problem(field.title, record.parameter_lines[static_cast<std::size_t>(at)],
+                             record.type_code)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The tail's first field that lacks its shape, as a finding; true when
+  // there is one.
+  bool warn_shifted_tail(const DownloadRecord& record, const TailFields& fields,
+                         std::size_t count) {
+    for (const TailField& field : tail_) {
+      const std::u16string& value = fields.*field.member;
+      const std::optional<std::u16string> problem =
+          tail_shape_problem(field.title, value, record.type_code);
+      if (!problem) continue;
+      std::u16string text = u"the catalogue fields look shifted: " + field.title + u" would be " +
+                            in_quotes(value) + u", which " + *problem;
+      if (tail_fits(record, 1)) {
+        text += u"; they fit when read one line later: a line is missing among them";
+      } else if (tail_fits(record, -1)) {
+        text += u"; they fit when read one line earlier: a line is one too many among them";
+      }
+      if_imports_.push_back({parameter_lines_[count - field.from_end], "tail-shifted", text});
+      return true;
+    }
+    return false;
+  }
+
+  void warn_tail(const DownloadRecord& record, const TailFields& fields, std::size_t count) {
+    const bool shifted = warn_shifted_tail(record, fields, count);
+    for (const TailField& field : tail_) {
+      const std::size_t line = parameter_lines_[count - field.from_end];
+      const std::u16string& value = fields.*field.member;
+      warn_code_page(if_imports_, line, value);
+      if (value.empty()) {
+        if_imports_.push_back(
+            {line, "empty-field", u"the field written as " + field.title + u" is empty"});
+      } else if (!shifted && field.member == &TailFields::photo && !is_web_photo_address(value)) {
+        if_imports_.push_back(
+            {line, "photo-address",
+             u"the photo address is not an http or https address: " + in_quotes(value)});
+      }
+    }
+  }
+
+  // Control characters and carriage returns in the line as read, and
+  // bytes that look like UTF-8 read in the code page.
+  void judge_characters(std::size_t line, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t unit = text[i];
+      if (unit == u'\r') {
+        if (cr_line_ != 0) continue;
+        cr_line_ = line;
+        check_.findings.push_back(
+            {line, "cr-line-ends",
+             u"the line holds a carriage return that ends no line: lines that end in CR alone "
+             u"are read as one line; end them in CR LF or LF",
+             i + 1});
+        continue;
+      }
+      if (unit == u'\t') continue;
+      if (unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit <= 0x9F)) {
+        check_.findings.push_back(
+            {line, "control-character",
+             u"the line holds the control character U+" + hex4(unit) +
+                 (unit >= 0x80 ? u" (a byte that is no character in the code page)" : u"") +
+                 u"; the host receives it as it is",
+             i + 1});
+        break;
+      }
+    }
+    if (utf8_line_ != 0 || is_ascii(text)) return;
+    const std::optional<std::string> bytes = platform_.to_ansi(text);
+    if (!bytes || !looks_like_utf8(*bytes)) return;
+    const std::u16string as_utf8 = platform_.from_utf8(*bytes);
+    if (as_utf8 == text) return;  // the code page is UTF-8
+    utf8_line_ = line;
+    utf8_as_read_ = text;
+    utf8_as_utf8_ = as_utf8;
+    const auto first = std::find_if(text.begin(), text.end(), [](char16_t u) { return u >= 0x80; });
+    utf8_column_ = static_cast<std::size_t>(first - text.begin()) + 1;
+  }
+
+  void warn_near_miss(std::size_t line, std::u16string_view text, std::u16string_view marker) {
+    std::u16string effect;
+    if (marker == kVersionStart) {
+      effect = u"No version block begins here, so the version check is skipped.";
+    } else if (marker == kProductStart) {
+      effect = u"No product block begins here.";
+      if (!product_started_ && missed_start_line_ == 0) missed_start_line_ = line;
+    } else if (marker == kProductEnd) {
+      effect = u"The reading goes on past it.";
+    } else {
+      effect = u"The version block does not end here.";
+    }
+    check_.findings.push_back({line, "near-miss-marker",
+                               in_quotes(text) + u" is not a marker; did you mean " +
+                                   std::u16string(marker) + u"? " + effect,
+                               1});
+  }
+
+  static std::u16string hex4(char16_t unit) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(unit >> shift) & 0xF];
+    return text;
+  }
+
+  FileCheck& check_;
+  Platform& platform_;
+  const std::vector<TailField>& tail_;
+  std::size_t lines_read_ = 0;
+  std::size_t version_line_ = 0;
+  bool product_started_ = false;
+  std::size_t missed_start_line_ = 0;
+  std::size_t cr_line_ = 0;
+  std::size_t utf8_line_ = 0;
+  std::size_t utf8_column_ = 0;
+  std::u16string utf8_as_read_;
+  std::u16string utf8_as_utf8_;
+  std::size_t type_code_line_ = 0;
+  std::size_t order_code_line_ = 0;
+  std::size_t template_name_line_ = 0;
+  std::vector<std::uint32_t> parameter_lines_;  // a download file has fewer lines
+  std::size_t parameter_count_ = 0;
+  const DownloadRecord* record_ = nullptr;  // while the import runs
+  std::size_t expression_count_ = 0;
+  SentExpressions sent_;
+  std::u16string version_;
+  std::u16string update_url_;
+  bool at_end_marker_ = false;
+  std::optional<PartNaming> naming_;
+  std::optional<ImportEnd> end_;
+  std::vector<Finding> if_imports_;
+};
+
+}  // namespace morvex::checker
+
+#endif
