@@ -87,6 +87,8 @@ const char* verdict_name(Verdict verdict) {
       return "ends-silently";
     case Verdict::refused:
       return "refused";
+    case Verdict::reuses:
+      return "reuses";
   }
   return "";
 }
@@ -149,6 +151,7 @@ class FileChecker::Watcher final : public ImportObserver {
   }
 
   void named(const PartNaming& naming) override { naming_ = naming; }
+  void found_imported_item(const ImportedItem& item) override { imported_part_ = item.part_path; }
   void ended(ImportEnd end) override {
     end_ = end;
     record_ = nullptr;  // gone with the import
@@ -186,6 +189,8 @@ class FileChecker::Watcher final : public ImportObserver {
   const std::u16string& update_url() const { return update_url_; }
   const std::optional<PartNaming>& naming() const { return naming_; }
   const std::optional<ImportEnd>& end() const { return end_; }
+  // The part of the same item found in the assembly, or empty.
+  const std::u16string& imported_part() const { return imported_part_; }
   // Warnings that hold only when the import goes on to make its part.
   std::vector<Warning>& if_imports() { return if_imports_; }
 
@@ -253,6 +258,7 @@ class FileChecker::Watcher final : public ImportObserver {
   bool at_end_marker_ = false;
   std::optional<PartNaming> naming_;
   std::optional<ImportEnd> end_;
+  std::u16string imported_part_;
   std::vector<Warning> if_imports_;
 };
 
@@ -309,7 +315,10 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.update = UpdateOffer{watcher.version(), watcher.update_url(),
                                address_would_be_opened(watcher.update_url())};
   }
-  if (const std::optional<PartNaming>& naming = watcher.naming()) {
+  const bool reuses = watcher.end() == ImportEnd::reused;
+  if (reuses) check.reused_part = in_real_folder(watcher.imported_part(), scratch, real);
+  // A reuse makes no part: it has no new names to tell.
+  if (const std::optional<PartNaming>& naming = reuses ? std::nullopt : watcher.naming()) {
     // The names as the host receives them.
     const auto received = [&](const std::u16string& text) {
       return through_code_page(platform_, text).value_or(text);
@@ -354,6 +363,11 @@ void FileChecker::judge(FileCheck& check, Watcher& watcher, HostView& host,
     check.outcome = Verdict::ends_silently;
     check.reason = number_text(watcher.parameter_count()) + u" parameter lines where at least " +
                    number_text(kMinimumParameterLines) + u" are needed";
+    return;
+  }
+  if (end == ImportEnd::reused) {
+    check.outcome = Verdict::reuses;
+    check.messages = std::move(host.messages);
     return;
   }
   if (end != ImportEnd::placed || !host.saved) {

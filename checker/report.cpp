@@ -40,10 +40,17 @@ void field(std::ostream& out, const char* name, const std::string& value) {
       << "\n";
 }
 
+// The verdict as the text tells it: "reuses" with the part reused.
+std::string verdict_text(const FileCheck& check, Verdict verdict) {
+  std::string text = verdict_name(verdict);
+  if (verdict == Verdict::reuses) text += " " + to_utf8(check.reused_part);
+  return text;
+}
+
 }  // namespace
 
 void write_text_block(std::ostream& out, const FileCheck& check) {
-  out << check.file << ": " << verdict_name(check.verdict);
+  out << check.file << ": " << verdict_text(check, check.verdict);
   if (check.verdict != Verdict::asks_to_update && !check.reason.empty()) {
     out << ": " << to_utf8(check.reason);
   }
@@ -54,7 +61,7 @@ void write_text_block(std::ostream& out, const FileCheck& check) {
               to_utf8(check.update->address) +
               (check.update->address_opened ? " (\"Update\" opens it)"
                                             : " (\"Update\" does not open it)"));
-    std::string later = verdict_name(check.outcome);
+    std::string later = verdict_text(check, check.outcome);
     if (!check.reason.empty()) later += ": " + to_utf8(check.reason);
     field(out, "after Later", later);
   }
@@ -108,6 +115,7 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
   }
   if (check.outcome == Verdict::ends_silently) line["reason"] = to_utf8(check.reason);
   if (check.outcome == Verdict::refused) line["message"] = to_utf8(check.reason);
+  if (check.outcome == Verdict::reuses) line["reuses"] = to_utf8(check.reused_part);
   if (check.product_read) {
     line["type_code"] = to_utf8(check.type_code);
     line["order_code"] = to_utf8(check.order_code);

@@ -16,7 +16,7 @@ void write_text_block(std::ostream& out, const FileCheck& check);
 void write_json_line(std::ostream& out, const FileCheck& check);
 
 // How many files got each verdict, in the order of Verdict.
-using VerdictCounts = std::array<std::size_t, 4>;
+using VerdictCounts = std::array<std::size_t, 5>;
 void write_summary(std::ostream& out, const VerdictCounts& counts);
 
 }  // namespace morvex::checker

@@ -177,7 +177,10 @@ int run_checker(int argc, const char* const* argv, std::ostream& out, std::ostre
   }
   if (!options.json) write_summary(out, counts);
   out.flush();
-  return counts[static_cast<std::size_t>(Verdict::imports)] == found.files.size()
+  // Placing more of an item already there is an import that goes well.
+  return counts[static_cast<std::size_t>(Verdict::imports)] +
+                     counts[static_cast<std::size_t>(Verdict::reuses)] ==
+                 found.files.size()
              ? kAllImport
              : kSomeDoNotImport;
 }

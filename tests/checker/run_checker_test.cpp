@@ -87,9 +87,9 @@ TEST_F(RunCheckerTest, TextBlocksAndASummary) {
   EXPECT_THAT(result.out, HasSubstr("a.dat: imports\n"));
   EXPECT_THAT(result.out, HasSubstr("b.dat: ends-silently: 0 parameter lines"));
   EXPECT_THAT(result.out, HasSubstr("Zu_EJP-6_0102030405.prt"));
-  EXPECT_THAT(
-      result.out,
-      ::testing::EndsWith("2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused\n"));
+  EXPECT_THAT(result.out,
+              ::testing::EndsWith(
+                  "2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused, 0 reuses\n"));
 }
 
 TEST_F(RunCheckerTest, OneJsonObjectALine) {
