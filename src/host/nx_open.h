@@ -67,6 +67,8 @@ typedef struct UF_CLONE_naming_failures_s {
    whatever its type. As the type it answers: there is none (0). */
 #define UF_ATTR_any 6
 #define UF_ATTR_none 0
+/* A reference, answered like a text: allocated by the host. */
+#define UF_ATTR_reference 7
 /* The longest text value an attribute takes, in characters; the host refuses
    a longer one. */
 #define UF_ATTR_MAX_STRING_NCHARS 132
@@ -135,7 +137,8 @@ MORVEX_HOST_API int UF_DISP_refresh(void);
 /* Attributes */
 MORVEX_HOST_API int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
 /* Reads the attribute of that title into value; its type is 0 when there is
-   none. A text (5) is allocated by the host and released with UF_free. */
+   none. A text (5) or reference (7) is allocated by the host and released
+   with UF_free. */
 MORVEX_HOST_API int UF_ATTR_read_value(tag_t object, char* title, int type, UF_ATTR_value_t* value);
 
 /* The parts loaded in the session: their count, and each by its place from

@@ -262,17 +262,20 @@ std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object, cons
   UF_ATTR_value_t value;
   std::memset(&value, 0, sizeof value);
   const int answer = calls_.UF_ATTR_read_value(object, writable_title.data(), UF_ATTR_any, &value);
-  // Whatever the answer, a text the host handed out is released.
-  char* const text = value.type == UF_ATTR_string ? value.value.string : nullptr;
+  // Whatever the answer, a text (or reference) the host handed out is
+  // released; only a text is read.
+  char* const held = value.type == UF_ATTR_string || value.type == UF_ATTR_reference
+                         ? value.value.string
+                         : nullptr;
   struct Release {
     const NxOpenCalls& calls;
     char* text;
     ~Release() {
       if (text != nullptr) calls.UF_free(text);
     }
-  } release{calls_, text};
-  if (answer != 0 || text == nullptr) return std::nullopt;
-  return platform_.from_ansi(text);
+  } release{calls_, held};
+  if (answer != 0 || value.type != UF_ATTR_string || held == nullptr) return std::nullopt;
+  return platform_.from_ansi(held);
 }
 
 std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object,
