@@ -44,6 +44,7 @@
 #include "fuzz_input.h"
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
+#include "native/letter_case_on_disk.h"
 #include "native/wine_paths.h"
 #include "platform/make_platform.h"
 #include "reference_text.h"
@@ -429,9 +430,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& saved : host.saved) {
     const std::optional<std::string> file = native_of(saved);
     FUZZ_CHECK(file && !host.new_names.empty() && native_of(*host.new_names.back()) == *file);
-    // A part reported saved still exists at the end.
-    FUZZ_CHECK(fs::exists(*file));
-    made.push_back(*file);
+    // A part reported saved still exists at the end, under the name the
+    // disk holds it by (the copy's spelling, when the clone wrote it in
+    // another letter case).
+    const std::string on_disk = path_on_disk(*file).value_or(*file);
+    FUZZ_CHECK(fs::exists(on_disk));
+    made.push_back(on_disk);
   }
 
   // The template name's rule, where the product receives the name.
