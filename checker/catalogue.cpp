@@ -141,7 +141,10 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
 }
 
 bool RunTally::fails(bool strict) const {
-  return verdicts[static_cast<std::size_t>(Verdict::imports)] != files ||
+  // Placing more of an item already there is an import that goes well.
+  return verdicts[static_cast<std::size_t>(Verdict::imports)] +
+                 verdicts[static_cast<std::size_t>(Verdict::reuses)] !=
+             files ||
          severities[static_cast<std::size_t>(Severity::error)] != 0 ||
          (strict && severities[static_cast<std::size_t>(Severity::warning)] != 0);
 }
@@ -158,7 +161,7 @@ void RunTally::add(const FileFacts& facts) {
   }
   Template& tally = templates[facts.template_name];
   ++tally.files;
-  if (facts.verdict != Verdict::imports) ++tally.not_importing;
+  if (facts.verdict != Verdict::imports && facts.verdict != Verdict::reuses) ++tally.not_importing;
   if (error) ++tally.with_errors;
 }
 

@@ -46,7 +46,7 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
                                                  const std::vector<std::string>& folders);
 
 struct RunTally {
-  std::array<std::size_t, 4> verdicts{};    // in the order of Verdict
+  std::array<std::size_t, 5> verdicts{};    // in the order of Verdict
   std::array<std::size_t, 3> severities{};  // in the order of Severity
   std::map<std::string, std::size_t> kinds;
   struct Template {

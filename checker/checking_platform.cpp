@@ -32,6 +32,11 @@ int CheckingPlatform::show_update_prompt(const UpdatePrompt&) {
   return kIdCancel;  // "Later"
 }
 
+int CheckingPlatform::ask_yes_no_cancel(const std::u16string& text) {
+  trace_.questions.push_back(text);
+  return kIdYes;
+}
+
 void CheckingPlatform::show_message_box(const std::u16string& text) {
   trace_.message_boxes.push_back(text);
 }

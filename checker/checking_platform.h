@@ -1,6 +1,7 @@
 // The platform as the checker runs the import on it: the flavour's real
 // one, with its dialogs answered. The file dialog chooses the file being
-// checked, the update prompt answers "Later", no address is opened, message
+// checked, the update prompt answers "Later", the question whether to place
+// more of an item already in the assembly "Yes", no address is opened, message
 // boxes are recorded instead of shown and the local time is fixed. Files
 // are the real ones: the import writes only into the scratch work folder.
 #ifndef MORVEX_CHECKER_CHECKING_PLATFORM_H
@@ -23,6 +24,7 @@ class CheckingPlatform final : public PlatformWrapper {
   struct Trace {
     bool update_prompt_shown = false;
     std::vector<std::u16string> message_boxes;
+    std::vector<std::u16string> questions;
     std::vector<std::u16string> folders_created;
   };
   // Starts the trace of the next file, which the file dialog chooses.
@@ -38,6 +40,8 @@ class CheckingPlatform final : public PlatformWrapper {
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string&) override {}
   void show_message_box(const std::u16string& text) override;
+  // Whether to place more of an item already in the assembly: Yes.
+  int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override { return now_; }
   bool create_directory(const char* narrow_path) override;
 

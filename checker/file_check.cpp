@@ -79,6 +79,8 @@ const char* verdict_name(Verdict verdict) {
       return "ends-silently";
     case Verdict::refused:
       return "refused";
+    case Verdict::reuses:
+      return "reuses";
   }
   return "";
 }
@@ -140,7 +142,10 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.update = UpdateOffer{watcher.version(), watcher.update_url(),
                                address_would_be_opened(watcher.update_url())};
   }
-  if (const std::optional<PartNaming>& naming = watcher.naming()) {
+  const bool reuses = watcher.end() == ImportEnd::reused;
+  if (reuses) check.reused_part = in_real_folder(watcher.imported_part(), scratch, real);
+  // A reuse makes no part: it has no new names to tell.
+  if (const std::optional<PartNaming>& naming = reuses ? std::nullopt : watcher.naming()) {
     // The names as the host receives them.
     const auto received = [&](const std::u16string& text) {
       return through_code_page(platform_, text).value_or(text);
@@ -182,7 +187,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                                   u": the import shows the update prompt; after \"Later\" it " +
                                   from_ascii(verdict_name(check.outcome))});
   }
-  if (check.outcome != Verdict::imports) {
+  if (check.outcome != Verdict::imports && check.outcome != Verdict::reuses) {
     std::u16string text =
         check.outcome == Verdict::refused ? u"the import is refused" : u"the import ends silently";
     if (!check.reason.empty()) text += u": " + check.reason;
@@ -211,6 +216,11 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
     check.outcome = Verdict::ends_silently;
     check.reason = number_text(watcher.parameter_count()) + u" parameter lines where at least " +
                    number_text(kMinimumParameterLines) + u" are needed";
+    return;
+  }
+  if (end == ImportEnd::reused) {
+    check.outcome = Verdict::reuses;
+    check.messages = std::move(host.messages);
     return;
   }
   if (end != ImportEnd::placed || !host.saved) {

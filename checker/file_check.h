@@ -27,7 +27,9 @@
 
 namespace morvex::checker {
 
-enum class Verdict { imports, asks_to_update, ends_silently, refused };
+// reuses: the item is already in the work folder's assembly, and the import
+// places more of that part instead of making one.
+enum class Verdict { imports, asks_to_update, ends_silently, refused, reuses };
 
 const char* verdict_name(Verdict verdict);
 
@@ -52,7 +54,8 @@ struct FileCheck {
   // What going on gives: the verdict itself, but after an update prompt
   // what "Later" leads to.
   Verdict outcome = Verdict::imports;
-  std::u16string reason;  // why it ends silently, or the message refusing it
+  std::u16string reason;       // why it ends silently, or the message refusing it
+  std::u16string reused_part;  // the part file the import reuses (Verdict::reuses)
   std::optional<UpdateOffer> update;
 
   bool product_read = false;  // the fields below were read

@@ -108,6 +108,7 @@ class ImportWatcher final : public ImportObserver {
   }
 
   void named(const PartNaming& naming) override { naming_ = naming; }
+  void found_imported_item(const ImportedItem& item) override { imported_part_ = item.part_path; }
   void ended(ImportEnd end) override {
     end_ = end;
     record_ = nullptr;  // gone with the import
@@ -158,6 +159,8 @@ class ImportWatcher final : public ImportObserver {
   const std::u16string& update_url() const { return update_url_; }
   const std::optional<PartNaming>& naming() const { return naming_; }
   const std::optional<ImportEnd>& end() const { return end_; }
+  // The part of the same item found in the assembly, or empty.
+  const std::u16string& imported_part() const { return imported_part_; }
   // Warnings that hold only when the import goes on to make its part.
   std::vector<Finding>& if_imports() { return if_imports_; }
 
@@ -334,6 +337,7 @@ class ImportWatcher final : public ImportObserver {
   std::u16string update_url_;
   bool at_end_marker_ = false;
   std::optional<PartNaming> naming_;
+  std::u16string imported_part_;
   std::optional<ImportEnd> end_;
   std::vector<Finding> if_imports_;
 };

@@ -101,10 +101,17 @@ std::string place(std::size_t line, std::size_t column) {
          ": ";
 }
 
+// The verdict as the text tells it: "reuses" with the part reused.
+std::string verdict_text(const FileCheck& check, Verdict verdict) {
+  std::string text = verdict_name(verdict);
+  if (verdict == Verdict::reuses) text += " " + safe(check.reused_part);
+  return text;
+}
+
 void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
-  const bool imports = check.verdict == Verdict::imports;
+  const bool imports = check.verdict == Verdict::imports || check.verdict == Verdict::reuses;
   out << safe(check.file) << ": " << (color ? (imports ? "\x1b[1;32m" : "\x1b[1;31m") : "")
-      << verdict_name(check.verdict) << (color ? "\x1b[0m" : "");
+      << verdict_text(check, check.verdict) << (color ? "\x1b[0m" : "");
   if (check.verdict != Verdict::asks_to_update && !check.reason.empty()) {
     out << ": " << safe(check.reason);
   }
@@ -114,7 +121,7 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
           "version " + safe(check.update->version) + ", address " + safe(check.update->address) +
               (check.update->address_opened ? " (\"Update\" opens it)"
                                             : " (\"Update\" does not open it)"));
-    std::string later = verdict_name(check.outcome);
+    std::string later = verdict_text(check, check.outcome);
     if (!check.reason.empty()) later += ": " + safe(check.reason);
     field(out, "after Later", later);
   }
@@ -250,6 +257,7 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
   line["outcome"] = verdict_name(check.outcome);
   line["reason"] = json_text(check.reason, check.outcome == Verdict::ends_silently);
   line["message"] = json_text(check.reason, check.outcome == Verdict::refused);
+  line["reuses"] = json_text(check.reused_part, check.outcome == Verdict::reuses);
   if (check.update) {
     line["update"] = {{"version", to_utf8(check.update->version)},
                       {"address", to_utf8(check.update->address)},

@@ -1,6 +1,10 @@
 #include "scratch_work.h"
 
+#include <cctype>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -44,6 +48,25 @@ std::set<fs::path> names_of(const fs::path& folder) {
     names.insert(it->path().filename());
   }
   return names;
+}
+
+// The bytes of a part file an import made (it carries "Zu_Order"), which
+// the stand-in reads; nothing for any other file.
+std::optional<std::string> imported_part_text(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".prt") return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return std::nullopt;
+  const nlohmann::json part = nlohmann::json::parse(bytes, nullptr, false);
+  if (!part.is_object() || !part.contains("attributes") || !part["attributes"].is_array()) {
+    return std::nullopt;
+  }
+  for (const nlohmann::json& attribute : part["attributes"]) {
+    if (attribute.is_object() && attribute.value("title", "") == "Zu_Order") return bytes;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -90,6 +113,8 @@ void ScratchWork::mirror(const fs::path& real_folder) {
   fs::create_directory(work_);
   names_.clear();
   mirrored_names_.clear();
+  // The parts earlier imports made, which the work assembly holds.
+  nlohmann::json components = nlohmann::json::array();
   for (fs::directory_iterator it(real_folder, error), end; !error && it != end;
        it.increment(error)) {
     const fs::path name = it->path().filename();
@@ -104,6 +129,9 @@ void ScratchWork::mirror(const fs::path& real_folder) {
       if (made) write_file(copy, "");
     } else if (it->is_directory(kind)) {
       fs::create_directory(copy, made);
+    } else if (const std::optional<std::string> part = imported_part_text(it->path())) {
+      write_file(copy, part->c_str());
+      components.push_back({{"part", name.u8string()}});
     } else {
       write_file(copy, "");
     }
@@ -114,7 +142,10 @@ void ScratchWork::mirror(const fs::path& real_folder) {
   std::string name = "assembly.prt";
   for (int k = 2; names_.count(name) != 0; ++k) name = "assembly_" + std::to_string(k) + ".prt";
   work_part_ = work_ / name;
-  write_file(work_part_, kEmptyPart);
+  const nlohmann::json assembly = {{"expressions", nlohmann::json::array()},
+                                   {"attributes", nlohmann::json::array()},
+                                   {"components", components}};
+  write_file(work_part_, components.empty() ? kEmptyPart : assembly.dump().c_str());
   names_.insert(name);
   mirrored_ = real_folder;
   std::error_code ignored;

@@ -1,8 +1,12 @@
 // The scratch folder the checker runs each import in, removed with it: a
 // work folder holding the names of the real work folder (empty files,
 // empty folders and links to the same targets, so that taken names count,
-// and with the real folder's permissions) and an empty work assembly; the
-// stand-ins for templates the stand-in cannot read.
+// and with the real folder's permissions) and a work assembly; the
+// stand-ins for templates the stand-in cannot read. The part files earlier
+// imports made (those carrying "Zu_Order" that the stand-in reads) are
+// copied whole, and the work assembly holds them as its components, as the
+// designer's assembly holds the parts imported into it; otherwise it is
+// empty.
 #ifndef MORVEX_CHECKER_SCRATCH_WORK_H
 #define MORVEX_CHECKER_SCRATCH_WORK_H
 

@@ -3,8 +3,9 @@
 // and order code are fuzzed, in the code page or in UTF-8 with its mark,
 // with a few situations around (the first name taken, the template's copy
 // and the new part one file under two names, a save that fails, a full
-// disk). Input, one per line: the template name, the order code (empty:
-// the sample's), one byte of options.
+// disk, the same file imported twice in one session). Input, one per
+// line: the template name, the order code (empty: the sample's), one byte
+// of options, one byte of further options.
 //
 // The names are checked where the host receives them, as the stand-in's
 // journal shows them: the template comes from inside the catalogue, the
@@ -14,7 +15,10 @@
 // code page. And as after every import: a saved part still exists at the
 // end; when no part was made the designer was told; no file appears but
 // the new part and what the clone wrote, and none changes or vanishes; the
-// template's copy is gone unless it is the new part itself.
+// template's copy is gone unless it is the new part itself. Imported
+// twice, the second import finds the part the first one saved whenever
+// the order code survives the code page, and places more of it (the
+// question answered Yes) without making another.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -40,6 +44,7 @@
 #include "fuzz_input.h"
 #include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
+#include "native/letter_case_on_disk.h"
 #include "native/wine_paths.h"
 #include "platform/make_platform.h"
 #include "reference_text.h"
@@ -66,9 +71,11 @@ struct Options {
   bool disk_full = false;
   // A link stands under the copy's time-stamped name, to a file outside.
   bool link_under_copy_name = false;
+  // The same download file imported a second time in the session.
+  bool import_twice = false;
 };
 
-Options options_of(std::uint8_t byte) {
+Options options_of(std::uint8_t byte, std::uint8_t further) {
   static const int code_pages[] = {1252, 936, 1251, 65001};
   Options options;
   options.code_page = code_pages[byte & 3];
@@ -78,6 +85,7 @@ Options options_of(std::uint8_t byte) {
   options.save_fails = byte & 32;
   options.disk_full = byte & 64;
   options.link_under_copy_name = byte & 128;
+  options.import_twice = further & 1;
   return options;
 }
 
@@ -249,6 +257,7 @@ bool is_windows_file_name(const std::string& name) {
 struct HostView {
   std::vector<std::string> messages;
   bool clone_started = false;
+  int undo_marks = 0;
   std::vector<std::optional<std::string>> templates;
   std::vector<std::optional<std::string>> clone_directories;
   std::vector<std::optional<std::string>> new_names;  // of successful renames
@@ -272,6 +281,7 @@ HostView read_journal(const fs::path& journal) {
     const bool succeeded = entry.contains("result") && entry["result"] == 0;
     if (call == "uc1601") view.messages.push_back(text_of(args["message"]).value_or("(null)"));
     if (call == "UF_CLONE_initialise") view.clone_started = true;
+    if (call == "UF_UNDO_set_mark" && succeeded) ++view.undo_marks;
     if (call == "UF_CLONE_add_assembly") view.templates.push_back(text_of(args["part_name"]));
     if (call == "UF_CLONE_set_def_directory") {
       view.clone_directories.push_back(text_of(args["directory"]));
@@ -280,6 +290,21 @@ HostView read_journal(const fs::path& journal) {
     if (call == "UF_PART_save" && succeeded) view.saved.push_back(entry.value("file", ""));
   }
   return view;
+}
+
+// The two imports' views as one.
+HostView joined(HostView first, const HostView& second) {
+  const auto append = [](auto& to, const auto& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
+  append(first.messages, second.messages);
+  first.clone_started = first.clone_started || second.clone_started;
+  first.undo_marks += second.undo_marks;
+  append(first.templates, second.templates);
+  append(first.clone_directories, second.clone_directories);
+  append(first.new_names, second.new_names);
+  append(first.saved, second.saved);
+  return first;
 }
 
 std::string cleaned(std::string_view field) {
@@ -298,10 +323,13 @@ std::string cleaned(std::string_view field) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvex;
   using namespace morvex::fuzz;
-  const std::vector<std::string_view> fields = split_fields(as_text(data, size), 3);
+  const std::vector<std::string_view> fields = split_fields(as_text(data, size), 4);
   const std::string template_name = fields.size() > 0 ? cleaned(fields[0]) : "PIN";
   const std::string order_field = fields.size() > 1 ? cleaned(fields[1]) : "";
-  const Options options = options_of(fields.size() > 2 && !fields[2].empty() ? fields[2][0] : 0);
+  const auto byte_of = [&fields](std::size_t k) -> std::uint8_t {
+    return fields.size() > k && !fields[k].empty() ? static_cast<std::uint8_t>(fields[k][0]) : 0;
+  };
+  const Options options = options_of(byte_of(2), byte_of(3));
   const std::string order_code = order_field.empty() ? kOrderCode : order_field;
   // Markers in a field change the file's structure: then the import may end
   // quietly and the template line is not known here.
@@ -336,6 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!standin::open_work_part((mould / "top.prt").string()));
   if (options.save_fails) standin::add_fail_rule("UF_PART_save");
   if (options.disk_full) standin::set_free_disk_space(1024);
+  // One point a placement, then Cancel.
   int points = 0;
   standin::set_line_source([&points]() -> std::optional<std::string> {
     if (points++ > 0) return std::nullopt;
@@ -350,14 +379,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string download_path = u"Z:";
   for (char c : (catalogue / "item.dat").string()) download_path.push_back(c == '/' ? u'\\' : c);
   testing::AnsweringPlatform platform(real_files_of(options.code_page), download_path, kNow);
-  {
+  const auto invoke = [&] {
     const NxOpenCalls calls = linked_nx_open_calls();
     const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
-    Host& host = *host_owner;
-    run_session(host, platform);
-  }
+    run_session(*host_owner, platform);
+  };
+  invoke();
   standin::set_journal_file("");
-  const HostView host = read_journal(journal);
+  const HostView first = read_journal(journal);
+  HostView host = first;
+  if (options.import_twice) {
+    const fs::path second_journal = scratch_root() / "journal-2.jsonl";
+    FUZZ_CHECK(!standin::set_journal_file(second_journal.string()));
+    points = 0;
+    invoke();
+    standin::set_journal_file("");
+    const HostView second = read_journal(second_journal);
+    // The part the first saved is found again when the order code comes
+    // back from the host as it went (the code page holds it, and NX takes
+    // a value of its length); then nothing more is made.
+    const std::u16string read_order = trimmed(options.utf8_mark ? platform.from_utf8(order_code)
+                                                                : platform.from_ansi(order_code));
+    const std::optional<std::string> narrow_order = platform.to_ansi(read_order);
+    const bool order_survives = narrow_order && platform.from_ansi(*narrow_order) == read_order &&
+                                read_order.size() <= 132 && !read_order.empty();
+    if (structure_kept && first.saved.size() == 1 && order_survives) {
+      FUZZ_CHECK(platform.questions.size() == 1);
+      FUZZ_CHECK(!second.clone_started && second.saved.empty());
+      FUZZ_CHECK(second.undo_marks == 1);
+    }
+    host = joined(first, second);
+  }
 
   // Names as the host received them.
   for (const std::optional<std::string>& name : host.templates) {
@@ -378,9 +430,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& saved : host.saved) {
     const std::optional<std::string> file = native_of(saved);
     FUZZ_CHECK(file && !host.new_names.empty() && native_of(*host.new_names.back()) == *file);
-    // A part reported saved still exists at the end.
-    FUZZ_CHECK(fs::exists(*file));
-    made.push_back(*file);
+    // A part reported saved still exists at the end, under the name the
+    // disk holds it by (the copy's spelling, when the clone wrote it in
+    // another letter case).
+    const std::string on_disk = path_on_disk(*file).value_or(*file);
+    FUZZ_CHECK(fs::exists(on_disk));
+    made.push_back(on_disk);
   }
 
   // The template name's rule, where the product receives the name.

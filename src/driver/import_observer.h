@@ -10,6 +10,7 @@
 
 #include "download/download_record.h"
 #include "download/line_classifier.h"
+#include "partgen/imported_item.h"
 #include "partgen/part_naming.h"
 
 namespace morvex {
@@ -27,6 +28,8 @@ enum class ImportEnd {
   no_copy,  // the clone or the opening of its copy failed
   not_saved,
   placed,
+  reuse_cancelled,  // Cancel at the question whether to place more of the item
+  reused,           // more of the item already there placed, no part made
 };
 
 class ImportObserver {
@@ -45,6 +48,9 @@ class ImportObserver {
   // The reading is over; at_end_marker: the classifier stopped it there.
   virtual void reading_done(const DownloadRecord& /*record*/, bool /*at_end_marker*/) {}
   virtual void named(const PartNaming& /*naming*/) {}
+  // A part of the same item is in the assembly; the designer is asked
+  // whether to place more of it.
+  virtual void found_imported_item(const ImportedItem& /*item*/) {}
   virtual void ended(ImportEnd /*end*/) {}
 };
 

@@ -13,6 +13,7 @@
 #include "partgen/catalogue_attributes.h"
 #include "partgen/clone_template.h"
 #include "partgen/import_files.h"
+#include "partgen/imported_item.h"
 #include "partgen/part_naming.h"
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
@@ -96,6 +97,25 @@ ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) 
     return ImportEnd::work_folder_refused;
   }
 
+  // The item is already in the assembly: more of it, or a new part, or
+  // nothing, as the designer answers.
+  if (const std::optional<ImportedItem> item = find_imported_item(
+          host, named.work_part, naming.assembly_dir, record.order_code, *parameter_list)) {
+    observer.found_imported_item(*item);
+    switch (platform.ask_yes_no_cancel(place_more_question(*item))) {
+      case kIdYes:
+        place_instances(host, named.work_part, item->part_path, item->instance_name,
+                        undo_mark_name(record.order_code));
+        return ImportEnd::reused;
+      case kIdCancel:
+        return ImportEnd::reuse_cancelled;
+      default:
+        // No, or a box that could not be shown: a new part, as when there is
+        // none.
+        break;
+    }
+  }
+
   // Declared before the copy, so that on every way out the copy is closed
   // before the files the import made are removed.
   ImportFiles files(platform);
@@ -111,7 +131,8 @@ ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) 
 
   // Placing ends the import, whether the designer ended the picking or the
   // point dialog failed (placement has said so then).
-  place_instances(host, named.work_part, naming.new_part_path, naming.instance_name);
+  place_instances(host, named.work_part, naming.new_part_path, naming.instance_name,
+                  undo_mark_name(record.order_code));
   return ImportEnd::placed;
 }
 

@@ -9,6 +9,7 @@
 #ifndef MORVEX_HOST_HOST_H
 #define MORVEX_HOST_HOST_H
 
+#include <optional>
 #include <string>
 
 #include "host/host_values.h"
@@ -138,6 +139,27 @@ class Host {
   virtual void assign_text_attribute(tag_t object, const std::u16string& title,
                                      const std::u16string& value) = 0;
   virtual void assign_integer_attribute(tag_t object, const char* title, int value) = 0;
+  // UF_ATTR_read_value with the type "any": the text of the object's
+  // attribute of that title (converted from the code page), which the host
+  // allocated and which is released inside the call. Nothing when the host
+  // answered anything but 0, the object has no attribute of that title, or
+  // it is no text. A composed title that cannot be converted reads nothing.
+  virtual std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) = 0;
+  virtual std::optional<std::u16string> read_text_attribute(tag_t object,
+                                                            const std::u16string& title) = 0;
+
+  // UF_PART_ask_num_parts: how many parts the session has loaded (0 or
+  // less: none).
+  virtual int ask_num_parts() = 0;
+  // UF_PART_ask_nth_part: the loaded part at that place, from 0 to the
+  // count less one; NULL_TAG when there is none.
+  virtual tag_t ask_nth_part(int n) = 0;
+
+  // UF_UNDO_set_mark: a visible undo mark of that name (the host copies it;
+  // a name that cannot be converted goes as a null pointer, a mark without a
+  // name), which Edit > Undo takes the session back to. Answers the host's
+  // code, 0 = set; the mark's id is not kept.
+  virtual int set_visible_undo_mark(const std::u16string& name) = 0;
 
   // UF_UI_point_construct: the point dialog; cue is a writable buffer the
   // dialog may read, and state carries its method, point and the user's

@@ -6,6 +6,7 @@
 #ifndef MORVEX_HOST_HOST_WRAPPER_H
 #define MORVEX_HOST_HOST_WRAPPER_H
 
+#include <optional>
 #include <string>
 
 #include "host/host.h"
@@ -109,6 +110,22 @@ class HostWrapper : public Host {
   }
   void assign_integer_attribute(tag_t object, const char* title, int value) override {
     forward([&] { target_.assign_integer_attribute(object, title, value); });
+  }
+  std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) override {
+    return forward([&] { return target_.read_text_attribute(object, title); });
+  }
+  std::optional<std::u16string> read_text_attribute(tag_t object,
+                                                    const std::u16string& title) override {
+    return forward([&] { return target_.read_text_attribute(object, title); });
+  }
+  int ask_num_parts() override {
+    return forward([&] { return target_.ask_num_parts(); });
+  }
+  tag_t ask_nth_part(int n) override {
+    return forward([&] { return target_.ask_nth_part(n); });
+  }
+  int set_visible_undo_mark(const std::u16string& name) override {
+    return forward([&] { return target_.set_visible_undo_mark(name); });
   }
   int point_construct(char* cue, PointDialogState& state) override {
     return forward([&] { return target_.point_construct(cue, state); });

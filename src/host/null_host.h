@@ -4,6 +4,7 @@
 #ifndef MORVEX_HOST_NULL_HOST_H
 #define MORVEX_HOST_NULL_HOST_H
 
+#include <optional>
 #include <string>
 
 #include "host/host.h"
@@ -37,6 +38,13 @@ class NullHost : public Host {
   void assign_text_attribute(tag_t, const char*, const std::u16string&) override {}
   void assign_text_attribute(tag_t, const std::u16string&, const std::u16string&) override {}
   void assign_integer_attribute(tag_t, const char*, int) override {}
+  std::optional<std::u16string> read_text_attribute(tag_t, const char*) override { return {}; }
+  std::optional<std::u16string> read_text_attribute(tag_t, const std::u16string&) override {
+    return {};
+  }
+  int ask_num_parts() override { return 0; }
+  tag_t ask_nth_part(int) override { return NULL_TAG; }
+  int set_visible_undo_mark(const std::u16string&) override { return 0; }
   int point_construct(char*, PointDialogState&) override { return 0; }
   void* default_parent() override { return nullptr; }
   int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],

@@ -63,6 +63,12 @@ typedef struct UF_CLONE_naming_failures_s {
 
 #define UF_ATTR_integer 1
 #define UF_ATTR_string 5
+/* As the type asked of UF_ATTR_read_value: the first attribute of the title,
+   whatever its type. As the type it answers: there is none (0). */
+#define UF_ATTR_any 6
+#define UF_ATTR_none 0
+/* A reference, answered like a text: allocated by the host. */
+#define UF_ATTR_reference 7
 /* The longest text value an attribute takes, in characters; the host refuses
    a longer one. */
 #define UF_ATTR_MAX_STRING_NCHARS 132
@@ -130,6 +136,31 @@ MORVEX_HOST_API int UF_DISP_refresh(void);
 
 /* Attributes */
 MORVEX_HOST_API int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
+/* Reads the attribute of that title into value; its type is 0 when there is
+   none. A text (5) or reference (7) is allocated by the host and released
+   with UF_free. */
+MORVEX_HOST_API int UF_ATTR_read_value(tag_t object, char* title, int type, UF_ATTR_value_t* value);
+
+/* The parts loaded in the session: their count, and each by its place from
+   0 to count - 1. */
+MORVEX_HOST_API int UF_PART_ask_num_parts(void);
+MORVEX_HOST_API tag_t UF_PART_ask_nth_part(int n);
+
+/* Undo marks. A visible mark is one the user reaches with Edit > Undo; the
+   host copies the name. */
+typedef enum UF_UNDO_user_visibility_e {
+  UF_UNDO_visible = 0,
+  UF_UNDO_invisible = 1,
+  UF_UNDO_any_vis = 2
+} UF_UNDO_user_visibility_t;
+typedef int UF_UNDO_mark_id_t;
+MORVEX_HOST_API int UF_UNDO_set_mark(UF_UNDO_user_visibility_t visibility, const char* mark_name,
+                                     UF_UNDO_mark_id_t* mark_id);
+/* What Edit > Undo does to a visible mark: everything changed since the mark
+   is taken back. The plug-in never calls it (the designer does, through
+   Edit > Undo), so it stands outside the list below; the stand-in host
+   implements it for morvex-host --undo. */
+MORVEX_HOST_API int UF_UNDO_undo_to_mark(UF_UNDO_mark_id_t mark_id, const char* mark_name);
 
 /* Point dialog. The result is 0 when the dialog worked; the response then
    says how it ended. A constructed point comes back as UF_UI_OK. */
@@ -152,7 +183,8 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
 /* Every call declared above, once: the plug-in's table of calls, the
    stand-in's fault names, the sweep's wrappers and the Windows stand-in's
    forwarding libraries are all made from this list. A new call is declared
-   above and named here. */
+   above and named here; only UF_UNDO_undo_to_mark, which the plug-in never
+   makes, is left out. */
 #define MORVEX_NX_OPEN_CALLS(CALL)    \
   CALL(UF_initialize)                 \
   CALL(UF_terminate)                  \
@@ -185,6 +217,10 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
   CALL(UF_MODL_update)                \
   CALL(UF_DISP_refresh)               \
   CALL(UF_ATTR_assign)                \
+  CALL(UF_ATTR_read_value)            \
+  CALL(UF_PART_ask_num_parts)         \
+  CALL(UF_PART_ask_nth_part)          \
+  CALL(UF_UNDO_set_mark)              \
   CALL(UF_UI_point_construct)         \
   CALL(UF_UI_get_default_parent)
 

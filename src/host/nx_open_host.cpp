@@ -17,6 +17,12 @@ static_assert(offsetof(UF_PART_load_status_t, file_names) == 8, "file names at 8
 static_assert(offsetof(UF_PART_load_status_t, statuses) == 8 + sizeof(char**),
               "status codes after the file names");
 
+// The undo mark's visibility is an enumeration of four bytes; the attribute
+// value record a type code and, at 8, its 8-byte value.
+static_assert(sizeof(UF_UNDO_user_visibility_t) == 4, "the visibility takes four bytes");
+static_assert(sizeof(UF_ATTR_value_t) == 16, "a type code and an 8-byte value");
+static_assert(offsetof(UF_ATTR_value_t, value) == 8, "the value at 8");
+
 // The part file name's buffer: the host's size for a full file path, and never
 // less than 256 bytes.
 constexpr std::size_t kPartNameBufferSize = MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_BUFSIZE : 256;
@@ -82,6 +88,12 @@ class NxOpenHost final : public Host {
   void assign_text_attribute(tag_t object, const std::u16string& title,
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t object, const char* title, int value) override;
+  std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) override;
+  std::optional<std::u16string> read_text_attribute(tag_t object,
+                                                    const std::u16string& title) override;
+  int ask_num_parts() override;
+  tag_t ask_nth_part(int n) override;
+  int set_visible_undo_mark(const std::u16string& name) override;
   int point_construct(char* cue, PointDialogState& state) override;
   void* default_parent() override;
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
@@ -241,6 +253,45 @@ void NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int v
   attribute.type = UF_ATTR_integer;
   attribute.value.integer = value;
   calls_.UF_ATTR_assign(object, title, attribute);
+}
+
+std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object, const char* title) {
+  if (title == nullptr) return std::nullopt;
+  // The host takes the title as a writable text.
+  std::string writable_title(title);
+  UF_ATTR_value_t value;
+  std::memset(&value, 0, sizeof value);
+  const int answer = calls_.UF_ATTR_read_value(object, writable_title.data(), UF_ATTR_any, &value);
+  // Whatever the answer, a text (or reference) the host handed out is
+  // released; only a text is read.
+  char* const held = value.type == UF_ATTR_string || value.type == UF_ATTR_reference
+                         ? value.value.string
+                         : nullptr;
+  struct Release {
+    const NxOpenCalls& calls;
+    char* text;
+    ~Release() {
+      if (text != nullptr) calls.UF_free(text);
+    }
+  } release{calls_, held};
+  if (answer != 0 || value.type != UF_ATTR_string || held == nullptr) return std::nullopt;
+  return platform_.from_ansi(held);
+}
+
+std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object,
+                                                              const std::u16string& title) {
+  NarrowText narrow(platform_, title);
+  return read_text_attribute(object, narrow.get());
+}
+
+int NxOpenHost::ask_num_parts() { return calls_.UF_PART_ask_num_parts(); }
+
+tag_t NxOpenHost::ask_nth_part(int n) { return calls_.UF_PART_ask_nth_part(n); }
+
+int NxOpenHost::set_visible_undo_mark(const std::u16string& name) {
+  NarrowText narrow(platform_, name);
+  UF_UNDO_mark_id_t mark = 0;
+  return calls_.UF_UNDO_set_mark(UF_UNDO_visible, narrow.get(), &mark);
 }
 
 int NxOpenHost::point_construct(char* cue, PointDialogState& state) {

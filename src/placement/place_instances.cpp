@@ -11,14 +11,17 @@ bool gives_position(int response) {
 
 }  // namespace
 
-void place_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
-                     const std::u16string& instance_name) {
+std::u16string undo_mark_name(const std::u16string& order_code) { return u"Morvex " + order_code; }
+
+void place_instances(Host& host, tag_t work_part, const std::u16string& part_path,
+                     const std::u16string& instance_name, const std::u16string& undo_mark) {
   // The dialog may write into its cue, so it gets a buffer of its own.
   char cue[26] = "Select Positioning Point!";
   // Kept across picks: each pick starts from what the previous one left.
   PointDialogState state;
   double orientation[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
   constexpr int kLayerOfWorkPart = -1;
+  bool marked = false;
 
   while (gives_position(state.response)) {
     if (host.point_construct(cue, state) != 0) {
@@ -26,8 +29,14 @@ void place_instances(Host& host, tag_t work_part, const std::u16string& new_part
       return;
     }
     if (!gives_position(state.response)) break;
+    // Once, before the first add: what the host refuses leaves the instances
+    // in the designer's previous undo step, as without a mark.
+    if (!marked) {
+      host.set_visible_undo_mark(undo_mark);
+      marked = true;
+    }
     // A refused add is left silent; the designer simply picks again.
-    if (host.add_part_to_assembly(work_part, new_part_path, instance_name, state.point, orientation,
+    if (host.add_part_to_assembly(work_part, part_path, instance_name, state.point, orientation,
                                   kLayerOfWorkPart) == 0) {
       host.update_model();
       host.refresh_display();

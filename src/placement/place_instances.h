@@ -7,11 +7,16 @@
 
 namespace morvex {
 
-// Adds one instance of the new part to the work part per accepted pick,
-// until the point dialog gives another response or fails ("UF_PART_point()
-// is wrong!").
-void place_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
-                     const std::u16string& instance_name);
+// The undo mark of an import of that item: "Morvex <order code>".
+std::u16string undo_mark_name(const std::u16string& order_code);
+
+// Adds one instance of the part to the work part per accepted pick, until
+// the point dialog gives another response or fails ("UF_PART_point() is
+// wrong!"). Right before the first add, a visible undo mark of that name is
+// set, so that one Edit > Undo takes back every instance placed; a mark the
+// host refuses does not stop the placement.
+void place_instances(Host& host, tag_t work_part, const std::u16string& part_path,
+                     const std::u16string& instance_name, const std::u16string& undo_mark);
 
 }  // namespace morvex
 

@@ -24,6 +24,8 @@ namespace morvex {
 // Values with the meaning Windows gives them.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10u;
 inline constexpr std::uint32_t kOfnReadOnly = 0x0001u;
@@ -122,6 +124,10 @@ class Platform {
   // The class library's message box with one OK button; its caption is the
   // library's file name without extension. Returns when it was closed.
   virtual void show_message_box(const std::u16string& text) = 0;
+  // A question box with Yes, No and Cancel, owned and captioned like the
+  // message box. Answers kIdYes, kIdNo, kIdCancel (also for Esc and the close
+  // button) or 0 when the box could not be shown.
+  virtual int ask_yes_no_cancel(const std::u16string& text) = 0;
 
   virtual LocalTime local_time() = 0;
 

@@ -32,6 +32,9 @@ class PlatformWrapper : public Platform {
   }
   void open_address(const std::u16string& address) override { target_.open_address(address); }
   void show_message_box(const std::u16string& text) override { target_.show_message_box(text); }
+  int ask_yes_no_cancel(const std::u16string& text) override {
+    return target_.ask_yes_no_cancel(text);
+  }
   LocalTime local_time() override { return target_.local_time(); }
   std::uint32_t file_attributes(const std::u16string& path) override {
     return target_.file_attributes(path);

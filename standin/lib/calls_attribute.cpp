@@ -61,4 +61,45 @@ int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value) {
   });
 }
 
+int UF_ATTR_read_value(tag_t object, char* title, int type, UF_ATTR_value_t* value) {
+  return run_call<int>("UF_ATTR_read_value", kNotInitialized, [&](HostCall& call) {
+    call.arg("object", object);
+    call.text_arg("title", title);
+    call.arg("type", type);
+    if (value == nullptr) return kBadArgument;
+    value->type = UF_ATTR_none;
+    value->value.string = nullptr;
+    if (call.injected()) return kInjectedFailure;
+    if (type != UF_ATTR_any && type != UF_ATTR_string && type != UF_ATTR_integer) {
+      call.error("only the types any (6), text (5) and integer (1) are read");
+      return kBadArgument;
+    }
+    if (title == nullptr || *title == '\0') return kBadArgument;
+    Part* part = call.session().find_part(object);
+    if (part == nullptr) return kNoSuchObject;
+    const auto place = part->attribute_positions.find(utf8_from_host(title));
+    if (place == part->attribute_positions.end()) {
+      call.out("type", UF_ATTR_none);
+      return 0;
+    }
+    const Attribute& attribute = part->content.attributes[place->second];
+    const int found = attribute.type == AttributeType::text ? UF_ATTR_string : UF_ATTR_integer;
+    // An attribute of another type than asked reads as none.
+    if (type != UF_ATTR_any && type != found) {
+      call.out("type", UF_ATTR_none);
+      return 0;
+    }
+    if (found == UF_ATTR_string) {
+      value->value.string = call.session().memory().new_text(host_from_utf8(attribute.text));
+      call.out("value", attribute.text);
+    } else {
+      value->value.integer = attribute.integer;
+      call.out("value", attribute.integer);
+    }
+    value->type = found;
+    call.out("type", found);
+    return 0;
+  });
+}
+
 }  // extern "C"

@@ -1,4 +1,6 @@
 // Parts: opening, naming, saving, closing, the displayed part.
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "code_page.h"
@@ -171,6 +173,26 @@ tag_t UF_PART_ask_part_tag(const char* part_name) {
     if (!file) return NULL_TAG;
     const Part* found = call.session().find_part_by_file(*file);
     return found == nullptr ? NULL_TAG : found->tag;
+  });
+}
+
+int UF_PART_ask_num_parts(void) {
+  return run_call<int>("UF_PART_ask_num_parts", 0, [](HostCall& call) {
+    if (call.injected()) return 0;
+    return static_cast<int>(call.session().parts().size());
+  });
+}
+
+// The loaded parts in the order they were loaded (their tags).
+tag_t UF_PART_ask_nth_part(int n) {
+  return run_call<tag_t>("UF_PART_ask_nth_part", NULL_TAG, [&](HostCall& call) -> tag_t {
+    call.arg("n", n);
+    if (call.injected()) return NULL_TAG;
+    const std::map<Tag, Part>& parts = call.session().parts();
+    if (n < 0 || static_cast<std::size_t>(n) >= parts.size()) return NULL_TAG;
+    auto place = parts.begin();
+    std::advance(place, n);
+    return place->first;
   });
 }
 

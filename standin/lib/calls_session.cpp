@@ -17,6 +17,8 @@ int UF_initialize(void) {
         if (call.injected()) return kInjectedFailure;
         ++call.session().open_sessions();
         ++call.session().counts().opened;
+        // Each invocation of a user function may set its own marks.
+        call.session().marks_this_invocation() = 0;
         return 0;
       },
       false);

@@ -38,6 +38,13 @@ int* HostMemory::new_int_array(const std::vector<int>& values) {
   return static_cast<int*>(remember(array, Kind::block, static_cast<int>(values.size())));
 }
 
+char* HostMemory::new_text(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return static_cast<char*>(remember(copy, Kind::block, 1));
+}
+
 void HostMemory::release(void* data, const Allocation& allocation) {
   if (allocation.kind == Kind::string_array) {
     char** strings = static_cast<char**>(data);

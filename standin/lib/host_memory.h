@@ -22,6 +22,8 @@ class HostMemory {
   // Null for an empty list, as the host leaves an empty record's arrays.
   char** new_string_array(const std::vector<std::string>& strings);
   int* new_int_array(const std::vector<int>& values);
+  // A text with its terminator, released with UF_free.
+  char* new_text(const std::string& text);
 
   void free_block(void* data);                      // UF_free
   void free_string_array(int count, char** array);  // UF_free_string_array

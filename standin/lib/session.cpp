@@ -18,6 +18,41 @@ NamePositions positions_of(const std::vector<Named>& items, std::string Named::*
 
 }  // namespace
 
+struct LoadedState {
+  std::map<Tag, Part> parts;
+  std::unordered_map<std::string, Tag> parts_by_key;
+  std::unordered_map<Tag, Session::ComponentPlace> components;
+  std::unordered_map<Tag, Tag> parts_by_root_occurrence;
+  std::unordered_map<std::string, std::size_t> references;
+  Tag work_part = 0;
+  Tag display_part = 0;
+};
+
+int Session::set_undo_mark(std::string name, bool visible) {
+  auto state = std::make_shared<LoadedState>(LoadedState{parts_, parts_by_key_, components_,
+                                                         parts_by_root_occurrence_, references_,
+                                                         work_part_, display_part_});
+  const int id = next_mark_id_++;
+  undo_marks_.push_back(UndoMark{id, std::move(name), visible, std::move(state)});
+  return id;
+}
+
+bool Session::undo_to_mark(int id) {
+  auto found = undo_marks_.begin();
+  while (found != undo_marks_.end() && found->id != id) ++found;
+  if (found == undo_marks_.end()) return false;
+  const LoadedState& state = *found->state;
+  parts_ = state.parts;
+  parts_by_key_ = state.parts_by_key;
+  components_ = state.components;
+  parts_by_root_occurrence_ = state.parts_by_root_occurrence;
+  references_ = state.references;
+  work_part_ = state.work_part;
+  display_part_ = state.display_part;
+  undo_marks_.erase(found, undo_marks_.end());
+  return true;
+}
+
 Session& Session::instance() {
   static Session session;
   return session;
@@ -31,6 +66,9 @@ void Session::reset() {
   components_.clear();
   parts_by_root_occurrence_.clear();
   references_.clear();
+  undo_marks_.clear();
+  next_mark_id_ = 1;
+  marks_this_invocation_ = 0;
   next_tag_ = 1;
   work_part_ = display_part_ = 0;
   memory_.release_all();

@@ -36,6 +36,21 @@ inline constexpr int kRefused = 4;
 inline constexpr int kInjectedFailure = 9;
 inline constexpr int kInternalError = 99;
 
+// What an undo mark takes the session back to: the loaded parts with their
+// contents, the indexes over them and the displayed and work part.
+struct LoadedState;
+
+// An undo mark as the session keeps it.
+struct UndoMark {
+  int id = 0;
+  std::string name;
+  bool visible = true;
+  std::shared_ptr<const LoadedState> state;
+};
+
+// The most marks one invocation of a user function may set.
+inline constexpr int kMostUndoMarks = 100;
+
 class Session {
  public:
   static Session& instance();
@@ -78,6 +93,15 @@ class Session {
   // add_component, so that the indexes below stay right.
   std::map<Tag, Part>& parts() { return parts_; }
 
+  // Sets a mark of the session as it is now; answers its id.
+  int set_undo_mark(std::string name, bool visible);
+  // Takes the session back to the mark and forgets it and every later
+  // mark. False when there is no such mark.
+  bool undo_to_mark(int id);
+  const std::vector<UndoMark>& undo_marks() const { return undo_marks_; }
+  // Marks set since the last UF_initialize, against kMostUndoMarks.
+  int& marks_this_invocation() { return marks_this_invocation_; }
+
   HostMemory& memory() { return memory_; }
   Journal& journal() { return journal_; }
   FaultRules& faults() { return faults_; }
@@ -89,6 +113,7 @@ class Session {
 
  private:
   Session();
+  friend struct LoadedState;
 
   struct ComponentPlace {
     Tag part = 0;
@@ -101,6 +126,9 @@ class Session {
   std::unordered_map<Tag, Tag> parts_by_root_occurrence_;
   // Components of loaded parts by the name_key of the file they name.
   std::unordered_map<std::string, std::size_t> references_;
+  std::vector<UndoMark> undo_marks_;
+  int next_mark_id_ = 1;
+  int marks_this_invocation_ = 0;
   Tag next_tag_ = 1;
   Tag work_part_ = 0;
   Tag display_part_ = 0;

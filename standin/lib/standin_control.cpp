@@ -63,6 +63,26 @@ void set_line_source(LineSource source) {
   Session::instance().line_source() = source ? std::move(source) : LineSource(read_stdin_line);
 }
 
+std::optional<std::string> undo_to_last_visible_mark() {
+  Session& session = Session::instance();
+  const std::vector<UndoMark>& marks = session.undo_marks();
+  for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+    if (!mark->visible) continue;
+    std::string name = mark->name;
+    session.undo_to_mark(mark->id);
+    return name;
+  }
+  return std::nullopt;
+}
+
+std::vector<UndoMarkInfo> undo_marks() {
+  std::vector<UndoMarkInfo> marks;
+  for (const UndoMark& mark : Session::instance().undo_marks()) {
+    marks.push_back({mark.name, mark.visible});
+  }
+  return marks;
+}
+
 AllocationCounts allocation_counts() { return Session::instance().memory().counts(); }
 
 SessionCounts session_counts() { return Session::instance().counts(); }

@@ -74,6 +74,20 @@ MORVEX_STANDIN_API void set_free_disk_space(std::optional<std::uintmax_t> bytes)
 using LineSource = std::function<std::optional<std::string>()>;
 MORVEX_STANDIN_API void set_line_source(LineSource source);
 
+// Edit > Undo: takes the session back to the last visible undo mark (the
+// loaded parts, their components and the work part as they were when it
+// was set) and forgets that mark and every later one. Answers the mark's
+// name, or nothing when there is no visible mark (nothing changes then).
+MORVEX_STANDIN_API std::optional<std::string> undo_to_last_visible_mark();
+
+// The names of the undo marks set and not undone, oldest first, visible or
+// not.
+struct UndoMarkInfo {
+  std::string name;
+  bool visible = true;
+};
+MORVEX_STANDIN_API std::vector<UndoMarkInfo> undo_marks();
+
 struct AllocationCounts {
   int allocations = 0;       // arrays handed out in load-status and failure records
   int frees = 0;             // of those, released

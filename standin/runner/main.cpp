@@ -90,6 +90,9 @@ int run_session(const RunnerOptions& options) {
   }
   plugin = LoadedPlugin{};
 
+  std::optional<UndoResult> undone;
+  if (options.undo) undone = UndoResult{undo_to_last_visible_mark()};
+
   int status = 0;
   if (options.save_work) {
     if (const std::optional<std::string> error = save_work_part()) {
@@ -97,7 +100,7 @@ int run_session(const RunnerOptions& options) {
       status = kNotSaved;
     }
   }
-  print_runner_report();
+  print_runner_report(undone);
   return status;
 }
 

@@ -65,6 +65,9 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
       app.add_option("--plugin", plugin,
                      "the plug-in library (default: the plug-in beside morvex-host)")
           ->type_name("LIB");
+  app.add_flag("--undo", options.undo,
+               "after the invocations, undo to the last visible undo mark as Edit > Undo does "
+               "(before --save-work saves)");
   app.add_flag("--save-work", options.save_work, "save the work part to its file at the end");
   for (CLI::Option* option : app.get_options()) {
     if (option->get_expected_max() == 1)

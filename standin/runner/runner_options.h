@@ -17,6 +17,7 @@ struct RunnerOptions {
   std::string parameter;
   std::optional<std::string> plugin;
   bool save_work = false;
+  bool undo = false;  // Edit > Undo once after the invocations
 };
 
 // The exit status after bad usage, as after any other failure to start.

@@ -7,8 +7,15 @@
 
 namespace morvex::standin {
 
-void print_runner_report() {
+void print_runner_report(const std::optional<UndoResult>& undone) {
   std::printf("== morvex-host report\n");
+  if (undone) {
+    if (undone->mark) {
+      std::printf("undone to the mark \"%s\"\n", escape_control_characters(*undone->mark).c_str());
+    } else {
+      std::printf("nothing undone: no visible undo mark\n");
+    }
+  }
   const std::vector<LoadedPart> parts = loaded_parts();
   std::printf("loaded parts: %zu\n", parts.size());
   for (const LoadedPart& part : parts) {

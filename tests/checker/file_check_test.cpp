@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 
 #include "checker_fixture.h"
 #include "common/text.h"
 #include "paths.h"
 #include "platform/make_platform.h"
+#include "report.h"
 
 namespace morvex::checker::testing {
 namespace {
@@ -364,6 +366,53 @@ TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
   // A part already saved under the name: the next free one is taken.
   std::ofstream(scratch.work() / "Zu_EJP-6_0102030405.prt") << "{}";
   EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405_2");
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing
+
+namespace morvex::checker::testing {
+namespace {
+
+// A part that an earlier import made in the work folder, for the order code
+// and parameter list of the plain file, or others.
+std::string imported_part(const std::string& order, const std::string& list) {
+  return R"({"expressions": [], "components": [], "attributes": [
+    {"title": "Zu_Order", "type": "text", "value": ")" +
+         order + R"("},
+    {"title": "Zu_ParaList_1", "type": "text", "value": ")" +
+         list + R"("},
+    {"title": "Zu_ParaListNum", "type": "integer", "value": 1}]})";
+}
+
+TEST_F(FileCheckTest, AFileWhoseItemIsInTheWorkFoldersAssemblyReusesItsPart) {
+  const std::string plain_list = "%Type=EJP;D=6;L=150;AddinType=0%";
+  scratch.write("work/Zu_EJP-6_0101000000.prt", imported_part("EJP-6", plain_list));
+  // Not the same item: another order code, other parameters, a file no
+  // import made under a part's name.
+  scratch.write("work/Zu_EJP-7_0101000000.prt", imported_part("EJP-7", plain_list));
+  scratch.write("work/Zu_EJP-6_0101000001.prt", imported_part("EJP-6", "%Type=EJP;D=8%"));
+  scratch.write("work/notes.prt", "not a part");
+
+  const FileCheck same = check_lines([](Lines&) {});
+  EXPECT_EQ(same.verdict, Verdict::reuses);
+  EXPECT_EQ(to_utf8(same.reused_part), to_utf8(work_folder + u"\\Zu_EJP-6_0101000000.prt"));
+  EXPECT_FALSE(same.named) << "no part is made, so no new names";
+  EXPECT_TRUE(same.attributes.empty());
+  EXPECT_THAT(file_report(Format::text, same, false),
+              ::testing::StartsWith(same.file + ": reuses " + to_utf8(work_folder) +
+                                    "\\Zu_EJP-6_0101000000.prt\n"));
+  const std::string json = file_report(Format::json, same, false);
+  EXPECT_THAT(json, ::testing::HasSubstr("\"verdict\":\"reuses\""));
+  EXPECT_THAT(json, ::testing::HasSubstr("\"reuses\":\"Z:"));
+  EXPECT_TRUE(std::none_of(same.findings.begin(), same.findings.end(),
+                           [](const Finding& f) { return f.kind == "does-not-import"; }));
+
+  const FileCheck other = check_lines([](Lines& lines) { lines[9] = "L=160"; });
+  EXPECT_EQ(other.verdict, Verdict::imports);
+  EXPECT_TRUE(other.reused_part.empty());
+  // The folder's real files are read, never written.
+  EXPECT_EQ(scratch.read("work/Zu_EJP-6_0101000000.prt"), imported_part("EJP-6", plain_list));
 }
 
 }  // namespace

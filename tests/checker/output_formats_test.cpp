@@ -95,11 +95,11 @@ TEST_F(OutputFormatsTest, JsonHeldToItsSchema) {
   const std::vector<std::string> lines = lines_of(run("json").out);
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<std::string> keys = {
-      "schema",         "file",          "download_path",   "verdict",        "outcome",
-      "reason",         "message",       "update",          "after_later",    "type_code",
-      "order_code",     "template_name", "template_path",   "template_found", "new_part_path",
-      "part_file_name", "instance_name", "folders_created", "expressions",    "attributes",
-      "messages",       "findings"};
+      "schema",        "file",           "download_path", "verdict",         "outcome",
+      "reason",        "message",        "reuses",        "update",          "after_later",
+      "type_code",     "order_code",     "template_name", "template_path",   "template_found",
+      "new_part_path", "part_file_name", "instance_name", "folders_created", "expressions",
+      "attributes",    "messages",       "findings"};
   for (std::size_t i = 0; i < 2; ++i) {
     const Json object = Json::parse(lines[i]);
     std::vector<std::string> seen;

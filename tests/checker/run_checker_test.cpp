@@ -96,10 +96,11 @@ TEST_F(RunCheckerTest, TextBlocksAndASummary) {
   EXPECT_THAT(result.out, HasSubstr("a.dat: imports\n"));
   EXPECT_THAT(result.out, HasSubstr("b.dat: ends-silently: 0 parameter lines"));
   EXPECT_THAT(result.out, HasSubstr("Zu_EJP-6_0102030405.prt"));
-  EXPECT_THAT(result.out,
-              HasSubstr("\n2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused\n"
-                        "findings: 1 error, 0 warnings, 0 notes\n"
-                        "by kind:\n  does-not-import       1 (error)\n"));
+  EXPECT_THAT(
+      result.out,
+      HasSubstr("\n2 files: 1 imports, 0 asks-to-update, 1 ends-silently, 0 refused, 0 reuses\n"
+                "findings: 1 error, 0 warnings, 0 notes\n"
+                "by kind:\n  does-not-import       1 (error)\n"));
   EXPECT_THAT(result.out, HasSubstr("by template:\n  (none): 1 file, 1 not importing, 1 with "
                                     "errors\n  PIN: 1 file, 0 not importing, 0 with errors\n"));
 }

@@ -323,8 +323,10 @@ TEST_F(Invocation, TwoInvocationsInARowBehaveAlike) {
 
 TEST_F(Invocation, ASecondImportInTheSameSecondDoesNotOverwriteTheFirst) {
   const std::string path = put_download(download_file("2.00.0000", 3));
-  const HostRun run = this->run(path + "\n1 1 1\ndone\n" + path + "\n2 2 2\ndone\n",
+  // The second finds the first one's part and is told to make a new one.
+  const HostRun run = this->run(path + "\n1 1 1\ndone\n" + path + "\nno\n2 2 2\ndone\n",
                                 {"--runs", "2", "--save-work"});
+  EXPECT_TRUE(run.printed("This item is already in the assembly as Zu_EJP-6-150_")) << run.output;
   int made = 0;
   for (const std::string& name : scratch.files_in("mould")) {
     made += name.rfind("Zu_EJP-6-150_", 0) == 0 ? 1 : 0;

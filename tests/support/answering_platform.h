@@ -30,6 +30,7 @@ class AnsweringPlatform final : public PlatformWrapper {
   int open_files = 0;
   int prompts_shown = 0;
   std::vector<std::u16string> message_boxes;
+  std::vector<std::u16string> questions;
   std::vector<std::u16string> opened_addresses;
 
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
@@ -41,6 +42,11 @@ class AnsweringPlatform final : public PlatformWrapper {
   }
   void open_address(const std::u16string& address) override { opened_addresses.push_back(address); }
   void show_message_box(const std::u16string& text) override { message_boxes.push_back(text); }
+  // The question whether to place more of an item already there: Yes.
+  int ask_yes_no_cancel(const std::u16string& text) override {
+    questions.push_back(text);
+    return kIdYes;
+  }
   LocalTime local_time() override { return clock_ ? *clock_ : PlatformWrapper::local_time(); }
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
     std::unique_ptr<SequentialFile> file = PlatformWrapper::open_for_reading(narrow_path);

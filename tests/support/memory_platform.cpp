@@ -166,6 +166,15 @@ void MemoryPlatform::show_message_box(const std::u16string& text) {
   shown_with_owner.push_back(dialog_owner);
 }
 
+int MemoryPlatform::ask_yes_no_cancel(const std::u16string& text) {
+  questions.push_back(text);
+  shown_with_owner.push_back(dialog_owner);
+  if (question_answers.empty()) return kIdCancel;
+  const int answer = question_answers.front();
+  question_answers.pop_front();
+  return answer;
+}
+
 std::uint32_t MemoryPlatform::file_attributes(const std::u16string& path) {
   const std::u16string k = key(path);
   if (directories_.count(k)) return kFileAttributeDirectory | extra_directory_attributes;

@@ -35,12 +35,15 @@ class MemoryPlatform : public Platform {
   // the prompt answers kIdCancel, as Esc does.
   std::deque<std::optional<std::u16string>> file_dialog_answers;
   std::deque<int> prompt_answers;
+  // The question box's answers; when they run out it answers kIdCancel.
+  std::deque<int> question_answers;
 
   // What was shown.
   std::vector<OpenFileDialogSettings> file_dialogs;
   std::vector<UpdatePrompt> prompts;
   std::vector<std::u16string> opened_addresses;
   std::vector<std::u16string> message_boxes;
+  std::vector<std::u16string> questions;
   // The owner set last, and the owner each dialog, prompt and message box
   // was shown with, in order.
   void* dialog_owner = nullptr;
@@ -86,6 +89,7 @@ class MemoryPlatform : public Platform {
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;
+  int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override { return now; }
   std::uint32_t file_attributes(const std::u16string& path) override;
   bool create_directory(const char* narrow_path) override;

@@ -47,6 +47,13 @@ class MockHost : public NullHost {
               (tag_t object, const std::u16string& title, const std::u16string& value), (override));
   MOCK_METHOD(void, assign_integer_attribute, (tag_t object, const char* title, int value),
               (override));
+  MOCK_METHOD(std::optional<std::u16string>, read_text_attribute, (tag_t object, const char* title),
+              (override));
+  MOCK_METHOD(std::optional<std::u16string>, read_text_attribute,
+              (tag_t object, const std::u16string& title), (override));
+  MOCK_METHOD(int, ask_num_parts, (), (override));
+  MOCK_METHOD(tag_t, ask_nth_part, (int n), (override));
+  MOCK_METHOD(int, set_visible_undo_mark, (const std::u16string& name), (override));
   MOCK_METHOD(int, point_construct, (char* cue, PointDialogState& state), (override));
   MOCK_METHOD(void*, default_parent, (), (override));
   MOCK_METHOD(int, add_part_to_assembly,

@@ -137,7 +137,21 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
       {"a designer's part whose name differs from the copy's in case", {}},
       {"a template named like the new part but for case", {"mould/zu_x_" + stamp + ".prt"}},
   };
+  // The item already in the assembly: Yes places more of that part, No
+  // makes a new one, Cancel nothing; none of them says a word.
+  const std::map<std::string, std::pair<std::vector<std::string>, int>> again = {
+      {"the item already in the assembly, answered yes", {{}, 2}},
+      {"the item already in the assembly, answered no", {{first}, 2}},
+      {"the item already in the assembly, answered cancel", {{}, 0}},
+  };
   for (std::size_t i = 3; i < scenarios.size(); ++i) {
+    if (const auto answered = again.find(scenarios[i].name); answered != again.end()) {
+      const RunReport made = clean_run(scenarios[i]);
+      EXPECT_EQ(made.saved_files, answered->second.first) << scenarios[i].name;
+      EXPECT_EQ(made.instances_added, answered->second.second) << scenarios[i].name;
+      EXPECT_TRUE(made.messages.empty()) << scenarios[i].name;
+      continue;
+    }
     const auto outcome = expected.find(scenarios[i].name);
     ASSERT_NE(outcome, expected.end()) << scenarios[i].name;
     const RunReport made = clean_run(scenarios[i]);

@@ -1,4 +1,6 @@
-// The real update prompt: a message box relabelled by the CBT hook.
+// The real update prompt, a message box relabelled by the CBT hook, and the
+// other boxes: the folder message and the question whether to place more
+// of an item.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -147,6 +149,14 @@ TEST(Win32Boxes, AreOwnedByTheWindowTheyWereGivenWhichWaitsForThem) {
           prompt = testing::owner_view_of(box);
           testing::press(GetDlgItem(box, IDCANCEL));
         });
+    testing::OwnerView question;
+    show_box(
+        u"morvex_windows_tests",
+        [&] { return platform->ask_yes_no_cancel(u"Place more of it?"); },
+        [&](HWND box) {
+          question = testing::owner_view_of(box);
+          testing::press(GetDlgItem(box, IDCANCEL));
+        });
     testing::OwnerView message;
     show_box(
         u"morvex_windows_tests",
@@ -158,7 +168,7 @@ TEST(Win32Boxes, AreOwnedByTheWindowTheyWereGivenWhichWaitsForThem) {
           message = testing::owner_view_of(box);
           testing::press(GetDlgItem(box, IDOK));
         });
-    for (const testing::OwnerView& view : {prompt, message}) {
+    for (const testing::OwnerView& view : {prompt, question, message}) {
       EXPECT_EQ(view.owner, owner);
       EXPECT_EQ(view.owner_usable, owner == nullptr);
     }
@@ -181,6 +191,40 @@ TEST(Win32FolderMessage, HasOneOkButtonAndTheModulesNameAsCaption) {
   EXPECT_EQ(view.caption, "morvex_windows_tests");
   EXPECT_EQ(view.text, "Cannot create:C:\\Missing\\New\\directory.");
   EXPECT_THAT(view.button_labels, ::testing::ElementsAre("OK"));
+}
+
+// The question whether to place more of an item already in the assembly:
+// three buttons, the question icon, the module's name as caption, and each
+// way of answering it.
+TEST(Win32QuestionBox, AnswersYesNoOrCancelAsTheDesignerChooses) {
+  const std::u16string text =
+      u"This item is already in the assembly as Zu_EJP-6-150_0107093005.prt. Place more of it?";
+  const struct {
+    const char* name;
+    void (*give)(HWND box);
+    int answer;
+  } answers[] = {
+      {"Yes button", [](HWND box) { testing::press(GetDlgItem(box, IDYES)); }, kIdYes},
+      {"Enter key, on the default button", [](HWND box) { testing::press_key(box, VK_RETURN); },
+       kIdYes},
+      {"No button", [](HWND box) { testing::press(GetDlgItem(box, IDNO)); }, kIdNo},
+      {"Cancel button", [](HWND box) { testing::press(GetDlgItem(box, IDCANCEL)); }, kIdCancel},
+      {"Esc key", [](HWND box) { testing::press_key(box, VK_ESCAPE); }, kIdCancel},
+      {"title bar's close button", [](HWND box) { testing::close_by_title_bar(box); }, kIdCancel},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.name);
+    std::unique_ptr<Platform> platform = make_platform();
+    BoxView view;
+    const int given = show_box(
+        u"morvex_windows_tests", [&] { return platform->ask_yes_no_cancel(text); }, answer.give,
+        &view);
+    EXPECT_EQ(given, answer.answer);
+    EXPECT_EQ(view.text, to_utf8(text));
+    EXPECT_EQ(view.button_labels.size(), 3u);
+    EXPECT_EQ(view.icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32514)))  // IDI_QUESTION
+        << "the question icon";
+  }
 }
 
 }  // namespace

@@ -39,7 +39,27 @@ std::optional<int> prompt_result(const std::string& answer) {
   return std::nullopt;
 }
 
+std::optional<int> question_result(const std::string& answer) {
+  const std::u16string word = decode_utf8(answer);
+  const auto is = [&word](std::u16string_view one) { return equal_ignoring_case(word, one); };
+  if (is(u"yes") || is(u"y")) return kIdYes;
+  if (is(u"no") || is(u"n")) return kIdNo;
+  if (is(u"cancel") || is(u"c") || is(u"esc") || is(u"close")) return kIdCancel;
+  if (is(u"fail")) return 0;
+  return std::nullopt;
+}
+
 }  // namespace
+
+int run_question_box(Console& console, std::string_view caption, std::u16string_view text) {
+  write_box_text(console, caption, text, " [Yes] [No] [Cancel]");
+  for (;;) {
+    const std::optional<std::string> answer = console.ask();
+    if (!answer) return kIdCancel;  // as Esc
+    if (const std::optional<int> result = question_result(*answer)) return *result;
+    console.write_line("  please answer yes (y), no (n), cancel (c), esc, close or fail");
+  }
+}
 
 int run_update_prompt(Console& console, const UpdatePrompt& prompt) {
   write_box_text(console, to_utf8(prompt.caption), prompt.text, "");

@@ -15,6 +15,12 @@ namespace morvex {
 // of the input (kIdCancel); "fail" (0, as a box that could not be shown).
 int run_update_prompt(Console& console, const UpdatePrompt& prompt);
 
+// "[caption] text [Yes] [No] [Cancel]", asking until it gets one of: "yes"
+// or "y" (kIdYes); "no" or "n" (kIdNo); "cancel" or "c", "esc", "close", or
+// the end of the input (kIdCancel); "fail" (0, as a box that could not be
+// shown).
+int run_question_box(Console& console, std::string_view caption, std::u16string_view text);
+
 // "[caption] text [OK]"; reads no answer, since OK is the only way out.
 void run_message_box(Console& console, std::string_view caption, std::u16string_view text);
 

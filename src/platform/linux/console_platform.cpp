@@ -32,6 +32,10 @@ void ConsolePlatform::show_message_box(const std::u16string& text) {
   run_message_box(console_, library_title(), text);
 }
 
+int ConsolePlatform::ask_yes_no_cancel(const std::u16string& text) {
+  return run_question_box(console_, library_title(), text);
+}
+
 LocalTime ConsolePlatform::local_time() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

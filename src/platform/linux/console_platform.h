@@ -25,6 +25,7 @@ class ConsolePlatform final : public Platform {
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;
+  int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override;
   std::uint32_t file_attributes(const std::u16string& path) override;
   bool create_directory(const char* narrow_path) override;

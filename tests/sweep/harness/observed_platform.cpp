@@ -172,6 +172,14 @@ void ObservedPlatform::show_message_box(const std::u16string& text) {
   target().show_message_box(text);
 }
 
+int ObservedPlatform::ask_yes_no_cancel(const std::u16string& text) {
+  {
+    UncountedScope uncounted;
+    questions.push_back(text);
+  }
+  return target().ask_yes_no_cancel(text);
+}
+
 std::unique_ptr<SequentialFile> ObservedPlatform::open_for_reading(const char* narrow_path) {
   if (fails("open_for_reading") || refuse_reading) return nullptr;
   std::unique_ptr<SequentialFile> file = target().open_for_reading(narrow_path);

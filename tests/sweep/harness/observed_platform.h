@@ -52,6 +52,7 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   bool file_dialog_cancelled = false;
   std::vector<std::u16string> opened_addresses;
   std::vector<std::u16string> message_boxes;
+  std::vector<std::u16string> questions;
   // The native paths whose existence test, or removal, was failed.
   std::set<std::string> existence_failed;
   std::set<std::string> removal_failed;
@@ -64,6 +65,7 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;
+  int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override { return now_; }
   // Both refuse anything outside the scratch folder, and note it, and
   // anything in a folder without write permission, as the system does for

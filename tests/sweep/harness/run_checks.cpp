@@ -1,10 +1,12 @@
 #include "run_checks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "common/text.h"
 #include "file_identity.h"
 #include "native/letter_case_on_disk.h"
 
@@ -205,9 +207,21 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     for (std::size_t i = 0; i < baseline.components.size(); ++i) {
       if (!same_component(components[i], baseline.components[i])) foreign += " component changed";
     }
+    // Besides the saved part, the part the designer was asked to place more
+    // of: one the assembly held before, named in the question.
+    const auto asked_about = [&](const std::string& file) {
+      const std::string name = fs::path(file).filename().string();
+      for (const std::u16string& question : platform.questions) {
+        if (to_utf8(question).find(" as " + name + ". ") == std::string::npos) continue;
+        for (const standin::ComponentInfo& held : baseline.components) {
+          if (component_file(held, baseline.work_file) == file) return true;
+        }
+      }
+      return false;
+    };
     for (std::size_t i = baseline.components.size(); i < components.size(); ++i) {
       const std::string file = component_file(components[i], baseline.work_file);
-      if (saved.count(path_on_disk(file).value_or(file)) == 0) {
+      if (saved.count(path_on_disk(file).value_or(file)) == 0 && !asked_about(file)) {
         foreign += " an instance of " + file + ", which was not saved;";
       }
     }
@@ -219,13 +233,18 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   checks.expect(foreign.empty(), "only placed instances of the saved part were added", foreign);
 
   // When no part was made, the designer was told why, unless he cancelled,
-  // chose the update (the address is the answer), the file's format ends
-  // the import quietly, the host refused the session, or memory stayed out
-  // (then not even a message can be composed).
+  // chose the update (the address is the answer), chose to place more of
+  // the item already there or nothing at the question, the file's format
+  // ends the import quietly, the host refused the session, or memory stayed
+  // out (then not even a message can be composed).
   const bool session_refused = !log.initialize_result || *log.initialize_result != 0;
   const bool told = !log.messages.empty() || !platform.message_boxes.empty();
+  const bool no_part_chosen =
+      !platform.questions.empty() &&
+      std::any_of(scenario.prompt_answers.begin(), scenario.prompt_answers.end(),
+                  [](const std::string& answer) { return answer == "yes" || answer == "cancel"; });
   if (made.empty() && !session_refused && !log.memory_stays_out && !scenario.quiet_end_allowed &&
-      !platform.file_dialog_cancelled && platform.opened_addresses.empty()) {
+      !platform.file_dialog_cancelled && platform.opened_addresses.empty() && !no_part_chosen) {
     checks.expect(told, "the designer is told when no part was made", "nothing was shown");
   }
 

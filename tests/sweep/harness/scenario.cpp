@@ -177,6 +177,28 @@ std::vector<Scenario> sweep_scenarios() {
   scenarios.push_back(other_case);
   scenarios.push_back(pin_import("a template named like the new part but for case", "zu_x", "X",
                                  "catalogue/zu_x.prt"));
+
+  // The item is already in the assembly: a part an earlier import made,
+  // which the work assembly holds. Each answer to the question.
+  for (const char* answer : {"yes", "no", "cancel"}) {
+    Scenario again = pin_import(std::string("the item already in the assembly, answered ") + answer,
+                                "PIN", "EJP-6-150");
+    for (ScratchFile& file : again.files) {
+      if (file.path != "mould/top.prt") continue;
+      file.bytes = R"({"expressions": [], "attributes": [], "components": [
+          {"part": "plate.prt", "instance_name": "PLATE"},
+          {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "Zu_EJP-6-150_0101000000"}]})";
+    }
+    again.files.push_back({"mould/Zu_EJP-6-150_0101000000.prt",
+                           R"({"expressions": [], "components": [], "attributes": [
+          {"title": "Zu_Order", "type": "text", "value": "EJP-6-150"},
+          {"title": "Zu_ParaList_1", "type": "text",
+           "value": "%Type=EJP;D=6;L=150;do=2;AddinType=0%"},
+          {"title": "Zu_ParaListNum", "type": "integer", "value": 1}]})"});
+    again.prompt_answers = {answer};
+    again.point_answers = {"5 5 0", "pick 6 6 0", "done"};
+    scenarios.push_back(again);
+  }
   return scenarios;
 }
 

@@ -45,7 +45,8 @@ struct Scenario {
   std::vector<ScratchLink> links;
   std::string work_part = "mould/top.prt";
   std::string download_file = "catalogue/item.dat";
-  // Answers after the file dialog's: the update prompt's, in order.
+  // Answers after the file dialog's: the update prompt's and the question
+  // whether to place more of an item already there, in order.
   std::vector<std::string> prompt_answers;
   std::vector<std::string> point_answers;
   int code_page = 1252;
@@ -88,7 +89,8 @@ Scenario pin_import(const std::string& name, const std::string& template_name,
 // plain part with a failed update; the update chosen with an address that
 // is no web address; a template whose copy is named like the new part; the
 // copy and the new part one file under two names; the work part's folder
-// gone, to be made again.
+// gone, to be made again; an item already in the assembly placed again,
+// made anew and the import cancelled at the question.
 std::vector<Scenario> sweep_scenarios();
 
 }  // namespace morvex::hardening

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/text.h"
 #include "memory_platform.h"
 #include "mock_host.h"
 
@@ -269,6 +273,80 @@ TEST_F(RunImportOnAFolder, TemplatesAfterALeadingSeparatorOrInSlashedFoldersImpo
     run_import(host, platform);
     EXPECT_FALSE(platform.has_file(kClonePath));
     EXPECT_TRUE(platform.has_file(kNewPartPath));
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+}
+
+// What an import writes on its part, read back by the next import of the
+// same file: that part is the same item, and the answer decides.
+TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheDesignerAnswers) {
+  pick(download_file(80));  // a parameter list of several chunks
+  std::map<std::u16string, std::u16string> written;
+  ON_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
+      .WillByDefault([&](tag_t, const char* title, const std::u16string& value) {
+        written[from_ascii(title)] = value;
+      });
+  ON_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const std::u16string&>(_), _))
+      .WillByDefault([&](tag_t, const std::u16string& title, const std::u16string& value) {
+        written[title] = value;
+      });
+  run_import(host, platform);
+  ASSERT_GT(written.count(u"Zu_ParaList_2"), 0u);
+  ::testing::Mock::VerifyAndClearExpectations(&host);
+
+  constexpr tag_t kMade = 30;
+  const std::u16string made = u"C:\\Mould\\Zu_EJ-6-150_0101000000.prt";
+  const auto read = [&](tag_t part, const std::u16string& title) -> std::optional<std::u16string> {
+    const auto found = written.find(title);
+    if (part != kMade || found == written.end()) return std::nullopt;
+    return found->second;
+  };
+  enum class Then { placed_again, made_anew, nothing };
+  for (const auto& [answer, then] :
+       {std::pair{kIdYes, Then::placed_again}, std::pair{kIdNo, Then::made_anew},
+        std::pair{0, Then::made_anew},  // the box could not be shown
+        std::pair{kIdCancel, Then::nothing}}) {
+    SCOPED_TRACE(answer);
+    platform.file_dialog_answers.push_back(kDownload);
+    platform.question_answers.push_back(answer);
+    platform.questions.clear();
+    ON_CALL(host, ask_num_parts()).WillByDefault(Return(2));
+    ON_CALL(host, ask_nth_part(0)).WillByDefault(Return(kWorkPart));
+    ON_CALL(host, ask_nth_part(1)).WillByDefault(Return(kMade));
+    ON_CALL(host, ask_part_name(kMade)).WillByDefault(Return(made));
+    ON_CALL(host, read_text_attribute(_, ::testing::Matcher<const char*>(_)))
+        .WillByDefault(
+            [&](tag_t part, const char* title) { return read(part, from_ascii(title)); });
+    ON_CALL(host, read_text_attribute(_, ::testing::Matcher<const std::u16string&>(_)))
+        .WillByDefault(read);
+    // One pick, then Cancel.
+    ON_CALL(host, point_construct(_, _)).WillByDefault([](char*, PointDialogState& state) {
+      state.response = state.point[0] == 0 ? 1 : 3;
+      state.point[0] = 1;
+      return 0;
+    });
+    const bool made_anew = then == Then::made_anew;
+    EXPECT_CALL(host, clone(_, _)).Times(made_anew ? 1 : 0);
+    EXPECT_CALL(host, part_save()).Times(made_anew ? 1 : 0);
+    if (then == Then::nothing) {
+      EXPECT_CALL(host, point_construct(_, _)).Times(0);
+    } else {
+      ::testing::InSequence order;
+      EXPECT_CALL(host, set_visible_undo_mark(std::u16string(u"Morvex EJ-6-150")));
+      if (made_anew) {
+        EXPECT_CALL(host, add_part_to_assembly(
+                              kWorkPart, ::testing::Ne(made),
+                              ::testing::Ne(std::u16string(u"Zu_EJ-6-150_0101000000")), _, _, _));
+      } else {
+        EXPECT_CALL(host, add_part_to_assembly(kWorkPart, made,
+                                               std::u16string(u"Zu_EJ-6-150_0101000000"), _, _, _));
+      }
+    }
+    run_import(host, platform);
+    EXPECT_EQ(platform.questions,
+              std::vector<std::u16string>{
+                  u"This item is already in the assembly as Zu_EJ-6-150_0101000000.prt. Place "
+                  u"more of it?"});
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "mock_host.h"
 
 namespace morvex {
@@ -23,6 +24,7 @@ using ::testing::StrictMock;
 constexpr tag_t kWorkPart = 3;
 const std::u16string kNewPartPath = u"C:\\A\\\\Zu_P1_0107093005.prt";
 const std::u16string kInstanceName = u"Zu_P1_0107093005";
+const std::u16string kOrderCode = u"P1 \u00e9";
 
 // What the designer does in one showing of the point dialog.
 struct Pick {
@@ -53,7 +55,12 @@ class PlaceInstances : public ::testing::Test {
  protected:
   // picks are answered in order; adds answers the host's add results in
   // order (0 when it runs out).
-  void run(std::vector<Pick> picks, std::vector<int> add_results = {}) {
+  void run(std::vector<Pick> picks, std::vector<int> add_results = {}, int mark_result = 0) {
+    EXPECT_CALL(host, set_visible_undo_mark(_))
+        .WillRepeatedly(Invoke([this, mark_result](const std::u16string& name) {
+          calls.push_back("mark " + to_utf8(name));
+          return mark_result;
+        }));
     EXPECT_CALL(host, point_construct(_, _))
         .WillRepeatedly(Invoke([this, picks](char* cue, PointDialogState& state) {
           EXPECT_STREQ(cue, "Select Positioning Point!");
@@ -90,7 +97,7 @@ class PlaceInstances : public ::testing::Test {
     EXPECT_CALL(host, message(Matcher<const char*>(_)))
         .WillRepeatedly(
             Invoke([this](const char* text) { calls.push_back(std::string("message ") + text); }));
-    place_instances(host, kWorkPart, kNewPartPath, kInstanceName);
+    place_instances(host, kWorkPart, kNewPartPath, kInstanceName, undo_mark_name(kOrderCode));
   }
 
   StrictMock<MockHost> host;
@@ -116,8 +123,9 @@ TEST_F(PlaceInstances, EachAcceptedPickAddsOneInstanceAtItsPoint) {
        {0, 2, {-2.5, 7, 0.125}, 4, 101},
        {0, 1, {1e-9, 3, 4}, 6, 102},
        {0, 3, {9, 9, 9}, 6, 103}});
-  EXPECT_EQ(calls, (Calls{"pick", "add", "update", "refresh", "pick", "add", "update", "refresh",
-                          "pick", "add", "update", "refresh", "pick"}));
+  // One mark, before the first add: one Edit > Undo takes back all three.
+  EXPECT_EQ(calls, (Calls{"pick", "mark Morvex P1 \u00e9", "add", "update", "refresh", "pick",
+                          "add", "update", "refresh", "pick", "add", "update", "refresh", "pick"}));
   const std::array<std::array<double, 3>, 3> points = {
       {{10, 0, 5}, {-2.5, 7, 0.125}, {1e-9, 3, 4}}};
   ASSERT_EQ(added.size(), 3u);
@@ -133,13 +141,21 @@ TEST_F(PlaceInstances, EachAcceptedPickAddsOneInstanceAtItsPoint) {
 
 TEST_F(PlaceInstances, RefusedAddsAreSilentAndTheDialogComesBack) {
   run({{0, 1, {1, 0, 0}, 0, 0}, {0, 2, {2, 0, 0}, 0, 0}, {0, 4, {0, 0, 0}, 0, 0}}, {7, 1});
-  EXPECT_EQ(calls, (Calls{"pick", "add", "pick", "add", "pick"}));
+  EXPECT_EQ(calls, (Calls{"pick", "mark Morvex P1 \u00e9", "add", "pick", "add", "pick"}));
 }
 
 TEST_F(PlaceInstances, AFailingDialogEndsWithTheMessageAndKeepsEarlierInstances) {
   run({{0, 1, {1, 0, 0}, 0, 0}, {0, 2, {2, 0, 0}, 0, 0}, {9, 1, {3, 0, 0}, 0, 0}});
-  EXPECT_EQ(calls, (Calls{"pick", "add", "update", "refresh", "pick", "add", "update", "refresh",
-                          "pick", "message UF_PART_point() is wrong!"}));
+  EXPECT_EQ(calls,
+            (Calls{"pick", "mark Morvex P1 \u00e9", "add", "update", "refresh", "pick", "add",
+                   "update", "refresh", "pick", "message UF_PART_point() is wrong!"}));
+}
+
+TEST_F(PlaceInstances, AMarkTheHostRefusesDoesNotStopThePlacementAndIsNotAskedAgain) {
+  run({{0, 1, {1, 0, 0}, 0, 0}, {0, 2, {2, 0, 0}, 0, 0}, {0, 3, {0, 0, 0}, 0, 0}}, {}, 9);
+  EXPECT_EQ(calls, (Calls{"pick", "mark Morvex P1 \u00e9", "add", "update", "refresh", "pick",
+                          "add", "update", "refresh", "pick"}));
+  EXPECT_EQ(added.size(), 2u);
 }
 
 TEST_F(PlaceInstances, EveryPickStartsFromWhatThePreviousOneLeft) {
