@@ -83,6 +83,7 @@ class NxOpenHost final : public Host {
                              const std::u16string& value) override;
   void assign_integer_attribute(tag_t object, const char* title, int value) override;
   int point_construct(char* cue, PointDialogState& state) override;
+  int specify_csys(char* title, CsysDialogState& state) override;
   void* default_parent() override;
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                            const std::u16string& instance_name, double origin[3],
@@ -246,6 +247,11 @@ void NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int v
 int NxOpenHost::point_construct(char* cue, PointDialogState& state) {
   return calls_.UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point,
                                       &state.response);
+}
+
+int NxOpenHost::specify_csys(char* title, CsysDialogState& state) {
+  return calls_.UF_UI_specify_csys(title, &state.option, state.matrix, state.origin,
+                                   &state.csys_tag);
 }
 
 void* NxOpenHost::default_parent() { return calls_.UF_UI_get_default_parent(); }
