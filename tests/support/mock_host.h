@@ -48,6 +48,7 @@ class MockHost : public NullHost {
   MOCK_METHOD(void, assign_integer_attribute, (tag_t object, const char* title, int value),
               (override));
   MOCK_METHOD(int, point_construct, (char* cue, PointDialogState& state), (override));
+  MOCK_METHOD(int, specify_csys, (char* title, CsysDialogState& state), (override));
   MOCK_METHOD(void*, default_parent, (), (override));
   MOCK_METHOD(int, add_part_to_assembly,
               (tag_t parent, const std::u16string& part_path, const std::u16string& instance_name,
