@@ -83,7 +83,9 @@ TEST_F(CsysDialog, AxesNxWouldRefuseAndAnswersItDoesNotUnderstandAreAskedAgain) 
            "1 2 3  1 0 0  0 1",        // eight numbers
            "1 2 3  1 0 0  0 1 0  0",   // ten
            "1 2 x  1 0 0  0 1 0",      // a word
-           "here", "done 1", "nan 0 0  1 0 0  0 1 0",
+           "here",
+           "done 1",
+           "nan 0 0  1 0 0  0 1 0",
        }) {
     answer({std::string(refused), std::string("7 8 9  0 0 1  1 0 0"), std::string("done")});
     EXPECT_EQ(pick(), 3) << refused;

@@ -326,10 +326,9 @@ TEST_F(RunImportOnAFolder, SeveralFilesAreImportedInTheDialogsOrderWhateverEachE
   }
   RecordedEnds observer;
   run_import(host, platform, ImportKind::several, observer);
-  EXPECT_EQ(observer.ends,
-            (std::vector<ImportEnd>{ImportEnd::placed, ImportEnd::update_chosen,
-                                    ImportEnd::too_few_parameter_lines, ImportEnd::unreadable,
-                                    ImportEnd::placed}));
+  EXPECT_EQ(observer.ends, (std::vector<ImportEnd>{ImportEnd::placed, ImportEnd::update_chosen,
+                                                   ImportEnd::too_few_parameter_lines,
+                                                   ImportEnd::unreadable, ImportEnd::placed}));
   EXPECT_EQ(platform.opened_addresses.size(), 1u);
   EXPECT_EQ(platform.open_files, 0);
 }

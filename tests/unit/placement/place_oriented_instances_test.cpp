@@ -57,17 +57,17 @@ class PlaceOrientedInstances : public ::testing::Test {
           return pick.response;
         }));
     EXPECT_CALL(host, add_part_to_assembly(kWorkPart, kNewPartPath, kInstanceName, _, _, -1))
-        .WillRepeatedly(Invoke([this, add_results](tag_t, const std::u16string&,
-                                                   const std::u16string&, double origin[3],
-                                                   double orientation[6], int) {
-          Added a{};
-          std::memcpy(a.origin.data(), origin, sizeof(double) * 3);
-          std::memcpy(a.orientation.data(), orientation, sizeof(double) * 6);
-          added.push_back(a);
-          calls.push_back("add");
-          const std::size_t k = added.size() - 1;
-          return k < add_results.size() ? add_results[k] : 0;
-        }));
+        .WillRepeatedly(
+            Invoke([this, add_results](tag_t, const std::u16string&, const std::u16string&,
+                                       double origin[3], double orientation[6], int) {
+              Added a{};
+              std::memcpy(a.origin.data(), origin, sizeof(double) * 3);
+              std::memcpy(a.orientation.data(), orientation, sizeof(double) * 6);
+              added.push_back(a);
+              calls.push_back("add");
+              const std::size_t k = added.size() - 1;
+              return k < add_results.size() ? add_results[k] : 0;
+            }));
     EXPECT_CALL(host, update_model()).WillRepeatedly(Invoke([this] {
       calls.push_back("update");
       return 0;
@@ -112,8 +112,8 @@ TEST_F(PlaceOrientedInstances, ARefusedAddIsSilentAndTheDialogComesBack) {
        {MORVEX_CSYS_OK, {4, 5, 6}, kTurnedAboutZ},
        {MORVEX_CSYS_CANCEL, {}, {}}},
       {7, 0});
-  EXPECT_EQ(calls, (std::vector<std::string>{"pick", "add", "pick", "add", "update", "refresh",
-                                             "pick"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"pick", "add", "pick", "add", "update", "refresh", "pick"}));
 }
 
 TEST_F(PlaceOrientedInstances, AnyOtherAnswerEndsThePickingWithItsMessage) {
@@ -124,8 +124,8 @@ TEST_F(PlaceOrientedInstances, AnyOtherAnswerEndsThePickingWithItsMessage) {
     calls.clear();
     added.clear();
     seen.clear();
-    EXPECT_CALL(host, message(Matcher<const char*>(
-                          StrEq("The orientation dialog could not be shown."))));
+    EXPECT_CALL(host,
+                message(Matcher<const char*>(StrEq("The orientation dialog could not be shown."))));
     run({{MORVEX_CSYS_OK, {1, 2, 3}, kTilted}, {response, {}, {}}});
     EXPECT_EQ(added.size(), 1u) << "the instance placed before stays";
     EXPECT_EQ(calls.back(), "pick");
