@@ -167,7 +167,8 @@ TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
                                           "mould/Zu_EJP-4-100_" + stamp + ".prt"}));
       EXPECT_EQ(several.instances_added, 2);
       EXPECT_EQ(several.prompts, 1);
-      EXPECT_EQ(several.opened_addresses, std::vector<std::string>{"https://vendor.example/morvex"});
+      EXPECT_EQ(several.opened_addresses,
+                std::vector<std::string>{"https://vendor.example/morvex"});
       EXPECT_EQ(several.messages,
                 std::vector<std::string>{"Morvex imported 2 of 3 download files."});
     }

@@ -187,9 +187,8 @@ std::vector<Scenario> sweep_scenarios() {
   several.kind = ImportKind::several;
   several.more_download_files = {"catalogue/newer.dat", "catalogue/bush.dat"};
   several.files.push_back(
-      {"catalogue/newer.dat",
-       download_file("2.00.0001", "https://vendor.example/morvex", "EJP", "EJP-8-200", "PIN",
-                     pin_parameters({"D=8"}))});
+      {"catalogue/newer.dat", download_file("2.00.0001", "https://vendor.example/morvex", "EJP",
+                                            "EJP-8-200", "PIN", pin_parameters({"D=8"}))});
   several.files.push_back(
       {"catalogue/bush.dat", download_file("2.00.0000", "https://vendor.example/morvex", "EJP",
                                            "EJP-4-100", "PIN", pin_parameters({"D=4"}))});
