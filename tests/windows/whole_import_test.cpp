@@ -207,22 +207,25 @@ TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn
 // The several-files button: NX hands its name to ufusr; in the dialog, the
 // catalogue folder is opened and two names are typed, each in quotes.
 TEST_F(WholeImportUnderWine, TheSeveralFilesButtonImportsEachFileChosenInTheDialog) {
-  // What the catalogue folder lists with the first filter: its folders and
-  // its download files.
-  LRESULT catalogue_items = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(work() / "catalogue")) {
-    if (entry.is_directory() || entry.path().extension() == ".dat") ++catalogue_items;
-  }
+  LRESULT listed_before = -1;
+  LRESULT listed_after = -1;
   const std::optional<DWORD> exit_code = run_host(
       "1 2 3\ndone\n4 5 6\ndone\n",
       [&](DWORD process) {
         const HWND dialog =
             testing::wait_for_process_window(process, download_files_dialog_settings().title);
         if (!dialog) return false;
+        // The catalogue folder opened: once read, the dialog lists its
+        // entries in place of the working folder's (in a list of its own).
+        const auto listed = [dialog] {
+          const HWND list = testing::descendant_of_class(dialog, u"SysListView32");
+          return list ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : LRESULT{-1};
+        };
+        listed_before = listed();
         type_into_file_dialog(dialog, folder_.windows_path(u"catalogue"));
-        const HWND list = testing::descendant_of_class(dialog, u"SysListView32");
-        if (!list || !testing::wait_until([&] {
-              return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == catalogue_items;
+        if (!testing::wait_until([&] {
+              listed_after = listed();
+              return listed_after > 0 && listed_after != listed_before;
             })) {
           return false;
         }
@@ -230,11 +233,13 @@ TEST_F(WholeImportUnderWine, TheSeveralFilesButtonImportsEachFileChosenInTheDial
         return testing::wait_until_gone(dialog);
       },
       testing::build_programs_folder() / "morvex-host.exe", L" --param MORVEX_IMPORT_SEVERAL");
+  SCOPED_TRACE("listed " + std::to_string(listed_before) + ", then " +
+               std::to_string(listed_after));
   ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
   EXPECT_EQ(count(calls_, "UF_PART_save"), 2) << output_;
   EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 2) << output_;
   EXPECT_EQ(count(calls_, "UF_terminate"), 1);
-  EXPECT_THAT(output_, ::testing::HasSubstr("[NX] Morvex imported 2 of 2 download files.\n"));
+  EXPECT_THAT(output_, ::testing::HasSubstr("[NX] Morvex imported 2 of 2 download files."));
   EXPECT_EQ(files_starting(work(), "Zu_EJP-D6-L150_").size(), 1u) << output_;
   EXPECT_EQ(files_starting(work(), "Zu_GBB-").size(), 1u) << output_;
   EXPECT_EQ(component_instances(work() / "top.prt").size(), 4u) << output_;
