@@ -3,9 +3,12 @@
 // and order code are fuzzed, in the code page or in UTF-8 with its mark,
 // with a few situations around (the first name taken, the template's copy
 // and the new part one file under two names, a save that fails, a full
-// disk, the same file imported twice in one session). Input, one per
-// line: the template name, the order code (empty: the sample's), one byte
-// of options, one byte of further options.
+// disk, the same file imported twice in one session), started from any of
+// the menu buttons. Input, one per line: the template name, the order code
+// (empty: the sample's), one byte of options and one that chooses the
+// button (none: the first one's import; the several-files dialog chooses
+// the download file twice, the oriented one places an instance turned
+// about Z), one byte of further options.
 //
 // The names are checked where the host receives them, as the stand-in's
 // journal shows them: the template comes from inside the catalogue, the
@@ -15,13 +18,15 @@
 // code page. And as after every import: a saved part still exists at the
 // end; when no part was made the designer was told; no file appears but
 // the new part and what the clone wrote, and none changes or vanishes; the
-// template's copy is gone unless it is the new part itself. Imported
-// twice, the second import finds the part the first one saved whenever
+// template's copy is gone unless it is the new part itself. Every instance
+// placed is turned as the dialog answered. Imported twice from the first
+// button, the second import finds the part the first one saved whenever
 // the order code survives the code page, and places more of it (the
 // question answered Yes) without making another.
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +79,17 @@ struct Options {
   // The same download file imported a second time in the session.
   bool import_twice = false;
 };
+
+ImportKind kind_of(std::string_view field) {
+  if (field.size() < 2) return ImportKind::single;
+  static const ImportKind kinds[] = {ImportKind::single, ImportKind::oriented, ImportKind::several};
+  return kinds[static_cast<std::uint8_t>(field[1]) % 3];
+}
+
+// The orientation dialog's answer: turned a quarter about Z.
+const char kTurnedCsys[] = "5 5 0  0 1 0  -1 0 0";
+const std::array<double, 9> kTurnedAxes = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+const std::array<double, 9> kAbsoluteAxes = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 Options options_of(std::uint8_t byte, std::uint8_t further) {
   static const int code_pages[] = {1252, 936, 1251, 65001};
@@ -262,6 +278,9 @@ struct HostView {
   std::vector<std::optional<std::string>> clone_directories;
   std::vector<std::optional<std::string>> new_names;  // of successful renames
   std::vector<std::string> saved;                     // Windows form, of successful saves
+  // For each successful save, the name the last successful rename before
+  // it gave.
+  std::vector<std::optional<std::string>> saved_as_renamed;
 };
 
 std::optional<std::string> text_of(const Json& value) {
@@ -287,7 +306,11 @@ HostView read_journal(const fs::path& journal) {
       view.clone_directories.push_back(text_of(args["directory"]));
     }
     if (call == "UF_PART_rename" && succeeded) view.new_names.push_back(text_of(args["new_name"]));
-    if (call == "UF_PART_save" && succeeded) view.saved.push_back(entry.value("file", ""));
+    if (call == "UF_PART_save" && succeeded) {
+      view.saved.push_back(entry.value("file", ""));
+      view.saved_as_renamed.push_back(view.new_names.empty() ? std::nullopt
+                                                             : view.new_names.back());
+    }
   }
   return view;
 }
@@ -304,6 +327,7 @@ HostView joined(HostView first, const HostView& second) {
   append(first.clone_directories, second.clone_directories);
   append(first.new_names, second.new_names);
   append(first.saved, second.saved);
+  append(first.saved_as_renamed, second.saved_as_renamed);
   return first;
 }
 
@@ -330,6 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return fields.size() > k && !fields[k].empty() ? static_cast<std::uint8_t>(fields[k][0]) : 0;
   };
   const Options options = options_of(byte_of(2), byte_of(3));
+  const ImportKind kind = kind_of(fields.size() > 2 ? fields[2] : std::string_view());
   const std::string order_code = order_field.empty() ? kOrderCode : order_field;
   // Markers in a field change the file's structure: then the import may end
   // quietly and the template line is not known here.
@@ -366,15 +391,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.disk_full) standin::set_free_disk_space(1024);
   // One point a placement, then Cancel.
   int points = 0;
-  standin::set_line_source([&points]() -> std::optional<std::string> {
+  standin::set_line_source([&points, kind]() -> std::optional<std::string> {
     if (points++ > 0) return std::nullopt;
-    return std::string("5 5 0");
+    return std::string(kind == ImportKind::oriented ? kTurnedCsys : "5 5 0");
   });
   unsigned work_tag = 0;
   for (const standin::LoadedPart& part : standin::loaded_parts()) {
     if (part.is_work_part) work_tag = part.tag;
   }
   const std::map<std::string, EntryState> before = listing(run);
+  const std::size_t components_before = standin::work_part_components().size();
 
   std::u16string download_path = u"Z:";
   for (char c : (catalogue / "item.dat").string()) download_path.push_back(c == '/' ? u'\\' : c);
@@ -382,7 +408,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto invoke = [&] {
     const NxOpenCalls calls = linked_nx_open_calls();
     const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
-    run_session(*host_owner, platform);
+    run_session(*host_owner, platform, kind);
   };
   invoke();
   standin::set_journal_file("");
@@ -403,7 +429,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> narrow_order = platform.to_ansi(read_order);
     const bool order_survives = narrow_order && platform.from_ansi(*narrow_order) == read_order &&
                                 read_order.size() <= 132 && !read_order.empty();
-    if (structure_kept && first.saved.size() == 1 && order_survives) {
+    if (kind == ImportKind::single && structure_kept && first.saved.size() == 1 && order_survives) {
       FUZZ_CHECK(platform.questions.size() == 1);
       FUZZ_CHECK(!second.clone_started && second.saved.empty());
       FUZZ_CHECK(second.undo_marks == 1);
@@ -427,9 +453,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(file && fs::path(*file).parent_path() == mould);
   }
   std::vector<std::string> made;
-  for (const std::string& saved : host.saved) {
-    const std::optional<std::string> file = native_of(saved);
-    FUZZ_CHECK(file && !host.new_names.empty() && native_of(*host.new_names.back()) == *file);
+  for (std::size_t k = 0; k < host.saved.size(); ++k) {
+    const std::optional<std::string> file = native_of(host.saved[k]);
+    const std::optional<std::string>& renamed = host.saved_as_renamed[k];
+    FUZZ_CHECK(file && renamed && native_of(*renamed) == *file);
     // A part reported saved still exists at the end, under the name the
     // disk holds it by (the copy's spelling, when the clone wrote it in
     // another letter case).
@@ -488,6 +515,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool is_new_part = false;
     for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
     FUZZ_CHECK(is_new_part);
+  }
+
+  // Each instance placed is turned as its dialog answered.
+  const std::vector<standin::ComponentInfo> components = standin::work_part_components();
+  FUZZ_CHECK(components.size() >= components_before);
+  for (std::size_t k = components_before; k < components.size(); ++k) {
+    FUZZ_CHECK(components[k].orientation ==
+               (kind == ImportKind::oriented ? kTurnedAxes : kAbsoluteAxes));
   }
 
   // The host's state: the work part current again, every array freed, the

@@ -16,4 +16,15 @@ std::optional<std::u16string> select_download_file(Platform& platform) {
   return platform.choose_file_to_open(download_file_dialog_settings());
 }
 
+OpenFileDialogSettings download_files_dialog_settings() {
+  OpenFileDialogSettings settings = download_file_dialog_settings();
+  settings.title = u"Please Select Download dat files";
+  settings.flags |= kOfnAllowMultiSelect;
+  return settings;
+}
+
+std::vector<std::u16string> select_download_files(Platform& platform) {
+  return platform.choose_files_to_open(download_files_dialog_settings());
+}
+
 }  // namespace morvex

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "common/text.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
@@ -17,6 +19,7 @@
 #include "partgen/part_naming.h"
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
+#include "placement/place_oriented_instances.h"
 
 namespace morvex {
 namespace {
@@ -57,21 +60,34 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
   return Reading::complete;
 }
 
-ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) {
-  const std::optional<std::u16string> download_path = select_download_file(platform);
-  if (!download_path) return ImportEnd::no_file_chosen;  // nothing said
+enum class Placement { at_points, at_coordinate_systems };
 
+// Places instances of the part as the button asked: at picked points, or at
+// picked coordinate systems.
+void place(Host& host, Placement placement, tag_t work_part, const std::u16string& part_path,
+           const std::u16string& instance_name, const std::u16string& undo_mark) {
+  if (placement == Placement::at_coordinate_systems) {
+    place_oriented_instances(host, work_part, part_path, instance_name, undo_mark);
+  } else {
+    place_instances(host, work_part, part_path, instance_name, undo_mark);
+  }
+}
+
+// One import of a chosen download file, from its reading to its last placed
+// instance.
+ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
+                      const std::u16string& download_path, Placement placement) {
   DownloadRecord record;
-  switch (read_download_file(host, platform, *download_path, record, observer)) {
+  switch (read_download_file(host, platform, download_path, record, observer)) {
     case Reading::complete:
       break;
     case Reading::update_chosen:
       return ImportEnd::update_chosen;  // the prompt opened the address
     case Reading::unreadable:
-      host.message(unreadable_download_message(*download_path));
+      host.message(unreadable_download_message(download_path));
       return ImportEnd::unreadable;
     case Reading::too_large:
-      host.message(too_large_download_message(*download_path));
+      host.message(too_large_download_message(download_path));
       return ImportEnd::too_large;
   }
   // The file has no product block: nothing said.
@@ -89,7 +105,7 @@ ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) 
   }
 
   const NamingResult named =
-      derive_part_naming(host, platform, *download_path, record.template_name, record.order_code);
+      derive_part_naming(host, platform, download_path, record.template_name, record.order_code);
   const PartNaming& naming = named.naming;
   observer.named(naming);
   if (const std::optional<std::u16string> refusal = work_part_folder_refusal(named)) {
@@ -104,8 +120,8 @@ ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) 
     observer.found_imported_item(*item);
     switch (platform.ask_yes_no_cancel(place_more_question(*item))) {
       case kIdYes:
-        place_instances(host, named.work_part, item->part_path, item->instance_name,
-                        undo_mark_name(record.order_code));
+        place(host, placement, named.work_part, item->part_path, item->instance_name,
+              undo_mark_name(record.order_code));
         return ImportEnd::reused;
       case kIdCancel:
         return ImportEnd::reuse_cancelled;
@@ -130,10 +146,36 @@ ImportEnd import_from(Host& host, Platform& platform, ImportObserver& observer) 
   }
 
   // Placing ends the import, whether the designer ended the picking or the
-  // point dialog failed (placement has said so then).
-  place_instances(host, named.work_part, naming.new_part_path, naming.instance_name,
-                  undo_mark_name(record.order_code));
+  // dialog failed (placement has said so then).
+  place(host, placement, named.work_part, naming.new_part_path, naming.instance_name,
+        undo_mark_name(record.order_code));
   return ImportEnd::placed;
+}
+
+ImportEnd import_one(Host& host, Platform& platform, ImportObserver& observer,
+                     Placement placement) {
+  const std::optional<std::u16string> download_path = select_download_file(platform);
+  if (!download_path) return ImportEnd::no_file_chosen;  // nothing said
+  return import_file(host, platform, observer, *download_path, placement);
+}
+
+void import_several(Host& host, Platform& platform, ImportObserver& observer) {
+  const std::vector<std::u16string> download_paths = select_download_files(platform);
+  if (download_paths.empty()) {
+    observer.ended(ImportEnd::no_file_chosen);  // nothing said
+    return;
+  }
+  std::size_t imported = 0;
+  for (const std::u16string& download_path : download_paths) {
+    const ImportEnd end =
+        import_file(host, platform, observer, download_path, Placement::at_points);
+    if (end == ImportEnd::placed) ++imported;
+    observer.ended(end);
+  }
+  if (download_paths.size() > 1) {
+    host.message(u"Morvex imported " + from_ascii(std::to_string(imported)) + u" of " +
+                 from_ascii(std::to_string(download_paths.size())) + u" download files.");
+  }
 }
 
 }  // namespace
@@ -144,7 +186,21 @@ void run_import(Host& host, Platform& platform) {
 }
 
 void run_import(Host& host, Platform& platform, ImportObserver& observer) {
-  observer.ended(import_from(host, platform, observer));
+  run_import(host, platform, ImportKind::single, observer);
+}
+
+void run_import(Host& host, Platform& platform, ImportKind kind, ImportObserver& observer) {
+  switch (kind) {
+    case ImportKind::single:
+      observer.ended(import_one(host, platform, observer, Placement::at_points));
+      return;
+    case ImportKind::oriented:
+      observer.ended(import_one(host, platform, observer, Placement::at_coordinate_systems));
+      return;
+    case ImportKind::several:
+      import_several(host, platform, observer);
+      return;
+  }
 }
 
 }  // namespace morvex

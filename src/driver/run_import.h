@@ -7,12 +7,31 @@
 
 namespace morvex {
 
+// What the menu button that started the import asks for.
+enum class ImportKind {
+  // One download file, instances at picked points: the import as it has
+  // always been, also when no button or an unknown one started it.
+  single,
+  // One download file, instances at picked coordinate systems, turned to
+  // their axes.
+  oriented,
+  // Several download files chosen at once, one import each in the
+  // dialog's order, instances at picked points; each import's end, whatever
+  // it is, leads on to the next. When more than one file was chosen, the
+  // designer is told at the end how many of them were imported: made into
+  // a part that reached placement (whether or not instances were placed).
+  several,
+};
+
 // One import, from the file dialog to the last placed instance. Runs inside
 // an open host session with a work part; everything it holds is released on
 // every way out.
 void run_import(Host& host, Platform& platform);
 // The same import, telling the observer as it goes.
 void run_import(Host& host, Platform& platform, ImportObserver& observer);
+// The import the button asks for; the observer is told of each file's
+// import in turn (its lines, names and end).
+void run_import(Host& host, Platform& platform, ImportKind kind, ImportObserver& observer);
 
 }  // namespace morvex
 

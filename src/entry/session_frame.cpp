@@ -26,6 +26,16 @@ void run_session(Host& host, Platform& platform) noexcept {
 }
 
 void run_session(Host& host, Platform& platform, ImportObserver& observer) noexcept {
+  run_session(host, platform, ImportKind::single, observer);
+}
+
+void run_session(Host& host, Platform& platform, ImportKind kind) noexcept {
+  ImportObserver nobody;
+  run_session(host, platform, kind, nobody);
+}
+
+void run_session(Host& host, Platform& platform, ImportKind kind,
+                 ImportObserver& observer) noexcept {
   try {
     if (host.initialize() != 0) return;
   } catch (...) {
@@ -38,7 +48,7 @@ void run_session(Host& host, Platform& platform, ImportObserver& observer) noexc
       // NX's main window owns what the import shows: NX waits while the
       // import holds its parts, and the dialogs stay in front of it.
       platform.set_dialog_owner(host.default_parent());
-      run_import(host, platform, observer);
+      run_import(host, platform, kind, observer);
     }
   } catch (const std::bad_alloc&) {
     tell_import_stopped(host, "out of memory.");

@@ -2,6 +2,7 @@
 #define MORVEX_ENTRY_SESSION_FRAME_H
 
 #include "driver/import_observer.h"
+#include "driver/run_import.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -14,6 +15,10 @@ namespace morvex {
 void run_session(Host& host, Platform& platform) noexcept;
 // The same, the import telling the observer as it goes.
 void run_session(Host& host, Platform& platform, ImportObserver& observer) noexcept;
+// The same, running the import the menu button asks for.
+void run_session(Host& host, Platform& platform, ImportKind kind) noexcept;
+void run_session(Host& host, Platform& platform, ImportKind kind,
+                 ImportObserver& observer) noexcept;
 
 }  // namespace morvex
 

@@ -28,6 +28,15 @@ struct PointDialogState {
 // One clone: the part file (and what it loads) copied into directory, each
 // copy under its original's name with name_suffix before the extension.
 // The texts are the caller's and must outlive the clone.
+// State of the orientation dialog; it carries over from one pick to the
+// next. The axes start as the absolute ones.
+struct CsysDialogState {
+  int option = 0;  // inferred
+  double matrix[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+  double origin[3] = {0.0, 0.0, 0.0};
+  tag_t csys_tag = NULL_TAG;
+};
+
 struct CloneRequest {
   const std::u16string& part_path;
   const std::u16string& name_suffix;
@@ -167,6 +176,14 @@ class Host {
   // the response is set; on a response of 1 or 2 the point is the one
   // picked.
   virtual int point_construct(char* cue, PointDialogState& state) = 0;
+
+  // UF_UI_specify_csys: the orientation dialog; title is a writable buffer
+  // of at most 40 characters, and state carries its method, axes, origin
+  // and object in and out. Answers the response itself: MORVEX_CSYS_OK (the
+  // axes, X, Y and Z row by row, and the origin are the ones picked),
+  // MORVEX_CSYS_BACK, MORVEX_CSYS_CANCEL, or another value when the dialog
+  // could not be shown (no active part, not now).
+  virtual int specify_csys(char* title, CsysDialogState& state) = 0;
 
   // UF_UI_get_default_parent: NX's main window (an HWND on Windows), which
   // owns the dialogs and message boxes of the import, or null when NX has

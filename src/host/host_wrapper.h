@@ -130,6 +130,9 @@ class HostWrapper : public Host {
   int point_construct(char* cue, PointDialogState& state) override {
     return forward([&] { return target_.point_construct(cue, state); });
   }
+  int specify_csys(char* title, CsysDialogState& state) override {
+    return forward([&] { return target_.specify_csys(title, state); });
+  }
   void* default_parent() override {
     return forward([&] { return target_.default_parent(); });
   }

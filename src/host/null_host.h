@@ -1,6 +1,7 @@
 // A Host that takes every call and does nothing: each answers success (0),
-// no tag, no text, no failure. A host that answers only a few calls (a double,
-// the checker's collector of attribute titles) derives from it.
+// no tag, no text, no failure; the orientation dialog answers Cancel. A host
+// that answers only a few calls (a double, the checker's collector of
+// attribute titles) derives from it.
 #ifndef MORVEX_HOST_NULL_HOST_H
 #define MORVEX_HOST_NULL_HOST_H
 
@@ -46,6 +47,8 @@ class NullHost : public Host {
   tag_t ask_nth_part(int) override { return NULL_TAG; }
   int set_visible_undo_mark(const std::u16string&) override { return 0; }
   int point_construct(char*, PointDialogState&) override { return 0; }
+  // Cancel, so that an orientation dialog nobody answers ends the picking.
+  int specify_csys(char*, CsysDialogState&) override { return MORVEX_CSYS_CANCEL; }
   void* default_parent() override { return nullptr; }
   int add_part_to_assembly(tag_t, const std::u16string&, const std::u16string&, double[3],
                            double[6], int) override {

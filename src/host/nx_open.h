@@ -171,6 +171,21 @@ MORVEX_HOST_API int UF_UNDO_undo_to_mark(UF_UNDO_mark_id_t mark_id, const char* 
 MORVEX_HOST_API int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag,
                                           double base_point[3], int* response);
 
+/* Orientation dialog: a coordinate system picked by the user. The title is
+   at most 40 characters. The result is the response itself, numbered as
+   this dialog numbers it (not as the point dialog does): */
+#define MORVEX_CSYS_BACK 1
+#define MORVEX_CSYS_CANCEL 2
+#define MORVEX_CSYS_OK 3
+#define MORVEX_CSYS_NO_ACTIVE_PART 7
+#define MORVEX_CSYS_CANNOT_SHOW 8
+/* option: in the default method, out the method used (0 = inferred);
+   csys_matrix: out the three unit axes X, Y, Z, row by row, relative to the
+   displayed part's absolute coordinate system; origin: out; csys_tag: in
+   and out, may start as NULL_TAG. */
+MORVEX_HOST_API int UF_UI_specify_csys(char* title, int* option, double csys_matrix[9],
+                                       double origin[3], tag_t* csys_tag);
+
 /* NX's main window (on Windows its HWND), the owner of the dialogs a user
    function shows, so that they stay in front of NX and NX waits for them;
    null when there is none. */
@@ -222,6 +237,7 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
   CALL(UF_PART_ask_nth_part)          \
   CALL(UF_UNDO_set_mark)              \
   CALL(UF_UI_point_construct)         \
+  CALL(UF_UI_specify_csys)            \
   CALL(UF_UI_get_default_parent)
 
 #endif

@@ -95,6 +95,7 @@ class NxOpenHost final : public Host {
   tag_t ask_nth_part(int n) override;
   int set_visible_undo_mark(const std::u16string& name) override;
   int point_construct(char* cue, PointDialogState& state) override;
+  int specify_csys(char* title, CsysDialogState& state) override;
   void* default_parent() override;
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                            const std::u16string& instance_name, double origin[3],
@@ -297,6 +298,11 @@ int NxOpenHost::set_visible_undo_mark(const std::u16string& name) {
 int NxOpenHost::point_construct(char* cue, PointDialogState& state) {
   return calls_.UF_UI_point_construct(cue, &state.method, &state.point_tag, state.point,
                                       &state.response);
+}
+
+int NxOpenHost::specify_csys(char* title, CsysDialogState& state) {
+  return calls_.UF_UI_specify_csys(title, &state.option, state.matrix, state.origin,
+                                   &state.csys_tag);
 }
 
 void* NxOpenHost::default_parent() { return calls_.UF_UI_get_default_parent(); }

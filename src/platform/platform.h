@@ -30,6 +30,7 @@ inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10u;
 inline constexpr std::uint32_t kOfnReadOnly = 0x0001u;
 inline constexpr std::uint32_t kOfnFileMustExist = 0x1000u;
+inline constexpr std::uint32_t kOfnAllowMultiSelect = 0x0200u;
 inline constexpr unsigned kMbOkCancel = 0x1u;
 inline constexpr unsigned kMbIconWarning = 0x30u;
 
@@ -104,6 +105,11 @@ class Platform {
   // The open-file dialog, modal. Answers the full path of the chosen file,
   // or nothing when it was cancelled, closed or failed.
   virtual std::optional<std::u16string> choose_file_to_open(
+      const OpenFileDialogSettings& settings) = 0;
+  // The same dialog letting several files be chosen at once. Answers their
+  // full paths in the order the dialog lists them; none when it was
+  // cancelled, closed or failed.
+  virtual std::vector<std::u16string> choose_files_to_open(
       const OpenFileDialogSettings& settings) = 0;
 
   // The window that owns the open-file dialog, the update prompt and the

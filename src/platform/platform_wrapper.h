@@ -27,6 +27,10 @@ class PlatformWrapper : public Platform {
       const OpenFileDialogSettings& settings) override {
     return target_.choose_file_to_open(settings);
   }
+  std::vector<std::u16string> choose_files_to_open(
+      const OpenFileDialogSettings& settings) override {
+    return target_.choose_files_to_open(settings);
+  }
   int show_update_prompt(const UpdatePrompt& prompt) override {
     return target_.show_update_prompt(prompt);
   }

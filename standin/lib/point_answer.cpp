@@ -8,9 +8,8 @@
 #include "common/text.h"
 
 namespace morvex::standin {
-namespace {
 
-std::vector<std::string> words_of(const std::string& line) {
+std::vector<std::string> answer_words(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
   for (char c : line) {
@@ -25,14 +24,12 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
-std::optional<double> number(const std::string& word) {
+std::optional<double> answer_number(const std::string& word) {
   char* end = nullptr;
   const double value = std::strtod(word.c_str(), &end);
   if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 PointAnswer parse_point_answer(const std::optional<std::string>& line) {
   PointAnswer answer;
@@ -40,7 +37,7 @@ PointAnswer parse_point_answer(const std::optional<std::string>& line) {
     answer.kind = PointAnswerKind::done;
     return answer;
   }
-  std::vector<std::string> words = words_of(*line);
+  std::vector<std::string> words = answer_words(*line);
   if (words.empty()) {
     answer.kind = PointAnswerKind::ok;
     return answer;
@@ -71,7 +68,7 @@ PointAnswer parse_point_answer(const std::optional<std::string>& line) {
   if (words.size() != 3) return answer;
   std::array<double, 3> point{};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::optional<double> value = number(words[i]);
+    const std::optional<double> value = answer_number(words[i]);
     if (!value) return answer;
     point[i] = *value;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvex::standin {
 
@@ -21,6 +22,11 @@ struct PointAnswer {
   PointAnswerKind kind = PointAnswerKind::not_understood;
   std::optional<std::array<double, 3>> point;  // none: keep the current one
 };
+
+// The words of an answer line: separated by blanks, tabs or commas.
+std::vector<std::string> answer_words(const std::string& line);
+// A word as a finite number; nothing when it is none.
+std::optional<double> answer_number(const std::string& word);
 
 // Numbers are separated by blanks or commas; words ignore letter case.
 PointAnswer parse_point_answer(const std::optional<std::string>& line);

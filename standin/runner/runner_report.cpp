@@ -1,5 +1,6 @@
 #include "runner_report.h"
 
+#include <array>
 #include <cstdio>
 
 #include "common/terminal_text.h"
@@ -24,11 +25,18 @@ void print_runner_report(const std::optional<UndoResult>& undone) {
   }
   const std::vector<ComponentInfo> components = work_part_components();
   std::printf("work part components: %zu\n", components.size());
+  // The axes are shown where they are not the absolute ones.
+  constexpr std::array<double, 9> kAbsolute = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (const ComponentInfo& component : components) {
-    std::printf("  %s  %s  at %g %g %g\n",
-                escape_control_characters(component.instance_name).c_str(),
+    std::printf("  %s  %s  at %g %g %g", escape_control_characters(component.instance_name).c_str(),
                 escape_control_characters(component.part).c_str(), component.origin[0],
                 component.origin[1], component.origin[2]);
+    const std::array<double, 9>& axes = component.orientation;
+    if (axes != kAbsolute) {
+      std::printf(", X axis %g %g %g, Y axis %g %g %g", axes[0], axes[1], axes[2], axes[3], axes[4],
+                  axes[5]);
+    }
+    std::printf("\n");
   }
   const SessionCounts sessions = session_counts();
   std::printf("sessions opened %d, closed %d\n", sessions.opened, sessions.closed);

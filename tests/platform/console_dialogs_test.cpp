@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <deque>
+#include <vector>
 
 #include "common/text.h"
 #include "native/wine_paths.h"
@@ -113,6 +115,41 @@ TEST_F(ConsoleDialogs, FileDialogKeepsAMissingNameWhenItNeedNotExist) {
   settings.flags = 0;
   EXPECT_EQ(platform_answering({windows("new")}).choose_file_to_open(settings),
             from_ascii(windows("new.dat")));
+}
+
+// Several files on one line, separated by "|", each taken as the one-file
+// dialog takes it; one that is refused refuses the whole line.
+TEST_F(ConsoleDialogs, SeveralFilesDialogTakesThePathsInTheirOrder) {
+  folder_.write_file("other.dat", "y");
+  OpenFileDialogSettings settings = download_dialog();
+  settings.flags |= kOfnAllowMultiSelect;
+  const std::u16string item = from_ascii(windows("item.dat"));
+  const std::u16string other = from_ascii(windows("other.dat"));
+  struct Case {
+    std::deque<std::string> answers;
+    std::vector<std::u16string> chosen;
+    int reads;
+  };
+  const Case cases[] = {
+      {{windows("other") + "|" + std::string(folder_ / "item.dat")}, {other, item}, 1},
+      {{" " + windows("item") + " | | " + windows("other.dat") + " |"}, {item, other}, 1},
+      {{windows("item")}, {item}, 1},
+      {{windows("item") + "|" + windows("item")}, {item, item}, 1},
+      {{windows("item") + "|" + windows("missing"), windows("other")}, {other}, 2},
+      {{windows("item") + "|" + folder_.path(), windows("other")}, {other}, 2},
+      {{"|", " | ", windows("item")}, {item}, 3},
+      {{"cancel", windows("item")}, {}, 1},
+      {{}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    reads_ = 0;
+    const std::string shown = c.answers.empty() ? "(end)" : c.answers.front();
+    EXPECT_EQ(platform_answering(c.answers).choose_files_to_open(settings), c.chosen) << shown;
+    EXPECT_EQ(reads_, c.reads) << shown;
+  }
+  EXPECT_NE(output_.text().find("  refused: " + windows("missing") + ": no such file\n"),
+            std::string::npos)
+      << output_.text();
 }
 
 TEST_F(ConsoleDialogs, FileDialogCancels) {

@@ -1,5 +1,6 @@
 // Another platform (the flavour's real one, usually) with its dialogs
-// answered: the file dialog chooses the same file every time, the update
+// answered: the file dialog chooses the same file every time (the
+// several-files dialog chooses it twice), the update
 // prompt answers "Later", the clock may be fixed; message boxes and
 // addresses are recorded instead of shown, and the files opened for
 // reading are counted while open. Everything else is the other platform's.
@@ -35,6 +36,9 @@ class AnsweringPlatform final : public PlatformWrapper {
 
   std::optional<std::u16string> choose_file_to_open(const OpenFileDialogSettings&) override {
     return chosen_file_;
+  }
+  std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings&) override {
+    return {chosen_file_, chosen_file_};
   }
   int show_update_prompt(const UpdatePrompt&) override {
     ++prompts_shown;

@@ -148,6 +148,16 @@ std::optional<std::u16string> MemoryPlatform::choose_file_to_open(
   return answer;
 }
 
+std::vector<std::u16string> MemoryPlatform::choose_files_to_open(
+    const OpenFileDialogSettings& settings) {
+  file_dialogs.push_back(settings);
+  shown_with_owner.push_back(dialog_owner);
+  if (files_dialog_answers.empty()) return {};
+  std::vector<std::u16string> answer = files_dialog_answers.front();
+  files_dialog_answers.pop_front();
+  return answer;
+}
+
 int MemoryPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   prompts.push_back(prompt);
   shown_with_owner.push_back(dialog_owner);

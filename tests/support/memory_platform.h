@@ -34,12 +34,14 @@ class MemoryPlatform : public Platform {
   // Answers, taken in order; when they run out the file dialog cancels and
   // the prompt answers kIdCancel, as Esc does.
   std::deque<std::optional<std::u16string>> file_dialog_answers;
+  // The several-files dialog's, each the files chosen (none: cancelled).
+  std::deque<std::vector<std::u16string>> files_dialog_answers;
   std::deque<int> prompt_answers;
   // The question box's answers; when they run out it answers kIdCancel.
   std::deque<int> question_answers;
 
   // What was shown.
-  std::vector<OpenFileDialogSettings> file_dialogs;
+  std::vector<OpenFileDialogSettings> file_dialogs;  // either dialog's
   std::vector<UpdatePrompt> prompts;
   std::vector<std::u16string> opened_addresses;
   std::vector<std::u16string> message_boxes;
@@ -86,6 +88,7 @@ class MemoryPlatform : public Platform {
   void set_dialog_owner(void* window) override { dialog_owner = window; }
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
+  std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;

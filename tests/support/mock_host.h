@@ -55,6 +55,7 @@ class MockHost : public NullHost {
   MOCK_METHOD(tag_t, ask_nth_part, (int n), (override));
   MOCK_METHOD(int, set_visible_undo_mark, (const std::u16string& name), (override));
   MOCK_METHOD(int, point_construct, (char* cue, PointDialogState& state), (override));
+  MOCK_METHOD(int, specify_csys, (char* title, CsysDialogState& state), (override));
   MOCK_METHOD(void*, default_parent, (), (override));
   MOCK_METHOD(int, add_part_to_assembly,
               (tag_t parent, const std::u16string& part_path, const std::u16string& instance_name,

@@ -152,6 +152,7 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
       EXPECT_TRUE(made.messages.empty()) << scenarios[i].name;
       continue;
     }
+    if (scenarios[i].kind != ImportKind::single) continue;  // the buttons' own test
     const auto outcome = expected.find(scenarios[i].name);
     ASSERT_NE(outcome, expected.end()) << scenarios[i].name;
     const RunReport made = clean_run(scenarios[i]);
@@ -159,6 +160,31 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
     EXPECT_EQ(made.instances_added, outcome->second.empty() ? 0 : 1) << scenarios[i].name;
     if (outcome->second.empty()) {
       EXPECT_EQ(made.messages.size(), 1u) << scenarios[i].name;
+    }
+  }
+}
+
+TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
+  const std::string stamp = stamp_of(sweep_scenarios()[0].now);
+  for (const Scenario& scenario : sweep_scenarios()) {
+    if (scenario.kind == ImportKind::oriented) {
+      const RunReport oriented = clean_run(scenario);
+      EXPECT_EQ(oriented.saved_files,
+                std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + ".prt"});
+      EXPECT_EQ(oriented.instances_added, 2);
+      EXPECT_TRUE(oriented.messages.empty());
+    } else if (scenario.kind == ImportKind::several) {
+      // The first and the third file; the update was chosen for the second.
+      const RunReport several = clean_run(scenario);
+      EXPECT_EQ(several.saved_files,
+                (std::vector<std::string>{"mould/Zu_EJP-6-150_" + stamp + ".prt",
+                                          "mould/Zu_EJP-4-100_" + stamp + ".prt"}));
+      EXPECT_EQ(several.instances_added, 2);
+      EXPECT_EQ(several.prompts, 1);
+      EXPECT_EQ(several.opened_addresses,
+                std::vector<std::string>{"https://vendor.example/morvex"});
+      EXPECT_EQ(several.messages,
+                std::vector<std::string>{"Morvex imported 2 of 3 download files."});
     }
   }
 }

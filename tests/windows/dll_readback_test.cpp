@@ -12,13 +12,16 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/case_rule.h"
 #include "common/text.h"
+#include "entry/menu_button.h"
 
 namespace morvex {
 namespace {
@@ -257,8 +260,28 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructio
   EXPECT_TRUE(read_file(built) == read_file(fs::path(plugin_path())))
       << "the archive's library is not the one in bin/";
 
-  EXPECT_THAT(read_file(unpacked_archive() / "morvex" / "startup" / "morvex.men"),
-              ::testing::HasSubstr("ACTIONS morvex.dll"));
+  // Each button runs the library; the new ones under the names it knows.
+  const std::string menu = read_file(unpacked_archive() / "morvex" / "startup" / "morvex.men");
+  std::vector<std::string> buttons;  // each as "name|label|actions"
+  std::istringstream lines(menu);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    const std::string_view text = std::string_view(line).substr(start);
+    for (const std::string_view keyword : {"BUTTON ", "LABEL ", "ACTIONS "}) {
+      if (text.rfind(keyword, 0) != 0) continue;
+      if (keyword == "BUTTON ") buttons.emplace_back();
+      if (!buttons.empty() && keyword != "BUTTON ") buttons.back() += "|";
+      if (!buttons.empty()) buttons.back() += std::string(text.substr(keyword.size()));
+    }
+  }
+  EXPECT_THAT(buttons,
+              ::testing::ElementsAre(
+                  "MORVEX_IMPORT|Import Catalogue Part...|morvex.dll",
+                  std::string(kOrientedButton) + "|Import Catalogue Part, Oriented...|morvex.dll",
+                  std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll"))
+      << menu;
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
   EXPECT_THAT(instructions, ::testing::StartsWith("Morvex 2.00.0000 for Siemens NX"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("UGII_CUSTOM_DIRECTORY_FILE"));
@@ -266,6 +289,7 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructio
   EXPECT_THAT(instructions, ::testing::HasSubstr("morvex-2.00.0000-nx-win64-symbols.zip"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("\r\n       C:\\NX_Addons\\morvex\r\n"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("Import Several Catalogue Parts..."));
 }
 
 }  // namespace

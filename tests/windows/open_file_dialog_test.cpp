@@ -103,6 +103,28 @@ class Win32OpenFileDialog : public ::testing::Test {
     return choice;
   }
 
+  // The same for the several-files dialog.
+  std::vector<std::u16string> show_several(std::function<bool(HWND dialog)> answer) {
+    const std::u16string title = download_files_dialog_settings().title;
+    bool answered = false;
+    DialogHelper helper([&](DWORD main_thread) {
+      const HWND dialog = testing::wait_for_window(main_thread, title);
+      answered = dialog && answer(dialog) && testing::wait_until_gone(dialog);
+      return answered;
+    });
+    std::vector<std::u16string> choice =
+        platform_->choose_files_to_open(download_files_dialog_settings());
+    helper.join();
+    EXPECT_TRUE(answered) << "the dialog did not take the helper's answer";
+    return choice;
+  }
+
+  // Opens the scratch folder in the dialog and waits until it lists it.
+  void open_folder(HWND dialog) {
+    open_name(dialog, folder_.windows_path());
+    testing::wait_until([&] { return !listed_files(dialog).empty(); });
+  }
+
   ScratchFolder folder_;
   std::unique_ptr<Platform> platform_ = make_platform();
 };
@@ -212,6 +234,39 @@ TEST_F(Win32OpenFileDialog, CancelCloseAndEscAnswerNothing) {
       return true;
     });
     EXPECT_FALSE(choice);
+  }
+}
+
+// Several names typed in the file name box, each in quotes, as the dialog
+// takes them; the paths come back in the order the dialog gives them.
+TEST_F(Win32OpenFileDialog, SeveralQuotedNamesAreChosenTogether) {
+  folder_.write(u"other.dat", "Version_Start\n");
+  std::u16string title;
+  const std::vector<std::u16string> choice = show_several([&](HWND dialog) {
+    title = testing::text_of(dialog);
+    open_folder(dialog);
+    open_name(dialog, u"\"item.dat\" \"other.dat\"");
+    return true;
+  });
+  EXPECT_EQ(to_utf8(title), "Please Select Download dat files");
+  ASSERT_EQ(choice.size(), 2u);
+  EXPECT_EQ(to_utf8(choice[0]), to_utf8(folder_.windows_path(u"item.dat")));
+  EXPECT_EQ(to_utf8(choice[1]), to_utf8(folder_.windows_path(u"other.dat")));
+}
+
+TEST_F(Win32OpenFileDialog, OneNameInTheSeveralFilesDialogIsOneFileAndCancelIsNone) {
+  EXPECT_EQ(show_several([&](HWND dialog) {
+              open_name(dialog, folder_.windows_path(u"item"));
+              return true;
+            }),
+            std::vector<std::u16string>{folder_.windows_path(u"item.dat")});
+  for (const WayToDismiss& way : kDismissals) {
+    SCOPED_TRACE(way.name);
+    EXPECT_TRUE(show_several([&](HWND dialog) {
+                  SetWindowTextW(file_name_box(dialog), L"\"item.dat\" \"other.dat\"");
+                  way.dismiss(dialog);
+                  return true;
+                }).empty());
   }
 }
 

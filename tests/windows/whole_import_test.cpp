@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,13 +113,14 @@ class WholeImportUnderWine : public ::testing::Test {
   std::optional<DWORD> run_host(const std::string& point_answers,
                                 const std::function<bool(DWORD process)>& drive,
                                 const fs::path& host_program = testing::build_programs_folder() /
-                                                               "morvex-host.exe") {
+                                                               "morvex-host.exe",
+                                const std::wstring& more_arguments = L"") {
     const fs::path plugin =
         (fs::u8path(MORVEX_UNPACKED_ARCHIVE) / "morvex" / "application" / "morvex.dll")
             .make_preferred();
     ChildProcess host(host_program,
                       L"--work top.prt --save-work --journal journal.jsonl --plugin \"" +
-                          plugin.wstring() + L"\"",
+                          plugin.wstring() + L"\"" + more_arguments,
                       work(), point_answers, work() / "output.txt");
     EXPECT_TRUE(host.started());
     EXPECT_TRUE(drive(host.id())) << "the plug-in's windows were not answered";
@@ -199,6 +202,70 @@ TEST_F(WholeImportUnderWine, ANewerVersionAsksWithTheRealPromptAndLaterCarriesOn
   EXPECT_EQ(prompt_owner, "the host's main window, waiting");
   EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
   EXPECT_EQ(component_instances(work() / "top.prt").size(), 3u) << output_;
+}
+
+// The several-files button: NX hands its name to ufusr; in the dialog, the
+// catalogue folder is opened and two names are typed, each in quotes.
+TEST_F(WholeImportUnderWine, TheSeveralFilesButtonImportsEachFileChosenInTheDialog) {
+  LRESULT listed_before = -1;
+  LRESULT listed_after = -1;
+  const std::optional<DWORD> exit_code = run_host(
+      "1 2 3\ndone\n4 5 6\ndone\n",
+      [&](DWORD process) {
+        const HWND dialog =
+            testing::wait_for_process_window(process, download_files_dialog_settings().title);
+        if (!dialog) return false;
+        // The catalogue folder opened: once read, the dialog lists its
+        // entries in place of the working folder's (in a list of its own).
+        const auto listed = [dialog] {
+          const HWND list = testing::descendant_of_class(dialog, u"SysListView32");
+          return list ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : LRESULT{-1};
+        };
+        listed_before = listed();
+        type_into_file_dialog(dialog, folder_.windows_path(u"catalogue"));
+        if (!testing::wait_until([&] {
+              listed_after = listed();
+              return listed_after > 0 && listed_after != listed_before;
+            })) {
+          return false;
+        }
+        type_into_file_dialog(dialog, u"\"ejector_pin_D6_L150.dat\" \"guide_bush_d16.dat\"");
+        return testing::wait_until_gone(dialog);
+      },
+      testing::build_programs_folder() / "morvex-host.exe", L" --param MORVEX_IMPORT_SEVERAL");
+  SCOPED_TRACE("listed " + std::to_string(listed_before) + ", then " +
+               std::to_string(listed_after));
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(count(calls_, "UF_PART_save"), 2) << output_;
+  EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 2) << output_;
+  EXPECT_EQ(count(calls_, "UF_terminate"), 1);
+  EXPECT_THAT(output_, ::testing::HasSubstr("[NX] Morvex imported 2 of 2 download files."));
+  EXPECT_EQ(files_starting(work(), "Zu_EJP-D6-L150_").size(), 1u) << output_;
+  EXPECT_EQ(files_starting(work(), "Zu_GBB-").size(), 1u) << output_;
+  EXPECT_EQ(component_instances(work() / "top.prt").size(), 4u) << output_;
+}
+
+// The oriented button: the orientation dialog, from NX's interactive
+// library, in place of the point dialog.
+TEST_F(WholeImportUnderWine, TheOrientedButtonPlacesAtAPickedCoordinateSystem) {
+  const std::optional<DWORD> exit_code = run_host(
+      "0 0 50  0 1 0  -1 0 0\ndone\n",
+      [&](DWORD process) {
+        const HWND dialog =
+            testing::wait_for_process_window(process, download_file_dialog_settings().title);
+        if (!dialog) return false;
+        type_into_file_dialog(dialog, catalogue_file(u"ejector_pin_D6_L150.dat"));
+        return testing::wait_until_gone(dialog);
+      },
+      testing::build_programs_folder() / "morvex-host.exe", L" --param MORVEX_IMPORT_ORIENTED");
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(count(calls_, "UF_UI_point_construct"), 0) << output_;
+  EXPECT_EQ(count(calls_, "UF_UI_specify_csys"), 2) << output_;
+  EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
+  const nlohmann::json top = nlohmann::json::parse(read_file(work() / "top.prt"));
+  ASSERT_EQ(top["components"].size(), 3u) << output_;
+  EXPECT_EQ(top["components"][2]["orientation"],
+            nlohmann::json({0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0}));
 }
 
 // An NX without one of the calls: one message box names it, and nothing of

@@ -20,6 +20,11 @@ std::optional<std::u16string> ConsolePlatform::choose_file_to_open(
   return run_file_dialog(console_, settings);
 }
 
+std::vector<std::u16string> ConsolePlatform::choose_files_to_open(
+    const OpenFileDialogSettings& settings) {
+  return run_files_dialog(console_, settings);
+}
+
 int ConsolePlatform::show_update_prompt(const UpdatePrompt& prompt) {
   return run_update_prompt(console_, prompt);
 }

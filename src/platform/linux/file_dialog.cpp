@@ -79,7 +79,59 @@ Resolution resolve(const std::string& name, bool must_exist) {
   return {Verdict::chosen, "", wine_paths::to_windows(full)};
 }
 
+// The paths of a several-files answer, blanks around each taken off and
+// empty ones left out.
+std::vector<std::string> paths_of(const std::string& answer) {
+  std::vector<std::string> paths;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = answer.find('|', start);
+    std::string piece = answer.substr(start, end == std::string::npos ? end : end - start);
+    const std::size_t first = piece.find_first_not_of(" \t");
+    const std::size_t last = piece.find_last_not_of(" \t\r");
+    if (first != std::string::npos) paths.push_back(piece.substr(first, last - first + 1));
+    if (end == std::string::npos) return paths;
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+std::vector<std::u16string> run_files_dialog(Console& console,
+                                             const OpenFileDialogSettings& settings) {
+  show_settings(console, settings);
+  console.write_line("  several files: separate them by |");
+  const std::string extension = to_utf8(settings.default_extension);
+  const bool must_exist = (settings.flags & kOfnFileMustExist) != 0;
+  for (;;) {
+    const std::optional<std::string> answer = console.ask();
+    if (!answer || equal_ignoring_case(decode_utf8(*answer), u"cancel")) return {};
+    const std::vector<std::string> names = paths_of(*answer);
+    if (names.empty()) {
+      console.write_line("  refused: no file name");
+      continue;
+    }
+    std::vector<std::u16string> chosen;
+    std::string refusal;
+    std::string shown;
+    for (const std::string& name : names) {
+      const Resolution resolution = resolve(with_default_extension(name, extension), must_exist);
+      if (resolution.verdict == Verdict::refused) {
+        refusal = name + ": " + resolution.reason;
+        break;
+      }
+      shown += (shown.empty() ? "" : " | ") + resolution.windows;
+      chosen.push_back(decode_utf8(resolution.windows));
+    }
+    if (!refusal.empty()) {
+      console.write_line("  refused: " + refusal);
+      continue;
+    }
+    if (shown != *answer) console.write_line("  chosen: " + shown);
+    console.flush();
+    return chosen;
+  }
+}
 
 std::optional<std::u16string> run_file_dialog(Console& console,
                                               const OpenFileDialogSettings& settings) {

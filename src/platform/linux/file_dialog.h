@@ -1,11 +1,13 @@
 // The open-file dialog at the console. The answer is a Windows path
 // (Z:\...) or a Linux path, absolute or relative to the working folder;
-// "cancel" or the end of the input cancels.
+// "cancel" or the end of the input cancels. Where several files may be
+// chosen, the answer names them on one line, separated by "|".
 #ifndef MORVEX_PLATFORM_LINUX_FILE_DIALOG_H
 #define MORVEX_PLATFORM_LINUX_FILE_DIALOG_H
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/console.h"
 #include "platform/platform.h"
@@ -18,6 +20,13 @@ namespace morvex {
 // is refused and the dialog asks again.
 std::optional<std::u16string> run_file_dialog(Console& console,
                                               const OpenFileDialogSettings& settings);
+
+// The same for several files: each path of the answer as above, in the
+// order given, blanks around each ignored. An answer of which any path is
+// refused is refused as a whole and the dialog asks again, as Windows'
+// dialog refuses a list with a missing file. None: cancelled.
+std::vector<std::u16string> run_files_dialog(Console& console,
+                                             const OpenFileDialogSettings& settings);
 
 }  // namespace morvex
 

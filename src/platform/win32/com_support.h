@@ -37,6 +37,9 @@ class ComRef {
   }
   ComRef(const ComRef&) = delete;
   ComRef& operator=(const ComRef&) = delete;
+  // Handed on, as out of the function that made it.
+  ComRef(ComRef&& other) noexcept : pointer_(other.pointer_) { other.pointer_ = nullptr; }
+  ComRef& operator=(ComRef&&) = delete;
 
   Interface* operator->() const { return pointer_; }
   Interface* get() const { return pointer_; }

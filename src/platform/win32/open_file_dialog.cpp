@@ -42,29 +42,66 @@ bool apply_settings(IFileOpenDialog& dialog, const OpenFileDialogSettings& setti
   // The older dialog's "file must exist" includes its folder; the newer one
   // has a flag for each. The read-only check box has no counterpart.
   if (settings.flags & kOfnFileMustExist) options |= FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST;
+  if (settings.flags & kOfnAllowMultiSelect) options |= FOS_ALLOWMULTISELECT;
   return SUCCEEDED(dialog.SetOptions(options));
+}
+
+// The dialog made, set up and shown; null when any of it failed or the
+// user cancelled (Cancel and the close button answer
+// HRESULT_FROM_WIN32(ERROR_CANCELLED)).
+ComRef<IFileOpenDialog> shown_dialog(const OpenFileDialogSettings& settings, void* owner) {
+  ComRef<IFileOpenDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.put())))) {
+    return {};
+  }
+  if (!apply_settings(*dialog.get(), settings)) return {};
+  if (dialog->Show(static_cast<HWND>(owner)) != S_OK) return {};
+  return dialog;
+}
+
+std::optional<std::u16string> file_system_path(IShellItem& item) {
+  win32::CoTaskText path;
+  if (FAILED(item.GetDisplayName(SIGDN_FILESYSPATH, path.put())) || !path.get()) {
+    return std::nullopt;
+  }
+  return win32::from_wide(path.get());
 }
 
 }  // namespace
 
+std::vector<std::u16string> Win32Platform::choose_files_to_open(
+    const OpenFileDialogSettings& settings) {
+  win32::ComApartment apartment;
+  OpenFileDialogSettings several = settings;
+  several.flags |= kOfnAllowMultiSelect;
+  ComRef<IFileOpenDialog> dialog = shown_dialog(several, dialog_owner_);
+  if (!dialog.get()) return {};
+  ComRef<IShellItemArray> choices;
+  if (FAILED(dialog->GetResults(choices.put()))) return {};
+  DWORD count = 0;
+  if (FAILED(choices->GetCount(&count))) return {};
+  // One item without a file system path spoils the whole choice, as one
+  // missing file does in the dialog itself.
+  std::vector<std::u16string> paths;
+  for (DWORD i = 0; i < count; ++i) {
+    ComRef<IShellItem> choice;
+    if (FAILED(choices->GetItemAt(i, choice.put()))) return {};
+    std::optional<std::u16string> path = file_system_path(*choice.get());
+    if (!path) return {};
+    paths.push_back(std::move(*path));
+  }
+  return paths;
+}
+
 std::optional<std::u16string> Win32Platform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
   win32::ComApartment apartment;
-  ComRef<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.put())))) {
-    return std::nullopt;
-  }
-  if (!apply_settings(*dialog.get(), settings)) return std::nullopt;
-  // Cancel and the close button answer HRESULT_FROM_WIN32(ERROR_CANCELLED).
-  if (dialog->Show(static_cast<HWND>(dialog_owner_)) != S_OK) return std::nullopt;
+  ComRef<IFileOpenDialog> dialog = shown_dialog(settings, dialog_owner_);
+  if (!dialog.get()) return std::nullopt;
   ComRef<IShellItem> choice;
   if (FAILED(dialog->GetResult(choice.put()))) return std::nullopt;
-  win32::CoTaskText path;
-  if (FAILED(choice->GetDisplayName(SIGDN_FILESYSPATH, path.put())) || !path.get()) {
-    return std::nullopt;
-  }
-  return win32::from_wide(path.get());
+  return file_system_path(*choice.get());
 }
 
 }  // namespace morvex

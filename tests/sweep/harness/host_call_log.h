@@ -58,10 +58,10 @@ struct HostCallLog {
   std::vector<std::string> saved_files;  // native paths written by a save
   // Each saved file as the save left it: which file, and its bytes' digest.
   std::map<std::string, std::pair<FileIdentity, std::size_t>> saved_as;
-  std::vector<std::string> template_files;   // native, as added to a clone
-  std::optional<std::string> rename_target;  // native, the last name a rename gave
-  std::set<std::string> clone_written;       // native files the clone operation added
-  std::vector<std::string> opened_files;     // native, as handed to UF_PART_open
+  std::vector<std::string> template_files;  // native, as added to a clone
+  std::set<std::string> rename_targets;     // native, the names renames gave
+  std::set<std::string> clone_written;      // native files the clone operation added
+  std::vector<std::string> opened_files;    // native, as handed to UF_PART_open
   int instances_added = 0;
   std::vector<std::string> violations;  // touches of the work assembly
   // Writes aimed outside the scratch folder; the harness refused them.

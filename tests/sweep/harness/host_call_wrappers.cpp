@@ -137,7 +137,7 @@ int UF_PART_rename(tag_t part, const char* new_name) {
   const int result = ::UF_PART_rename(part, new_name);
   // The file the host now names the part by, as the host read the name.
   for (const morvex::standin::LoadedPart& loaded : morvex::standin::loaded_parts()) {
-    if (result == 0 && loaded.tag == part) log.rename_target = loaded.file;
+    if (result == 0 && loaded.tag == part) log.rename_targets.insert(loaded.file);
   }
   return result;
 }

@@ -178,7 +178,12 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   log.work_tag = baseline.work_tag;
 
   const std::string download = scratch.path(scenario.download_file).string();
-  std::deque<std::string> answers = {download};
+  // Several files are chosen on one line, separated by "|".
+  std::string chosen = download;
+  for (const std::string& more : scenario.more_download_files) {
+    chosen += "|" + scratch.path(more).string();
+  }
+  std::deque<std::string> answers = {chosen};
   answers.insert(answers.end(), scenario.prompt_answers.begin(), scenario.prompt_answers.end());
   ObservedPlatform platform(answers, transcript, scenario.code_page, scenario.now);
   disturb_download(scenario, download, platform);
@@ -189,7 +194,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
     const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
     Host& host = *host_owner;
     arm_allocation_faults(faults.failing_allocation, faults.memory_stays_out);
-    run_session(host, platform);
+    run_session(host, platform, scenario.kind);
     write_field(report, "allocations", std::to_string(disarm_allocation_faults()));
   }
   write_field(report, "fired",

@@ -150,6 +150,17 @@ std::optional<std::u16string> ObservedPlatform::choose_file_to_open(
   return chosen;
 }
 
+std::vector<std::u16string> ObservedPlatform::choose_files_to_open(
+    const OpenFileDialogSettings& settings) {
+  std::vector<std::u16string> chosen = target().choose_files_to_open(settings);
+  file_dialog_cancelled = chosen.empty();
+  if (after_file_dialog) {
+    UncountedScope uncounted;
+    after_file_dialog();
+  }
+  return chosen;
+}
+
 int ObservedPlatform::show_update_prompt(const UpdatePrompt& prompt) {
   ++prompts_shown;
   return target().show_update_prompt(prompt);

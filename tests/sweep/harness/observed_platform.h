@@ -62,6 +62,7 @@ class ObservedPlatform final : public testing::PlatformWrapper {
 
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
+  std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;

@@ -248,13 +248,15 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     checks.expect(told, "the designer is told when no part was made", "nothing was shown");
   }
 
-  // Only the new part was saved: the file the rename named, in the work
-  // part's folder.
+  // Only the new parts were saved: each the file a rename named, in the
+  // work part's folder.
   std::string stray_saves;
   const std::string work_folder = fs::path(baseline.work_file).parent_path().string();
   for (const std::string& file : saved) {
-    const bool renamed =
-        log.rename_target && (file == *log.rename_target || same_file(file, *log.rename_target));
+    bool renamed = false;
+    for (const std::string& target : log.rename_targets) {
+      renamed = renamed || file == target || same_file(file, target);
+    }
     if (!renamed || fs::path(file).parent_path() != work_folder) {
       stray_saves += " " + file;
     }

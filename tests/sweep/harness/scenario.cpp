@@ -199,6 +199,24 @@ std::vector<Scenario> sweep_scenarios() {
     again.point_answers = {"5 5 0", "pick 6 6 0", "done"};
     scenarios.push_back(again);
   }
+
+  Scenario oriented = pin_import("a pin placed at picked coordinate systems", "PIN", "EJP-6-150");
+  oriented.kind = ImportKind::oriented;
+  oriented.point_answers = {"0 0 10  0 1 0  -1 0 0", "5 5 5  0 0 1  1 0 0", "done"};
+  scenarios.push_back(oriented);
+
+  Scenario several = pin_import("three download files at once", "PIN", "EJP-6-150");
+  several.kind = ImportKind::several;
+  several.more_download_files = {"catalogue/newer.dat", "catalogue/bush.dat"};
+  several.files.push_back(
+      {"catalogue/newer.dat", download_file("2.00.0001", "https://vendor.example/morvex", "EJP",
+                                            "EJP-8-200", "PIN", pin_parameters({"D=8"}))});
+  several.files.push_back(
+      {"catalogue/bush.dat", download_file("2.00.0000", "https://vendor.example/morvex", "EJP",
+                                           "EJP-4-100", "PIN", pin_parameters({"D=4"}))});
+  several.prompt_answers = {"update"};
+  several.point_answers = {"5 5 0", "done", "1 2 3", "done"};
+  scenarios.push_back(several);
   return scenarios;
 }
 

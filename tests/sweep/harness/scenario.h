@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_import.h"
 #include "platform/platform.h"
 
 namespace morvex::hardening {
@@ -45,9 +46,14 @@ struct Scenario {
   std::vector<ScratchLink> links;
   std::string work_part = "mould/top.prt";
   std::string download_file = "catalogue/item.dat";
+  // What the menu button asks for; with several files, the ones chosen
+  // after download_file, in order.
+  ImportKind kind = ImportKind::single;
+  std::vector<std::string> more_download_files;
   // Answers after the file dialog's: the update prompt's and the question
   // whether to place more of an item already there, in order.
   std::vector<std::string> prompt_answers;
+  // The point dialog's or the orientation dialog's, in order.
   std::vector<std::string> point_answers;
   int code_page = 1252;
   // The local time the import reads: names are known before the import.
@@ -90,7 +96,9 @@ Scenario pin_import(const std::string& name, const std::string& template_name,
 // is no web address; a template whose copy is named like the new part; the
 // copy and the new part one file under two names; the work part's folder
 // gone, to be made again; an item already in the assembly placed again,
-// made anew and the import cancelled at the question.
+// made anew and the import cancelled at the question. Then the imports of
+// the two new buttons: a pin placed at two coordinate systems; three files
+// at once, the update chosen for the second.
 std::vector<Scenario> sweep_scenarios();
 
 }  // namespace morvex::hardening

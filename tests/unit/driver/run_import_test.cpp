@@ -351,5 +351,72 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
   }
 }
 
+// Each way an import ends, as the several-files button sees it.
+class RecordedEnds : public ImportObserver {
+ public:
+  void ended(ImportEnd end) override { ends.push_back(end); }
+  std::vector<ImportEnd> ends;
+};
+
+TEST_F(RunImportOnAFolder, EachButtonPlacesItsOwnWay) {
+  // The oriented button's dialog in place of the point dialog; the others
+  // keep the point dialog.
+  for (const ImportKind kind : {ImportKind::single, ImportKind::oriented, ImportKind::several}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    platform = MemoryPlatform();
+    platform.add_directory(u"C:\\Mould");
+    platform.add_file(kDownload, download_file(12));
+    platform.file_dialog_answers.push_back(kDownload);
+    platform.files_dialog_answers.push_back({kDownload});
+    const bool oriented = kind == ImportKind::oriented;
+    EXPECT_CALL(host, point_construct(_, _)).Times(oriented ? 0 : 1);
+    EXPECT_CALL(host, specify_csys(_, _)).Times(oriented ? 1 : 0);
+    // One file chosen: no count of them.
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_))).Times(0);
+    RecordedEnds observer;
+    run_import(host, platform, kind, observer);
+    EXPECT_EQ(observer.ends, std::vector<ImportEnd>{ImportEnd::placed});
+    ASSERT_EQ(platform.file_dialogs.size(), 1u);
+    const bool several = kind == ImportKind::several;
+    EXPECT_EQ((platform.file_dialogs[0].flags & kOfnAllowMultiSelect) != 0, several);
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+}
+
+TEST_F(RunImportOnAFolder, SeveralFilesAreImportedInTheDialogsOrderWhateverEachEnd) {
+  const std::u16string files[] = {u"C:\\Cat\\a.dat", u"C:\\Cat\\b.dat", u"C:\\Cat\\c.dat",
+                                  u"C:\\Cat\\d.dat", u"C:\\Cat\\e.dat"};
+  platform.add_file(files[0], download_file(12));
+  platform.add_file(files[1], download_file(12, "2.00.0001"));  // the update is chosen
+  platform.add_file(files[2], download_file(8));                // too few lines: quiet
+  // files[3] is gone by the time it is read.
+  platform.add_file(files[4], download_file(12));
+  platform.files_dialog_answers.push_back(std::vector<std::u16string>(files, files + 5));
+  platform.prompt_answers.push_back(kIdOk);
+  {
+    ::testing::InSequence order;
+    EXPECT_CALL(host, point_construct(_, _));
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(ContainsText(files[3]))));
+    EXPECT_CALL(host, point_construct(_, _));
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                          u"Morvex imported 2 of 5 download files.")));
+  }
+  RecordedEnds observer;
+  run_import(host, platform, ImportKind::several, observer);
+  EXPECT_EQ(observer.ends, (std::vector<ImportEnd>{ImportEnd::placed, ImportEnd::update_chosen,
+                                                   ImportEnd::too_few_parameter_lines,
+                                                   ImportEnd::unreadable, ImportEnd::placed}));
+  EXPECT_EQ(platform.opened_addresses.size(), 1u);
+  EXPECT_EQ(platform.open_files, 0);
+}
+
+TEST_F(RunImportOnAFolder, NoFileChosenInTheSeveralFilesDialogEndsAtOnce) {
+  EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(_))).Times(0);
+  EXPECT_CALL(host, ask_work_part()).Times(0);
+  RecordedEnds observer;
+  run_import(host, platform, ImportKind::several, observer);
+  EXPECT_EQ(observer.ends, std::vector<ImportEnd>{ImportEnd::no_file_chosen});
+}
+
 }  // namespace
 }  // namespace morvex

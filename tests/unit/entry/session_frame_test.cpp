@@ -60,6 +60,22 @@ TEST(SessionFrame, WithAWorkPartTheImportRunsOwnedByNxsWindowAndTheSessionIsClos
   }
 }
 
+// The button's import runs in the same frame: the several-files button's
+// own dialog, the others the one-file dialog.
+TEST(SessionFrame, TheImportRunIsTheOneTheButtonAsksFor) {
+  for (const ImportKind kind : {ImportKind::single, ImportKind::oriented, ImportKind::several}) {
+    ::testing::NiceMock<MockHost> host;
+    MemoryPlatform platform;  // no answer: the dialog is cancelled
+    ON_CALL(host, ask_work_part()).WillByDefault(Return(7u));
+    EXPECT_CALL(host, terminate());
+    run_session(host, platform, kind);
+    ASSERT_EQ(platform.file_dialogs.size(), 1u);
+    EXPECT_EQ(platform.file_dialogs[0].title, kind == ImportKind::several
+                                                  ? u"Please Select Download dat files"
+                                                  : u"Please Select Download dat file");
+  }
+}
+
 // A platform whose file dialog throws the error it was made with.
 template <typename Error>
 class ThrowingPlatform : public MemoryPlatform {

@@ -1,0 +1,20 @@
+#ifndef MORVEX_PLACEMENT_PLACE_ORIENTED_INSTANCES_H
+#define MORVEX_PLACEMENT_PLACE_ORIENTED_INSTANCES_H
+
+#include <string>
+
+#include "host/host.h"
+
+namespace morvex {
+
+// Adds one instance of the new part to the work part per coordinate system
+// the designer picks, at its origin and turned to its X and Y axes, until
+// he answers Back or Cancel; any other answer ends the picking with "The
+// orientation dialog could not be shown." Right before the first add, a
+// visible undo mark of that name is set, as for picked points.
+void place_oriented_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
+                              const std::u16string& instance_name, const std::u16string& undo_mark);
+
+}  // namespace morvex
+
+#endif
