@@ -96,7 +96,8 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
     findings.push_back({facts.file, facts.order_code_line, "order-code-collision",
                         "the order code \"" + facts.order_code + "\" gives the part name \"" +
                             facts.order_stem + "\" as \"" + first->second->order_code + "\" of " +
-                            first->second->file + " does: the later import takes a numbered name"});
+                            first->second->file +
+                            " does: the parts are told apart only by the moment in their names"});
   }
 
   // Templates the files use, and the components of those, found anew.

@@ -57,8 +57,8 @@ const std::vector<FindingKind>& finding_kinds() {
        "The template's file matches the template name only in another letter case: it is found "
        "on Windows, not on a disk that tells letter case apart."},
       {"order-code-collision", Severity::warning,
-       "Two order codes give the same part name once cut: the second part takes a numbered "
-       "name."},
+       "Two order codes give the same part name once cut: the parts are told apart only by the "
+       "moment in their names."},
       {"order-code-cut", Severity::note,
        "The order code has more than 14 characters: the part's name takes the first 14."},
       {"do-rewritten", Severity::note,
