@@ -70,7 +70,7 @@ struct FileCheck {
   std::u16string instance_name;
 
   SentExpressions expressions;
-  std::vector<ReceivedAttribute> attributes;
+  ReceivedAttributes attributes;
   std::vector<Received> messages;  // what the host would show
   std::vector<std::u16string> folders_created;
   std::u16string order_stem;  // the order code as the part's name takes it

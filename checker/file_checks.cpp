@@ -1,9 +1,11 @@
 #include "file_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 #ifndef _WIN32
@@ -37,12 +39,24 @@ constexpr std::size_t kFilesPerChunk = 32;
 void write_result(std::FILE* to, const CheckedFile& checked) {
   std::fprintf(to, "%zu %zu\n", checked.facts.size(), checked.report.size());
   std::fwrite(checked.facts.data(), 1, checked.facts.size(), to);
-  std::fwrite(checked.report.data(), 1, checked.report.size(), to);
+  if (!checked.report.write_to(to)) throw std::runtime_error("a report could not be read back");
 }
 
 bool read_part(std::FILE* from, std::string& text, std::size_t size) {
   text.resize(size);
   return size == 0 || std::fread(text.data(), 1, size, from) == size;
+}
+
+// A report is read back a piece at a time, as it was written.
+bool read_part(std::FILE* from, ReportText& text, std::size_t size) {
+  std::array<char, 1 << 16> piece{};
+  while (size > 0) {
+    const std::size_t want = std::min(size, piece.size());
+    if (std::fread(piece.data(), 1, want, from) != want) return false;
+    text.append(piece.data(), want);
+    size -= want;
+  }
+  return true;
 }
 
 // Reads a result's head: the lengths of its two parts.
@@ -51,8 +65,8 @@ bool read_head(std::FILE* from, std::size_t& facts, std::size_t& report) {
 }
 
 bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
-  CheckedFile checked;
   for (std::size_t k = 0; k < expected; ++k) {
+    CheckedFile checked;
     std::size_t facts = 0;
     std::size_t report = 0;
     if (!read_head(from, facts, report) || !read_part(from, checked.facts, facts) ||

@@ -14,6 +14,7 @@
 
 #include "file_check.h"
 #include "paths.h"
+#include "report_text.h"
 
 namespace morvex::checker {
 
@@ -24,7 +25,7 @@ inline constexpr std::size_t kFilesPerWorker = 16;
 // text) and the report of it.
 struct CheckedFile {
   std::string facts;
-  std::string report;
+  ReportText report;
 };
 
 struct FileChecks {

@@ -21,6 +21,7 @@
 #include "finding_text.h"
 #include "import_rules.h"
 #include "judgements.h"
+#include "line_runs.h"
 #include "partgen/apply_parameters.h"
 #include "platform/code_page_round_trip.h"
 #include "tail_layout.h"
@@ -328,7 +329,7 @@ class ImportWatcher final : public ImportObserver {
   std::size_t type_code_line_ = 0;
   std::size_t order_code_line_ = 0;
   std::size_t template_name_line_ = 0;
-  std::vector<std::uint32_t> parameter_lines_;  // a download file has fewer lines
+  LineRuns parameter_lines_;
   std::size_t parameter_count_ = 0;
   const DownloadRecord* record_ = nullptr;  // while the import runs
   std::size_t expression_count_ = 0;

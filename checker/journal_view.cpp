@@ -75,4 +75,23 @@ void HostViewReader::take(const nlohmann::ordered_json& entry) {
   }
 }
 
+void ScratchRecord<ReceivedAttribute>::write(std::FILE* file, const ReceivedAttribute& attribute) {
+  scratch_write_text(file, attribute.title);
+  const std::uint8_t integer = attribute.integer ? 1 : 0;
+  scratch_write(file, &integer, sizeof integer);
+  scratch_write_text(file, attribute.text);
+  scratch_write(file, &attribute.number, sizeof attribute.number);
+  scratch_write_text(file, attribute.refused);
+}
+
+void ScratchRecord<ReceivedAttribute>::read(std::FILE* file, ReceivedAttribute& attribute) {
+  scratch_read_text(file, attribute.title);
+  std::uint8_t integer = 0;
+  scratch_read(file, &integer, sizeof integer);
+  attribute.integer = integer != 0;
+  scratch_read_text(file, attribute.text);
+  scratch_read(file, &attribute.number, sizeof attribute.number);
+  scratch_read_text(file, attribute.refused);
+}
+
 }  // namespace morvex::checker

@@ -4,6 +4,7 @@
 #ifndef MORVEX_CHECKER_JOURNAL_VIEW_H
 #define MORVEX_CHECKER_JOURNAL_VIEW_H
 
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +24,16 @@ struct ReceivedAttribute {
   std::optional<std::u16string> refused;
 };
 
+template <>
+struct ScratchRecord<ReceivedAttribute> {
+  static void write(std::FILE* file, const ReceivedAttribute& attribute);
+  static void read(std::FILE* file, ReceivedAttribute& attribute);
+};
+
+// A parameter list of a million lines is sent in tens of thousands of
+// chunks.
+using ReceivedAttributes = ScratchList<ReceivedAttribute>;
+
 struct RefusedEdit {
   std::size_t edit = 0;  // from 0, in the order edited
   int result = 0;
@@ -37,7 +48,7 @@ struct HostView {
   std::size_t edits = 0;                      // expressions edited
   std::vector<RefusedEdit> refused_edits;     // of non-null expressions
   std::vector<std::u16string> update_errors;  // of a model update that failed
-  std::vector<ReceivedAttribute> attributes;
+  ReceivedAttributes attributes;
   bool saved = false;
   std::optional<Received> template_path;  // as the clone was given it
   std::optional<Received> new_part_path;  // as the copy was renamed

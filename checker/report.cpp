@@ -391,8 +391,7 @@ std::optional<Format> format_named(const std::string& name) {
   return std::nullopt;
 }
 
-std::string file_report(Format format, const FileCheck& check, bool color) {
-  StringOutput out;
+void write_file_report(std::ostream& out, Format format, const FileCheck& check, bool color) {
   switch (format) {
     case Format::text:
       write_text_block(out, check, color);
@@ -422,6 +421,11 @@ std::string file_report(Format format, const FileCheck& check, bool color) {
       break;
     }
   }
+}
+
+std::string file_report(Format format, const FileCheck& check, bool color) {
+  StringOutput out;
+  write_file_report(out, format, check, color);
   return out.take();
 }
 

@@ -25,6 +25,7 @@ std::optional<Format> format_named(const std::string& name);
 inline constexpr int kJsonSchema = 2;
 
 // What is written for one file. color: ANSI colours, for a terminal.
+void write_file_report(std::ostream& out, Format format, const FileCheck& check, bool color);
 std::string file_report(Format format, const FileCheck& check, bool color);
 
 // What ends the run, after every file's report (for sarif: the whole log,

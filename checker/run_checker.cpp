@@ -265,16 +265,19 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
       return std::make_unique<FileChecker>(platform_for(options, err), settings);
     };
     checks.format = [&](const FileCheck& check) {
-      return CheckedFile{FileFacts::of(check).to_json(), file_report(*format, check, color)};
+      CheckedFile checked{FileFacts::of(check).to_json(), {}};
+      write_file_report(checked.report.stream(), *format, check, color);
+      return checked;
     };
     checks.done = [&](const CheckedFile& file) {
       facts.push_back(FileFacts::from_json(file.facts));
       tally.add(facts.back());
       if (*format == Format::sarif) {
-        reports.push_back(file.report);
+        reports.push_back(file.report.text());
       } else {
         progress.before_report();
-        out << file.report << std::flush;
+        file.report.write_to(out);
+        out.flush();
       }
     };
     checks.progress = [&](std::size_t files) { progress.done(files); };
