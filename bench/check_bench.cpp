@@ -162,12 +162,11 @@ void checked_on_cores(benchmark::State& state, std::int64_t files) {
   checker::FileChecks checks;
   checks.make_checker = [&] { return std::make_unique<FileChecker>(make_platform(), settings); };
   checks.format = [](const FileCheck& check) {
-    std::ostringstream line;
-    line << checker::file_report(checker::Format::json, check, false);
-    return line.str();
+    return checker::checked_file(checker::Format::json, check, false);
   };
-  checks.done = [&](checker::Verdict verdict, const std::string&) {
-    imported += verdict == checker::Verdict::imports ? 1 : 0;
+  checks.done = [&](const checker::CheckedFile& file) {
+    const checker::FileFacts facts = checker::FileFacts::from_json(file.facts);
+    imported += facts.verdict == checker::Verdict::imports ? 1 : 0;
   };
   checks.progress = [](std::size_t) {};
   for (auto _ : state) {

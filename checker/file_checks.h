@@ -14,19 +14,12 @@
 
 #include "file_check.h"
 #include "paths.h"
-#include "report_text.h"
+#include "report.h"
 
 namespace morvex::checker {
 
 // Fewer files than this a worker are checked in this process.
 inline constexpr std::size_t kFilesPerWorker = 16;
-
-// What a file's check hands on: the facts the whole run needs (one line of
-// text) and the report of it.
-struct CheckedFile {
-  std::string facts;
-  ReportText report;
-};
 
 struct FileChecks {
   std::function<std::unique_ptr<FileChecker>()> make_checker;  // one a process

@@ -423,6 +423,12 @@ void write_file_report(std::ostream& out, Format format, const FileCheck& check,
   }
 }
 
+CheckedFile checked_file(Format format, const FileCheck& check, bool color) {
+  CheckedFile checked{FileFacts::of(check).to_json(), {}};
+  write_file_report(checked.report.stream(), format, check, color);
+  return checked;
+}
+
 std::string file_report(Format format, const FileCheck& check, bool color) {
   StringOutput out;
   write_file_report(out, format, check, color);

@@ -13,6 +13,7 @@
 
 #include "catalogue.h"
 #include "file_check.h"
+#include "report_text.h"
 
 namespace morvex::checker {
 
@@ -27,6 +28,14 @@ inline constexpr int kJsonSchema = 2;
 // What is written for one file. color: ANSI colours, for a terminal.
 void write_file_report(std::ostream& out, Format format, const FileCheck& check, bool color);
 std::string file_report(Format format, const FileCheck& check, bool color);
+
+// What a file's check hands on to the end of the run: the facts the whole
+// run needs (one line of text) and its report.
+struct CheckedFile {
+  std::string facts;
+  ReportText report;
+};
+CheckedFile checked_file(Format format, const FileCheck& check, bool color);
 
 // What ends the run, after every file's report (for sarif: the whole log,
 // made of the files' reports).

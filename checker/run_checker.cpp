@@ -264,11 +264,7 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
     checks.make_checker = [&] {
       return std::make_unique<FileChecker>(platform_for(options, err), settings);
     };
-    checks.format = [&](const FileCheck& check) {
-      CheckedFile checked{FileFacts::of(check).to_json(), {}};
-      write_file_report(checked.report.stream(), *format, check, color);
-      return checked;
-    };
+    checks.format = [&](const FileCheck& check) { return checked_file(*format, check, color); };
     checks.done = [&](const CheckedFile& file) {
       facts.push_back(FileFacts::from_json(file.facts));
       tally.add(facts.back());

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "checker_fixture.h"
@@ -404,7 +405,8 @@ TEST_F(FileCheckTest, AFileWhoseItemIsInTheWorkFoldersAssemblyReusesItsPart) {
                                     "\\Zu_EJP-6_0101000000.prt\n"));
   const std::string json = file_report(Format::json, same, false);
   EXPECT_THAT(json, ::testing::HasSubstr("\"verdict\":\"reuses\""));
-  EXPECT_THAT(json, ::testing::HasSubstr("\"reuses\":\"Z:"));
+  EXPECT_THAT(
+      json, ::testing::HasSubstr("\"reuses\":" + nlohmann::json(to_utf8(same.reused_part)).dump()));
   EXPECT_TRUE(std::none_of(same.findings.begin(), same.findings.end(),
                            [](const Finding& f) { return f.kind == "does-not-import"; }));
 
