@@ -101,6 +101,30 @@ TEST_F(MenuButtons, TheOrientedButtonPlacesEachInstanceAtAPickedCoordinateSystem
   EXPECT_THAT(made_parts(scratch), ::testing::SizeIs(1));
 }
 
+// The item again, from the oriented button, in a later session: the part
+// already made is placed at the picked coordinate systems, as its button
+// asks, and nothing is cloned.
+TEST_F(MenuButtons, AnItemPlacedAgainFromTheOrientedButtonIsPlacedAtPickedCoordinateSystems) {
+  const std::string path = put_download("item.dat", download_file("2.00.0000", "EJP-6-150"));
+  ASSERT_EQ(this->run(path + "\n1 2 3\ndone\n", {}).exit_code, 0);
+  ASSERT_THAT(made_parts(scratch), ::testing::SizeIs(1));
+
+  const HostRun run =
+      this->run(path + "\nyes\n7 8 9  0 0 1  1 0 0\ndone\n", {"--param", "MORVEX_IMPORT_ORIENTED"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.count("UF_CLONE_initialise"), 0) << run.output;
+  EXPECT_EQ(run.count("UF_UI_point_construct"), 0);
+  EXPECT_EQ(entries_of(run, "UF_UI_specify_csys").size(), 2u) << run.output;
+  EXPECT_EQ(run.count("UF_UNDO_set_mark"), 1);
+  const std::vector<nlohmann::json> adds = entries_of(run, "UF_ASSEM_add_part_to_assembly");
+  ASSERT_EQ(adds.size(), 1u) << run.output;
+  EXPECT_THAT(adds[0]["args"]["part_name"].get<std::string>(),
+              ::testing::EndsWith(made_parts(scratch).front()));
+  EXPECT_EQ(adds[0]["args"]["csys_matrix"], nlohmann::json({0.0, 0.0, 1.0, 1.0, 0.0, 0.0}));
+  EXPECT_THAT(made_parts(scratch), ::testing::SizeIs(1));
+  EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), 2u);
+}
+
 TEST_F(MenuButtons, AnOrientationDialogThatCannotBeShownEndsThePlacementWithItsMessage) {
   const std::string path = put_download("item.dat", download_file("2.00.0000", "EJP-6-150"));
   for (const std::vector<std::string>& fault :
