@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "checking_host.h"
+#include "common/case_rule.h"
 #include "common/text.h"
 #include "download/download_line_reader.h"
 #include "download/version_check.h"
@@ -372,24 +373,26 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
   const std::size_t slash = path.rfind(u'\\');
   if (slash == std::u16string::npos) return;
   const std::u16string name = path.substr(slash + 1);
-  const std::optional<std::vector<std::u16string>> entries =
-      platform_.folder_entries(path.substr(0, slash));
-  if (!entries) return;
-  const auto folded = [](std::u16string text) {
-    for (char16_t& unit : text) {
-      if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+  const std::u16string folder = path.substr(0, slash);
+  auto listed = template_folders_.find(folder);
+  if (listed == template_folders_.end()) {
+    std::optional<FolderNames> names;
+    if (const std::optional<std::vector<std::u16string>> entries =
+            platform_.folder_entries(folder)) {
+      names.emplace();
+      for (const std::u16string& entry : *entries) {
+        names->exact.insert(entry);
+        names->by_folded.emplace(folded_case(entry), entry);
+      }
     }
-    return text;
-  };
-  std::optional<std::u16string> other;
-  for (const std::u16string& entry : *entries) {
-    if (entry == name) return;
-    if (folded(entry) == folded(name)) other = entry;
+    listed = template_folders_.emplace(folder, std::move(names)).first;
   }
-  if (!other) return;
+  if (!listed->second || listed->second->exact.count(name) != 0) return;
+  const auto other = listed->second->by_folded.find(folded_case(name));
+  if (other == listed->second->by_folded.end()) return;
   check.findings.push_back({line, "template-letter-case",
-                            u"the template file is " + in_quotes(*other) + u", the name asks for " +
-                                in_quotes(name) +
+                            u"the template file is " + in_quotes(other->second) +
+                                u", the name asks for " + in_quotes(name) +
                                 u": found on Windows, missing where letter case counts"});
 }
 

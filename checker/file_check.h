@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "checking_host.h"
@@ -114,6 +116,14 @@ class FileChecker {
   ScratchWork scratch_;
   std::vector<TailField> tail_;
   CheckingHost::ReadErrors read_errors_;
+  // The names in each template folder, listed once a run (the checker never
+  // writes the catalogue): by the name and by its folded case. Nothing for
+  // a folder that cannot be listed.
+  struct FolderNames {
+    std::unordered_set<std::u16string> exact;
+    std::unordered_map<std::u16string, std::u16string> by_folded;
+  };
+  std::unordered_map<std::u16string, std::optional<FolderNames>> template_folders_;
 };
 
 }  // namespace morvex::checker
