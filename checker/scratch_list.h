@@ -58,10 +58,12 @@ class ScratchList {
       return;
     }
     if (!file_) file_.reset(scratch_file());
-    // A walk leaves the position elsewhere.
-    if (std::fseek(file_.get(), 0, SEEK_END) != 0) {
+    // A walk leaves the position elsewhere; a seek costs a flush and calls
+    // to the system, so it is made only after one.
+    if (!at_end_ && std::fseek(file_.get(), 0, SEEK_END) != 0) {
       throw std::runtime_error("the scratch file cannot be written");
     }
+    at_end_ = true;
     ScratchRecord<T>::write(file_.get(), record);
     ++count_;
   }
@@ -136,9 +138,11 @@ class ScratchList {
   // Where the walk reaches the k-th: in memory, or read from the file.
   const T* at(std::size_t k, T& read) const {
     if (k < first_.size()) return &first_[k];
-    if (k == first_.size() &&
-        (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0)) {
-      throw std::runtime_error("the scratch file cannot be read");
+    if (k == first_.size()) {
+      at_end_ = false;
+      if (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {
+        throw std::runtime_error("the scratch file cannot be read");
+      }
     }
     ScratchRecord<T>::read(file_.get(), read);
     return &read;
@@ -147,6 +151,7 @@ class ScratchList {
   std::vector<T> first_;
   std::unique_ptr<std::FILE, Closer> file_;  // those after the first
   std::size_t count_ = 0;
+  mutable bool at_end_ = false;  // the file's position is at its end
 };
 
 }  // namespace morvex::checker
