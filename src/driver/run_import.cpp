@@ -169,7 +169,9 @@ void import_several(Host& host, Platform& platform, ImportObserver& observer) {
   for (const std::u16string& download_path : download_paths) {
     const ImportEnd end =
         import_file(host, platform, observer, download_path, Placement::at_points);
-    if (end == ImportEnd::placed) ++imported;
+    // More of an item already there, placed as the designer asked, is a file
+    // imported too.
+    if (end == ImportEnd::placed || end == ImportEnd::reused) ++imported;
     observer.ended(end);
   }
   if (download_paths.size() > 1) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,37 @@ TEST_F(MenuButtons, TheSeveralButtonImportsEachFileInTurnAndCountsThem) {
   ASSERT_EQ(top["components"].size(), 1u);
   EXPECT_EQ(top["components"][0]["part"], made[1]);
   EXPECT_EQ(run.count("UF_terminate"), 1) << "one session for every file";
+}
+
+// The same file picked twice: the second import finds the part the first
+// made, and the answer decides what it adds and whether it counts.
+TEST_F(MenuButtons, AFilePickedTwiceWithTheSeveralButtonAsksAndCountsAsAnswered) {
+  const std::string path = put_download("item.dat", download_file("2.00.0000", "EJP-6-150"));
+  struct Case {
+    std::string answer;
+    int saves;
+    std::size_t components;
+    std::string count;
+  };
+  for (const Case& c :
+       {Case{"yes", 1, 2, "2 of 2"}, Case{"no", 2, 2, "2 of 2"}, Case{"cancel", 1, 1, "1 of 2"}}) {
+    SCOPED_TRACE(c.answer);
+    scratch.write("mould/top.prt", kTopPart);
+    for (const std::string& name : made_parts(scratch)) {
+      std::filesystem::remove(scratch.root() / "mould" / name);
+    }
+    const std::string picks = c.answer == "cancel" ? "" : "4 5 6\n";
+    const HostRun run =
+        this->run(path + "|" + path + "\n1 2 3\ndone\n" + c.answer + "\n" + picks + "done\n",
+                  {"--param", "MORVEX_IMPORT_SEVERAL"});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(run.printed("This item is already in the assembly as ")) << run.output;
+    EXPECT_EQ(run.count("UF_PART_save"), c.saves) << run.output;
+    EXPECT_EQ(scratch.read_json("mould/top.prt")["components"].size(), c.components);
+    const std::vector<nlohmann::json> messages = entries_of(run, "uc1601");
+    ASSERT_EQ(messages.size(), 1u) << run.output;
+    EXPECT_EQ(messages[0]["args"]["message"], "Morvex imported " + c.count + " download files.");
+  }
 }
 
 TEST_F(MenuButtons, OneFileChosenWithTheSeveralButtonIsOneImportWithoutACount) {
