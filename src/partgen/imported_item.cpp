@@ -5,19 +5,10 @@
 #include "common/case_rule.h"
 #include "common/text.h"
 #include "partgen/catalogue_attributes.h"
+#include "partgen/part_naming.h"
 
 namespace morvex {
 namespace {
-
-// The folder of a path without the backslashes that end it: the text
-// before the last backslash (and those right before it).
-std::u16string_view folder_of(std::u16string_view path) {
-  const std::size_t last = path.rfind(u'\\');
-  if (last == std::u16string_view::npos) return {};
-  std::u16string_view folder = path.substr(0, last);
-  while (!folder.empty() && folder.back() == u'\\') folder.remove_suffix(1);
-  return folder;
-}
 
 std::u16string_view without_final_backslashes(std::u16string_view folder) {
   while (!folder.empty() && folder.back() == u'\\') folder.remove_suffix(1);
@@ -57,7 +48,9 @@ std::optional<ImportedItem> find_imported_item(Host& host, tag_t work_part,
     const tag_t part = host.ask_nth_part(n);
     if (part == NULL_TAG || part == work_part) continue;
     std::u16string path = host.ask_part_name(part);
-    if (path.empty() || !equal_ignoring_case(folder_of(path), folder)) continue;
+    if (path.empty() || !equal_ignoring_case(without_final_backslashes(folder_of(path)), folder)) {
+      continue;
+    }
     if (!carries_item(host, part, order_code, parameter_list)) continue;
     ImportedItem item;
     item.part = part;
