@@ -258,6 +258,7 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
   std::vector<std::string> reports;  // kept for the SARIF log only
   RunTally tally;
   bool checked = false;
+  bool report_lost = false;
   {
     Progress progress(streams, found.files.size());
     FileChecks checks;
@@ -272,14 +273,16 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
         reports.push_back(file.report.text());
       } else {
         progress.before_report();
-        file.report.write_to(out);
+        // A report its scratch file no longer gives back whole is a failed
+        // check, not a shorter one.
+        if (!file.report.write_to(out) && out) report_lost = true;
         out.flush();
       }
     };
     checks.progress = [&](std::size_t files) { progress.done(files); };
     checked = check_files(found.files, options.jobs, checks);
   }
-  if (!checked) {
+  if (!checked || report_lost) {
     err << "morvex-check: the check of some files failed\n";
     return kBadUsage;
   }
