@@ -380,18 +380,18 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
     if (const std::optional<std::vector<std::u16string>> entries =
             platform_.folder_entries(folder)) {
       names.emplace();
-      for (const std::u16string& entry : *entries) {
-        names->exact.insert(entry);
-        names->by_folded.emplace(folded_case(entry), entry);
-      }
+      for (const std::u16string& entry : *entries) (*names)[folded_case(entry)].push_back(entry);
     }
     listed = template_folders_.emplace(folder, std::move(names)).first;
   }
-  if (!listed->second || listed->second->exact.count(name) != 0) return;
-  const auto other = listed->second->by_folded.find(folded_case(name));
-  if (other == listed->second->by_folded.end()) return;
+  if (!listed->second) return;
+  const auto alike = listed->second->find(folded_case(name));
+  if (alike == listed->second->end() ||
+      std::find(alike->second.begin(), alike->second.end(), name) != alike->second.end()) {
+    return;
+  }
   check.findings.push_back({line, "template-letter-case",
-                            u"the template file is " + in_quotes(other->second) +
+                            u"the template file is " + in_quotes(alike->second.front()) +
                                 u", the name asks for " + in_quotes(name) +
                                 u": found on Windows, missing where letter case counts"});
 }

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "checking_host.h"
@@ -116,13 +115,10 @@ class FileChecker {
   ScratchWork scratch_;
   std::vector<TailField> tail_;
   CheckingHost::ReadErrors read_errors_;
-  // The names in each template folder, listed once a run (the checker never
-  // writes the catalogue): by the name and by its folded case. Nothing for
-  // a folder that cannot be listed.
-  struct FolderNames {
-    std::unordered_set<std::u16string> exact;
-    std::unordered_map<std::u16string, std::u16string> by_folded;
-  };
+  // The names in each template folder by their folded case, listed once a
+  // run (the checker never writes the catalogue). Nothing for a folder that
+  // cannot be listed.
+  using FolderNames = std::unordered_map<std::u16string, std::vector<std::u16string>>;
   std::unordered_map<std::u16string, std::optional<FolderNames>> template_folders_;
 };
 
