@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/scratch_file.h"
+
 #ifndef _WIN32
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -167,7 +169,7 @@ bool check_in_workers(const std::vector<FoundFile>& files, std::size_t workers_w
   std::vector<Worker> workers(workers_wanted);
   bool ok = true;
   for (Worker& worker : workers) {
-    worker.results = std::tmpfile();
+    worker.results = open_scratch_file();
     if (worker.results == nullptr) {
       ok = false;
       break;

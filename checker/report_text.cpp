@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <utility>
 
+#include "platform/scratch_file.h"
+
 namespace morvex::checker {
 
 class ReportText::Buffer final : public std::streambuf {
@@ -60,7 +62,7 @@ class ReportText::Buffer final : public std::streambuf {
 
  private:
   void spill() {
-    file_ = std::tmpfile();
+    file_ = open_scratch_file();
     if (file_ == nullptr) return;  // it stays in memory
     if (std::fwrite(held_.data(), 1, held_.size(), file_) != held_.size()) failed_ = true;
     std::string().swap(held_);

@@ -1,5 +1,7 @@
 #include "scratch_list.h"
 
+#include "platform/scratch_file.h"
+
 namespace morvex::checker {
 
 void scratch_write(std::FILE* file, const void* data, std::size_t size) {
@@ -42,7 +44,7 @@ void scratch_read_text(std::FILE* file, std::optional<std::u16string>& text) {
 }
 
 std::FILE* scratch_file() {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = open_scratch_file();
   if (file == nullptr) throw std::runtime_error("no scratch file can be made");
   return file;
 }

@@ -4,13 +4,16 @@
 // runs answer each place.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "journal_view.h"
 #include "line_runs.h"
+#include "platform/scratch_file.h"
 #include "report_text.h"
 #include "sent_expressions.h"
 
@@ -134,7 +137,7 @@ TEST(ReportText, ComesBackWholeInMemoryAndOnceMovedToItsFile) {
       ASSERT_TRUE(moved.write_to(out));
       EXPECT_EQ(out.str(), wanted) << lines;
     }
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = open_scratch_file();
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(moved.write_to(file));
     std::rewind(file);
@@ -144,6 +147,41 @@ TEST(ReportText, ComesBackWholeInMemoryAndOnceMovedToItsFile) {
     std::fclose(file);
     EXPECT_EQ(read, wanted);
     EXPECT_EQ(moved.text(), wanted);
+  }
+}
+
+// Scratch files made at once from several threads (as several checkers of
+// one catalogue may) are each their own: none is refused, none is shared.
+TEST(ScratchFiles, ManyMadeAtOnceAreEachTheirOwn) {
+  constexpr int kThreads = 8;
+  constexpr int kFilesEach = 40;
+  std::vector<std::vector<std::FILE*>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&made, t] {
+      for (int k = 0; k < kFilesEach; ++k) {
+        std::FILE* file = open_scratch_file();
+        if (file != nullptr) std::fprintf(file, "%d/%d", t, k);
+        made[t].push_back(file);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (int k = 0; k < kFilesEach; ++k) {
+      std::FILE* file = made[t][k];
+      EXPECT_NE(file, nullptr) << t << "/" << k;
+      if (file == nullptr) continue;
+      std::rewind(file);
+      std::array<char, 32> read{};
+      const std::size_t got = std::fread(read.data(), 1, read.size() - 1, file);
+      EXPECT_EQ(std::string(read.data(), got), std::to_string(t) + "/" + std::to_string(k));
+    }
+  }
+  for (const auto& files : made) {
+    for (std::FILE* file : files) {
+      if (file != nullptr) std::fclose(file);
+    }
   }
 }
 
