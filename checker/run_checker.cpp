@@ -138,7 +138,8 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
                        "the version of the import it checks with");
   app.add_option("--codepage", options.code_page,
                  "the ANSI code page of the host: a number (1252) or a name (CP1252, UTF-8); "
-                 "default: this system's own");
+                 "default: on Linux MORVEX_CODEPAGE (1252 when unset), on Windows the thread's "
+                 "own");
   app.add_option("--format", options.format,
                  "text (default), gcc (path:line:column: severity: message [kind]), json (one "
                  "object a line, a summary last), sarif (one SARIF 2.1.0 log), github (workflow "
@@ -153,8 +154,8 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
   app.add_option("--work-folder", options.work_folder,
                  "the folder of the work assembly; default: each download file's own");
   app.add_option("--jobs", options.jobs,
-                 "check in at most N processes at once (default: one a core; on Windows the "
-                 "files are checked one after another)");
+                 "check in at most N processes at once (0, the default: one a core; on Windows "
+                 "the files are checked one after another)");
   app.add_option("PATH", options.paths,
                  "download files, folders searched for *.dat, or - for a download file read from "
                  "standard input (as if it lay in the current folder)")

@@ -88,6 +88,9 @@ TEST_F(RunCheckerTest, HelpAndVersion) {
   EXPECT_THAT(help.out, HasSubstr("Exit status:\n  0  every file imports"));
   EXPECT_THAT(help.out, HasSubstr("--strict"));
   EXPECT_THAT(help.out, HasSubstr("--format"));
+  // The defaults as docs/checker.md gives them.
+  EXPECT_THAT(help.out, HasSubstr("default: on Linux MORVEX_CODEPAGE (1252 when unset)"));
+  EXPECT_THAT(help.out, HasSubstr("(0, the default: one a core"));
   EXPECT_EQ(run_program({"--version"}).out, "morvex-check 2.00.0000\n");
 }
 
@@ -147,11 +150,14 @@ TEST_F(RunCheckerTest, WorkersReportAsOneProcessDoes) {
   one.insert(one.begin(), {"--jobs", "1"});
   std::vector<std::string> four = arguments;
   four.insert(four.begin(), {"--jobs", "4"});
+  std::vector<std::string> one_a_core = arguments;
+  one_a_core.insert(one_a_core.begin(), {"--jobs", "0"});
   const CheckerRun alone = run_program(one);
   const CheckerRun workers = run_program(four);
   EXPECT_EQ(workers.status, alone.status);
   EXPECT_EQ(workers.err, alone.err);
   EXPECT_EQ(workers.out, alone.out);
+  EXPECT_EQ(run_program(one_a_core).out, alone.out);
   std::istringstream out(workers.out);
   std::size_t count = 0;
   for (std::string line;
