@@ -1,5 +1,7 @@
 #include "placement/place_oriented_instances.h"
 
+#include <cstddef>
+
 namespace morvex {
 namespace {
 
@@ -12,7 +14,7 @@ bool into_work_part(Host& host, const CsysDialogState& picked, double origin[3],
   if (host.map_point(UF_CSYS_ROOT_COORDS, picked.origin, UF_CSYS_WORK_COORDS, origin) != 0) {
     return false;
   }
-  for (int axis = 0; axis < 2; ++axis) {
+  for (std::size_t axis = 0; axis < 2; ++axis) {
     const double* direction = picked.matrix + axis * 3;
     const double tip[3] = {picked.origin[0] + direction[0], picked.origin[1] + direction[1],
                            picked.origin[2] + direction[2]};
@@ -20,7 +22,7 @@ bool into_work_part(Host& host, const CsysDialogState& picked, double origin[3],
     if (host.map_point(UF_CSYS_ROOT_COORDS, tip, UF_CSYS_WORK_COORDS, mapped_tip) != 0) {
       return false;
     }
-    for (int i = 0; i < 3; ++i) orientation[axis * 3 + i] = mapped_tip[i] - origin[i];
+    for (std::size_t i = 0; i < 3; ++i) orientation[axis * 3 + i] = mapped_tip[i] - origin[i];
   }
   return true;
 }
