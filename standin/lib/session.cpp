@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <unordered_set>
+
 #include "code_page.h"
 #include "native/line_source.h"
 #include "part_file.h"
@@ -158,17 +160,23 @@ namespace {
 
 // The components leading from `part` down to the first occurrence of the
 // part file `wanted` (a name_key), depth first in their order; false when
-// there is none. `depth` stops an assembly that holds itself.
+// there is none. `without` keeps the parts already found not to hold it, so
+// that a sub-assembly used many times is searched once; `depth` stops an
+// assembly that holds itself.
 bool find_occurrence(Session& session, const Part& part, const std::string& wanted,
-                     std::vector<Tag>& path, int depth = 0) {
-  if (depth > 64) return false;
+                     std::vector<Tag>& path, std::unordered_set<std::string>& without,
+                     int depth = 0) {
+  if (depth > 64 || without.count(part.file_key) != 0) return false;
   for (const Component& component : part.content.components) {
     path.push_back(component.tag);
     if (name_key(component.file) == wanted) return true;
     const Part* child = session.find_part_by_file(component.file);
-    if (child != nullptr && find_occurrence(session, *child, wanted, path, depth + 1)) return true;
+    if (child != nullptr && find_occurrence(session, *child, wanted, path, without, depth + 1)) {
+      return true;
+    }
     path.pop_back();
   }
+  without.insert(part.file_key);
   return false;
 }
 
@@ -183,7 +191,8 @@ bool Session::set_work_part(Tag tag) {
     return true;
   }
   std::vector<Tag> path;
-  if (!find_occurrence(*this, *displayed, part->file_key, path)) return false;
+  std::unordered_set<std::string> without;
+  if (!find_occurrence(*this, *displayed, part->file_key, path, without)) return false;
   work_part_ = tag;
   work_occurrence_ = std::move(path);
   return true;
