@@ -12,12 +12,14 @@ class TitleCollector final : public NullHost {
  public:
   std::vector<std::pair<std::u16string, std::u16string>> texts;  // title, value
 
-  void assign_text_attribute(tag_t, const char* title, const std::u16string& value) override {
+  int assign_text_attribute(tag_t, const char* title, const std::u16string& value) override {
     texts.emplace_back(from_ascii(title), value);
+    return 0;
   }
-  void assign_text_attribute(tag_t, const std::u16string& title,
-                             const std::u16string& value) override {
+  int assign_text_attribute(tag_t, const std::u16string& title,
+                            const std::u16string& value) override {
     texts.emplace_back(title, value);
+    return 0;
   }
 };
 

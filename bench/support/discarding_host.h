@@ -18,13 +18,15 @@ class DiscardingHost final : public testing::NullHost {
 
   tag_t ask_work_part() override { return 1; }
   OpenedPart part_open(const std::u16string&) override { return {0, 2}; }
-  void assign_text_attribute(tag_t, const char*, const std::u16string& value) override {
+  int assign_text_attribute(tag_t, const char*, const std::u16string& value) override {
     ++text_attributes;
     value_units += value.size();
+    return 0;
   }
-  void assign_text_attribute(tag_t, const std::u16string&, const std::u16string& value) override {
+  int assign_text_attribute(tag_t, const std::u16string&, const std::u16string& value) override {
     ++text_attributes;
     value_units += value.size();
+    return 0;
   }
   int point_construct(char*, PointDialogState& state) override {
     state.response = 2;

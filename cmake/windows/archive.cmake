@@ -1,7 +1,8 @@
 # The add-on as archives for the CAD administrator, made with CPack:
 #   morvex-<version>-nx-win64.zip          the NX custom directory morvex/
 #                                          (application/morvex.dll,
-#                                          startup/morvex.men, INSTALL.txt);
+#                                          startup/morvex.men, the ribbon tab
+#                                          startup/morvex.rtb, INSTALL.txt);
 #   morvex-<version>-nx-win64-symbols.zip  morvex/application/morvex.dll.debug,
 #                                          the library's debug information,
 #                                          not installed: kept to read a
@@ -15,8 +16,8 @@ set(morvex_addon_text ${CMAKE_BINARY_DIR}/addon/INSTALL.txt)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/INSTALL.txt ${morvex_addon_text} @ONLY NEWLINE_STYLE CRLF)
 
 install(FILES $<TARGET_FILE:morvex> DESTINATION morvex/application COMPONENT addon)
-install(FILES ${PROJECT_SOURCE_DIR}/src/platform/win32/morvex.men DESTINATION morvex/startup
-  COMPONENT addon)
+install(FILES ${PROJECT_SOURCE_DIR}/src/platform/win32/morvex.men
+  ${PROJECT_SOURCE_DIR}/src/platform/win32/morvex.rtb DESTINATION morvex/startup COMPONENT addon)
 install(FILES ${morvex_addon_text} DESTINATION morvex COMPONENT addon)
 # Where it is found beside the library once both archives are unpacked in
 # one place.

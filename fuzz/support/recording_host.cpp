@@ -17,17 +17,20 @@ int RecordingHost::edit_expression(const std::u16string& expression) {
   return 0;
 }
 
-void RecordingHost::assign_text_attribute(tag_t, const char* title, const std::u16string& value) {
+int RecordingHost::assign_text_attribute(tag_t, const char* title, const std::u16string& value) {
   attributes.push_back({from_ascii(title == nullptr ? "" : title), UF_ATTR_string, value, 0});
+  return 0;
 }
 
-void RecordingHost::assign_text_attribute(tag_t, const std::u16string& title,
-                                          const std::u16string& value) {
+int RecordingHost::assign_text_attribute(tag_t, const std::u16string& title,
+                                         const std::u16string& value) {
   attributes.push_back({title, UF_ATTR_string, value, 0});
+  return 0;
 }
 
-void RecordingHost::assign_integer_attribute(tag_t, const char* title, int value) {
+int RecordingHost::assign_integer_attribute(tag_t, const char* title, int value) {
   attributes.push_back({from_ascii(title == nullptr ? "" : title), UF_ATTR_integer, u"", value});
+  return 0;
 }
 
 int RecordingHost::point_construct(char*, PointDialogState& state) {

@@ -49,10 +49,10 @@ class RecordingHost : public testing::NullHost {
   }
   OpenedPart part_open(const std::u16string&) override { return {0, 0x300}; }
   int edit_expression(const std::u16string& expression) override;
-  void assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
-  void assign_text_attribute(tag_t object, const std::u16string& title,
-                             const std::u16string& value) override;
-  void assign_integer_attribute(tag_t object, const char* title, int value) override;
+  int assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
+  int assign_text_attribute(tag_t object, const std::u16string& title,
+                            const std::u16string& value) override;
+  int assign_integer_attribute(tag_t object, const char* title, int value) override;
   int point_construct(char*, PointDialogState& state) override;
 };
 

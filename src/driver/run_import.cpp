@@ -140,10 +140,13 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
                                                   naming.new_part_path, record.parameter_lines);
   if (!copy) return ImportEnd::no_copy;  // the user has been told
 
-  write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
+  const std::vector<RefusedAttribute> refused =
+      write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
   if (!save_and_clean_up(host, std::move(*copy), files, naming.new_part_path)) {
     return ImportEnd::not_saved;  // the user has been told; there is no part to place
   }
+  // Once, for the part as it is saved; it is placed all the same.
+  if (!refused.empty()) host.message(refused_attributes_message(refused));
 
   // Placing ends the import, whether the designer ended the picking or the
   // dialog failed (placement has said so then).

@@ -1,28 +1,30 @@
 #include "entry/menu_button.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace morvex {
 namespace {
 
-// Whether the text holds exactly the name: its characters, then a
-// terminator or the end of the given length. A length of 0 or less gives
-// none, and the terminator alone ends the text.
-bool holds_exactly(const char* param, int param_len, const char* name) noexcept {
-  std::size_t i = 0;
-  for (; name[i] != '\0'; ++i) {
-    if (param_len > 0 && i >= static_cast<std::size_t>(param_len)) return false;
-    if (param[i] != name[i]) return false;  // a terminator in param ends here too
+// The name the text holds: its characters up to a terminator or the given
+// length (a length of 0 or less gives none: the terminator alone ends it),
+// without the blanks that pad it. Nothing past either end is read.
+std::string_view button_name(const char* param, int param_len) noexcept {
+  std::size_t end = 0;
+  while ((param_len <= 0 || end < static_cast<std::size_t>(param_len)) && param[end] != '\0') {
+    ++end;
   }
-  return (param_len > 0 && i == static_cast<std::size_t>(param_len)) || param[i] == '\0';
+  while (end > 0 && param[end - 1] == ' ') --end;
+  return {param, end};
 }
 
 }  // namespace
 
 ImportKind import_kind_of(const char* param, int param_len) noexcept {
   if (param == nullptr) return ImportKind::single;
-  if (holds_exactly(param, param_len, kOrientedButton)) return ImportKind::oriented;
-  if (holds_exactly(param, param_len, kSeveralButton)) return ImportKind::several;
+  const std::string_view name = button_name(param, param_len);
+  if (name == kOrientedButton) return ImportKind::oriented;
+  if (name == kSeveralButton) return ImportKind::several;
   return ImportKind::single;
 }
 

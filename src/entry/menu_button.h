@@ -12,9 +12,10 @@ inline constexpr char kSeveralButton[] = "MORVEX_IMPORT_SEVERAL";
 // The import that ufusr's parameter text asks for: NX hands the name of the
 // menu button chosen, and nothing of use when run any other way. The name
 // counts where the text holds exactly it, ended by a terminator or by the
-// given length; nothing past either is read, and a null text or one of
-// another name (the first button's included) asks for the import as it
-// has always been.
+// given length, with any blanks after it (NX may pad the name with blanks
+// or NULs up to the length it hands); nothing past either end is read, and
+// a null or empty text or one of another name (the first button's
+// included) asks for the import as it has always been.
 ImportKind import_kind_of(const char* param, int param_len) noexcept;
 
 }  // namespace morvex

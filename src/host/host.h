@@ -124,6 +124,16 @@ class Host {
   // UF_PART_set_display_part: makes the part the displayed and work part.
   // 0 = done.
   virtual int set_display_part(tag_t part) = 0;
+  // UF_PART_ask_display_part: the displayed part, or NULL_TAG when none is
+  // displayed.
+  virtual tag_t ask_display_part() = 0;
+  // UF_ASSEM_set_work_part: makes the part (the displayed part or a
+  // component of it) the work part; the displayed part stays. 0 = done.
+  virtual int set_work_part(tag_t part) = 0;
+  // UF_CSYS_map_point: the point, given in the `from` coordinate system
+  // (UF_CSYS_ROOT_COORDS, UF_CSYS_WORK_COORDS ...), as the `to` one gives
+  // it. Answers the host's code, 0 = mapped.
+  virtual int map_point(int from, const double point[3], int to, double mapped[3]) = 0;
 
   // Expressions and updates act on the current work part; each answers the
   // host's code, 0 = done.
@@ -143,11 +153,12 @@ class Host {
   // UF_ATTR_assign: sets an attribute of the object, replacing one of the
   // same title. Titles given as fixed literals go as they are; composed
   // titles are converted like values (a null pointer when that fails).
-  virtual void assign_text_attribute(tag_t object, const char* title,
-                                     const std::u16string& value) = 0;
-  virtual void assign_text_attribute(tag_t object, const std::u16string& title,
-                                     const std::u16string& value) = 0;
-  virtual void assign_integer_attribute(tag_t object, const char* title, int value) = 0;
+  // Answers the host's code: 0 = set; anything else, the object lacks it.
+  virtual int assign_text_attribute(tag_t object, const char* title,
+                                    const std::u16string& value) = 0;
+  virtual int assign_text_attribute(tag_t object, const std::u16string& title,
+                                    const std::u16string& value) = 0;
+  virtual int assign_integer_attribute(tag_t object, const char* title, int value) = 0;
   // UF_ATTR_read_value with the type "any": the text of the object's
   // attribute of that title (converted from the code page), which the host
   // allocated and which is released inside the call. Nothing when the host
@@ -174,7 +185,7 @@ class Host {
   // dialog may read, and state carries its method, point and the user's
   // response in and out. Answers the host's code: 0 = the dialog ran and
   // the response is set; on a response of 1 or 2 the point is the one
-  // picked.
+  // picked, in the work part's absolute coordinates.
   virtual int point_construct(char* cue, PointDialogState& state) = 0;
 
   // UF_UI_specify_csys: the orientation dialog; title is a writable buffer
@@ -182,7 +193,8 @@ class Host {
   // and object in and out. Answers the response itself: MORVEX_CSYS_OK (the
   // axes, X, Y and Z row by row, and the origin are the ones picked),
   // MORVEX_CSYS_BACK, MORVEX_CSYS_CANCEL, or another value when the dialog
-  // could not be shown (no active part, not now).
+  // could not be shown (no active part, not now). The origin and axes are
+  // the displayed part's absolute ones, not the work part's.
   virtual int specify_csys(char* title, CsysDialogState& state) = 0;
 
   // UF_UI_get_default_parent: NX's main window (an HWND on Windows), which

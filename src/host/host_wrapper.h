@@ -85,6 +85,15 @@ class HostWrapper : public Host {
   int set_display_part(tag_t part) override {
     return forward([&] { return target_.set_display_part(part); });
   }
+  tag_t ask_display_part() override {
+    return forward([&] { return target_.ask_display_part(); });
+  }
+  int set_work_part(tag_t part) override {
+    return forward([&] { return target_.set_work_part(part); });
+  }
+  int map_point(int from, const double point[3], int to, double mapped[3]) override {
+    return forward([&] { return target_.map_point(from, point, to, mapped); });
+  }
   int edit_expression(const std::u16string& expression) override {
     return forward([&] { return target_.edit_expression(expression); });
   }
@@ -100,16 +109,15 @@ class HostWrapper : public Host {
   void refresh_display() override {
     forward([&] { target_.refresh_display(); });
   }
-  void assign_text_attribute(tag_t object, const char* title,
-                             const std::u16string& value) override {
-    forward([&] { target_.assign_text_attribute(object, title, value); });
+  int assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override {
+    return forward([&] { return target_.assign_text_attribute(object, title, value); });
   }
-  void assign_text_attribute(tag_t object, const std::u16string& title,
-                             const std::u16string& value) override {
-    forward([&] { target_.assign_text_attribute(object, title, value); });
+  int assign_text_attribute(tag_t object, const std::u16string& title,
+                            const std::u16string& value) override {
+    return forward([&] { return target_.assign_text_attribute(object, title, value); });
   }
-  void assign_integer_attribute(tag_t object, const char* title, int value) override {
-    forward([&] { target_.assign_integer_attribute(object, title, value); });
+  int assign_integer_attribute(tag_t object, const char* title, int value) override {
+    return forward([&] { return target_.assign_integer_attribute(object, title, value); });
   }
   std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) override {
     return forward([&] { return target_.read_text_attribute(object, title); });

@@ -31,14 +31,24 @@ class NullHost : public Host {
   int part_save() override { return 0; }
   int part_close(tag_t, CloseScope, CloseMode) override { return 0; }
   int set_display_part(tag_t) override { return 0; }
+  tag_t ask_display_part() override { return NULL_TAG; }
+  int set_work_part(tag_t) override { return 0; }
+  // The point as it was given, as between the coordinate systems of a work
+  // part that is displayed.
+  int map_point(int, const double point[3], int, double mapped[3]) override {
+    for (int i = 0; i < 3; ++i) mapped[i] = point[i];
+    return 0;
+  }
   int edit_expression(const std::u16string&) override { return 0; }
   int update_session() override { return 0; }
   int update_all_features() override { return 0; }
   int update_model() override { return 0; }
   void refresh_display() override {}
-  void assign_text_attribute(tag_t, const char*, const std::u16string&) override {}
-  void assign_text_attribute(tag_t, const std::u16string&, const std::u16string&) override {}
-  void assign_integer_attribute(tag_t, const char*, int) override {}
+  int assign_text_attribute(tag_t, const char*, const std::u16string&) override { return 0; }
+  int assign_text_attribute(tag_t, const std::u16string&, const std::u16string&) override {
+    return 0;
+  }
+  int assign_integer_attribute(tag_t, const char*, int) override { return 0; }
   std::optional<std::u16string> read_text_attribute(tag_t, const char*) override { return {}; }
   std::optional<std::u16string> read_text_attribute(tag_t, const std::u16string&) override {
     return {};

@@ -100,6 +100,9 @@ MORVEX_HOST_API int UF_ASSEM_ask_component_data(tag_t part_occurrence,
                                                 char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE],
                                                 double origin[3], double csys_matrix[9],
                                                 double transform[4][4]);
+/* Makes the part the work part, leaving the displayed part as it is; the
+   part is the displayed part or a component of it at any depth. */
+MORVEX_HOST_API int UF_ASSEM_set_work_part(tag_t part);
 MORVEX_HOST_API int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name,
                                                   const char* refset_name,
                                                   const char* instance_name, double origin[3],
@@ -114,6 +117,19 @@ MORVEX_HOST_API int UF_PART_rename(tag_t part, const char* new_name);
 MORVEX_HOST_API int UF_PART_save(void);
 MORVEX_HOST_API int UF_PART_close(tag_t part, int scope, int mode);
 MORVEX_HOST_API int UF_PART_set_display_part(tag_t part);
+/* The displayed part, or NULL_TAG when none is displayed. */
+MORVEX_HOST_API tag_t UF_PART_ask_display_part(void);
+
+/* Coordinate systems a point is mapped between: the displayed part's
+   absolute one, the work part's absolute one (the displayed part's own
+   while it is the work part), and the displayed part's WCS. */
+#define UF_CSYS_ROOT_COORDS 1
+#define UF_CSYS_WORK_COORDS 2
+#define UF_CSYS_ROOT_WCS_COORDS 3
+/* output_point: input_point, given in input_csys, as output_csys gives it.
+   0 = mapped. */
+MORVEX_HOST_API int UF_CSYS_map_point(int input_csys, double input_point[3], int output_csys,
+                                      double output_point[3]);
 
 /* Cloning */
 MORVEX_HOST_API int UF_CLONE_initialise(int operation_class);
@@ -163,7 +179,8 @@ MORVEX_HOST_API int UF_UNDO_set_mark(UF_UNDO_user_visibility_t visibility, const
 MORVEX_HOST_API int UF_UNDO_undo_to_mark(UF_UNDO_mark_id_t mark_id, const char* mark_name);
 
 /* Point dialog. The result is 0 when the dialog worked; the response then
-   says how it ended. A constructed point comes back as UF_UI_OK. */
+   says how it ended. A constructed point comes back as UF_UI_OK, in the
+   work part's absolute coordinates. */
 #define UF_UI_PICK_RESPONSE 1
 #define UF_UI_OK 2
 #define UF_UI_CANCEL 3
@@ -209,6 +226,7 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
   CALL(UF_ASSEM_ask_work_part)        \
   CALL(UF_ASSEM_ask_root_part_occ)    \
   CALL(UF_ASSEM_ask_component_data)   \
+  CALL(UF_ASSEM_set_work_part)        \
   CALL(UF_ASSEM_add_part_to_assembly) \
   CALL(UF_PART_ask_part_name)         \
   CALL(UF_PART_ask_part_tag)          \
@@ -217,6 +235,8 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
   CALL(UF_PART_save)                  \
   CALL(UF_PART_close)                 \
   CALL(UF_PART_set_display_part)      \
+  CALL(UF_PART_ask_display_part)      \
+  CALL(UF_CSYS_map_point)             \
   CALL(UF_CLONE_initialise)           \
   CALL(UF_CLONE_add_assembly)         \
   CALL(UF_CLONE_set_def_action)       \

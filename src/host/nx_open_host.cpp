@@ -79,15 +79,18 @@ class NxOpenHost final : public Host {
   int part_save() override;
   int part_close(tag_t part, CloseScope scope, CloseMode mode) override;
   int set_display_part(tag_t part) override;
+  tag_t ask_display_part() override;
+  int set_work_part(tag_t part) override;
+  int map_point(int from, const double point[3], int to, double mapped[3]) override;
   int edit_expression(const std::u16string& expression) override;
   int update_session() override;
   int update_all_features() override;
   int update_model() override;
   void refresh_display() override;
-  void assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
-  void assign_text_attribute(tag_t object, const std::u16string& title,
-                             const std::u16string& value) override;
-  void assign_integer_attribute(tag_t object, const char* title, int value) override;
+  int assign_text_attribute(tag_t object, const char* title, const std::u16string& value) override;
+  int assign_text_attribute(tag_t object, const std::u16string& title,
+                            const std::u16string& value) override;
+  int assign_integer_attribute(tag_t object, const char* title, int value) override;
   std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) override;
   std::optional<std::u16string> read_text_attribute(tag_t object,
                                                     const std::u16string& title) override;
@@ -219,6 +222,16 @@ int NxOpenHost::part_close(tag_t part, CloseScope scope, CloseMode mode) {
 
 int NxOpenHost::set_display_part(tag_t part) { return calls_.UF_PART_set_display_part(part); }
 
+tag_t NxOpenHost::ask_display_part() { return calls_.UF_PART_ask_display_part(); }
+
+int NxOpenHost::set_work_part(tag_t part) { return calls_.UF_ASSEM_set_work_part(part); }
+
+int NxOpenHost::map_point(int from, const double point[3], int to, double mapped[3]) {
+  // The host takes its input as a writable array.
+  double input[3] = {point[0], point[1], point[2]};
+  return calls_.UF_CSYS_map_point(from, input, to, mapped);
+}
+
 int NxOpenHost::edit_expression(const std::u16string& expression) {
   NarrowText narrow(platform_, expression);
   return calls_.UF_MODL_edit_exp(narrow.get());
@@ -232,28 +245,28 @@ int NxOpenHost::update_model() { return calls_.UF_MODL_update(); }
 
 void NxOpenHost::refresh_display() { calls_.UF_DISP_refresh(); }
 
-void NxOpenHost::assign_text_attribute(tag_t object, const char* title,
-                                       const std::u16string& value) {
+int NxOpenHost::assign_text_attribute(tag_t object, const char* title,
+                                      const std::u16string& value) {
   NarrowText narrow(platform_, value);
   UF_ATTR_value_t attribute;
   std::memset(&attribute, 0, sizeof attribute);
   attribute.type = UF_ATTR_string;
   attribute.value.string = narrow.get();
-  calls_.UF_ATTR_assign(object, title, attribute);
+  return calls_.UF_ATTR_assign(object, title, attribute);
 }
 
-void NxOpenHost::assign_text_attribute(tag_t object, const std::u16string& title,
-                                       const std::u16string& value) {
+int NxOpenHost::assign_text_attribute(tag_t object, const std::u16string& title,
+                                      const std::u16string& value) {
   NarrowText narrow_title(platform_, title);
-  assign_text_attribute(object, narrow_title.get(), value);
+  return assign_text_attribute(object, narrow_title.get(), value);
 }
 
-void NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int value) {
+int NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int value) {
   UF_ATTR_value_t attribute;
   std::memset(&attribute, 0, sizeof attribute);
   attribute.type = UF_ATTR_integer;
   attribute.value.integer = value;
-  calls_.UF_ATTR_assign(object, title, attribute);
+  return calls_.UF_ATTR_assign(object, title, attribute);
 }
 
 std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object, const char* title) {

@@ -41,8 +41,10 @@ std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
     return std::nullopt;
   }
 
+  // Opening the copy displays it: what was displayed is displayed again after.
+  const tag_t display_part = host.ask_display_part();
   const OpenedPart opened = host.part_open(clone_path);
-  OpenCopy copy(host, opened.part, work_part);
+  OpenCopy copy(host, opened.part, work_part, display_part);
   if (opened.result != 0 || opened.part == NULL_TAG) {
     copy.close_unsaved();
     host.message(u"The cloned part could not be opened: " + clone_path);

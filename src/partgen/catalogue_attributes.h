@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "download/parameter_list.h"
 #include "host/host.h"
@@ -18,9 +19,23 @@ inline constexpr std::size_t kParameterChunkLength = 65;
 int for_each_parameter_chunk(std::u16string_view parameter_list,
                              const std::function<void(int, std::u16string_view)>& chunk);
 
-// Writes the twelve kinds of catalogue attribute onto the new part, in order.
-void write_catalogue_attributes(Host& host, tag_t new_part, const std::u16string& order_code,
-                                const std::u16string& parameter_list, const TailFields& tail);
+// An attribute the host refused: the part lacks it.
+struct RefusedAttribute {
+  std::u16string title;
+  std::u16string why;  // in the designer's words
+};
+
+// Writes the twelve kinds of catalogue attribute onto the new part, in order;
+// one the host refuses does not stop the others. Answers those it refused,
+// in order.
+std::vector<RefusedAttribute> write_catalogue_attributes(Host& host, tag_t new_part,
+                                                         const std::u16string& order_code,
+                                                         const std::u16string& parameter_list,
+                                                         const TailFields& tail);
+
+// What the designer is told, once the part is saved, of the attributes it
+// lacks: which and why.
+std::u16string refused_attributes_message(const std::vector<RefusedAttribute>& refused);
 
 }  // namespace morvex
 

@@ -65,7 +65,9 @@ std::optional<ImportedItem> find_imported_item(Host& host, tag_t work_part,
 }
 
 std::u16string place_more_question(const ImportedItem& item) {
-  return u"This item is already in the assembly as " + item.file_name + u". Place more of it?";
+  return u"This item is already in the assembly as " + item.file_name +
+         u". Place more of it? Yes places more of that part, No makes a new part of the item, "
+         u"Cancel ends the import.";
 }
 
 }  // namespace morvex

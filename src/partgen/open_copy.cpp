@@ -6,8 +6,11 @@
 
 namespace morvex {
 
-OpenCopy::OpenCopy(Host& host, tag_t part, tag_t work_part)
-    : host_(&host), part_(part), work_part_(work_part) {}
+OpenCopy::OpenCopy(Host& host, tag_t part, tag_t work_part, tag_t display_part)
+    : host_(&host),
+      part_(part),
+      work_part_(work_part),
+      display_part_(display_part == NULL_TAG ? work_part : display_part) {}
 
 OpenCopy::~OpenCopy() {
   try {
@@ -19,7 +22,8 @@ OpenCopy::~OpenCopy() {
 OpenCopy::OpenCopy(OpenCopy&& other) noexcept
     : host_(std::exchange(other.host_, nullptr)),
       part_(std::exchange(other.part_, NULL_TAG)),
-      work_part_(other.work_part_) {}
+      work_part_(other.work_part_),
+      display_part_(other.display_part_) {}
 
 OpenCopy& OpenCopy::operator=(OpenCopy&& other) noexcept {
   if (this != &other) {
@@ -30,6 +34,7 @@ OpenCopy& OpenCopy::operator=(OpenCopy&& other) noexcept {
     host_ = std::exchange(other.host_, nullptr);
     part_ = std::exchange(other.part_, NULL_TAG);
     work_part_ = other.work_part_;
+    display_part_ = other.display_part_;
   }
   return *this;
 }
@@ -46,7 +51,10 @@ void OpenCopy::close(CloseScope scope) {
     host_->part_close(part_, scope, kCloseEvenIfModified);
     part_ = NULL_TAG;
   }
-  host_->set_display_part(work_part_);
+  // Displaying a part makes it the work part too: the designer's work part
+  // inside the displayed assembly is set again after.
+  host_->set_display_part(display_part_);
+  if (display_part_ != work_part_) host_->set_work_part(work_part_);
   host_ = nullptr;
 }
 

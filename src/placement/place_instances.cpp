@@ -35,7 +35,9 @@ void place_instances(Host& host, tag_t work_part, const std::u16string& part_pat
       host.set_visible_undo_mark(undo_mark);
       marked = true;
     }
-    // A refused add is left silent; the designer simply picks again.
+    // A refused add is left silent; the designer simply picks again. The
+    // dialog gives its point in the work part's coordinates, which the add
+    // takes, whatever part is displayed.
     if (host.add_part_to_assembly(work_part, part_path, instance_name, state.point, orientation,
                                   kLayerOfWorkPart) == 0) {
       host.update_model();

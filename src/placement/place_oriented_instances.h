@@ -8,7 +8,10 @@
 namespace morvex {
 
 // Adds one instance of the new part to the work part per coordinate system
-// the designer picks, at its origin and turned to its X and Y axes, until
+// the designer picks, at its origin and turned to its X and Y axes (picked
+// in the displayed part, and taken into the work part where that is a
+// component of it; a pick the host cannot take there is told and adds
+// nothing), until
 // he answers Back or Cancel; any other answer ends the picking with "The
 // orientation dialog could not be shown." Right before the first add, a
 // visible undo mark of that name is set, as for picked points.

@@ -98,6 +98,10 @@ class SequentialFile {
   virtual std::optional<std::uint64_t> size() = 0;
 };
 
+// The caption of the question box: the product's name, as the designer knows
+// it, whatever the library's file is called.
+inline constexpr char16_t kQuestionBoxTitle[] = u"Morvex";
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -130,9 +134,9 @@ class Platform {
   // The class library's message box with one OK button; its caption is the
   // library's file name without extension. Returns when it was closed.
   virtual void show_message_box(const std::u16string& text) = 0;
-  // A question box with Yes, No and Cancel, owned and captioned like the
-  // message box. Answers kIdYes, kIdNo, kIdCancel (also for Esc and the close
-  // button) or 0 when the box could not be shown.
+  // A question box with Yes, No and Cancel, owned like the message box and
+  // captioned kQuestionBoxTitle. Answers kIdYes, kIdNo, kIdCancel (also for
+  // Esc and the close button) or 0 when the box could not be shown.
   virtual int ask_yes_no_cancel(const std::u16string& text) = 0;
 
   virtual LocalTime local_time() = 0;

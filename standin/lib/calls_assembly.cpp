@@ -79,6 +79,20 @@ tag_t UF_ASSEM_ask_work_part(void) {
   });
 }
 
+int UF_ASSEM_set_work_part(tag_t part) {
+  return run_call<int>("UF_ASSEM_set_work_part", kNotInitialized, [&](HostCall& call) {
+    call.arg("part", part);
+    if (call.injected()) return kInjectedFailure;
+    Session& session = call.session();
+    if (session.find_part(part) == nullptr) return kNoSuchObject;
+    if (!session.set_work_part(part)) {
+      call.error("not the displayed part nor a component of it");
+      return kRefused;
+    }
+    return 0;
+  });
+}
+
 tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
   return run_call<tag_t>("UF_ASSEM_ask_root_part_occ", NULL_TAG, [&](HostCall& call) -> tag_t {
     call.arg("part", part);

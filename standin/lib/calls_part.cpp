@@ -151,6 +151,13 @@ int UF_PART_set_display_part(tag_t part) {
   });
 }
 
+tag_t UF_PART_ask_display_part(void) {
+  return run_call<tag_t>("UF_PART_ask_display_part", NULL_TAG, [](HostCall& call) -> tag_t {
+    if (call.injected()) return NULL_TAG;
+    return call.session().display_part();
+  });
+}
+
 int UF_PART_ask_part_name(tag_t part, char part_fspec[MAX_FSPEC_BUFSIZE]) {
   return run_call<int>("UF_PART_ask_part_name", kNotInitialized, [&](HostCall& call) {
     call.arg("part", part);

@@ -1,5 +1,7 @@
 // The point dialog at the console: it shows the cue and the current point,
-// takes one answer line, and shows the answer it took.
+// takes one answer line, and shows the answer it took. The designer types
+// positions in the displayed part, as he picks them on screen; the dialog
+// hands them back in the work part's absolute coordinates, as NX's does.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "host/nx_open.h"
 #include "host_call.h"
 #include "point_answer.h"
+#include "work_frame.h"
 
 using namespace morvex::standin;
 
@@ -44,9 +47,13 @@ int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag, double 
     }
     call.arg("point", std::vector<double>(base_point, base_point + 3));
     if (call.injected()) return kInjectedFailure;
-    show_prompt(cue, base_point);
+    Session& session = call.session();
+    const std::optional<Point> shown =
+        work_to_root(session, {base_point[0], base_point[1], base_point[2]});
+    if (!shown) return kNoSuchObject;
+    show_prompt(cue, shown->data());
     for (;;) {
-      const std::optional<std::string> line = call.session().line_source()();
+      const std::optional<std::string> line = session.line_source()();
       show_answer(line);
       const PointAnswer answer = parse_point_answer(line);
       switch (answer.kind) {
@@ -65,7 +72,11 @@ int UF_UI_point_construct(char* cue, int* base_method, tag_t* point_tag, double 
           return 0;
         case PointAnswerKind::ok:
         case PointAnswerKind::pick:
-          if (answer.point) std::copy(answer.point->begin(), answer.point->end(), base_point);
+          if (answer.point) {
+            const std::optional<Point> in_work = root_to_work(session, *answer.point);
+            if (!in_work) return kNoSuchObject;
+            std::copy(in_work->begin(), in_work->end(), base_point);
+          }
           *response = answer.kind == PointAnswerKind::ok ? UF_UI_OK : UF_UI_PICK_RESPONSE;
           call.out("response", *response);
           call.out("point", std::vector<double>(base_point, base_point + 3));

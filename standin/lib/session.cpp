@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <unordered_set>
+
 #include "code_page.h"
 #include "native/line_source.h"
 #include "part_file.h"
@@ -26,12 +28,13 @@ struct LoadedState {
   std::unordered_map<std::string, std::size_t> references;
   Tag work_part = 0;
   Tag display_part = 0;
+  std::vector<Tag> work_occurrence;
 };
 
 int Session::set_undo_mark(std::string name, bool visible) {
-  auto state = std::make_shared<LoadedState>(LoadedState{parts_, parts_by_key_, components_,
-                                                         parts_by_root_occurrence_, references_,
-                                                         work_part_, display_part_});
+  auto state = std::make_shared<LoadedState>(
+      LoadedState{parts_, parts_by_key_, components_, parts_by_root_occurrence_, references_,
+                  work_part_, display_part_, work_occurrence_});
   const int id = next_mark_id_++;
   undo_marks_.push_back(UndoMark{id, std::move(name), visible, std::move(state)});
   return id;
@@ -49,6 +52,7 @@ bool Session::undo_to_mark(int id) {
   references_ = state.references;
   work_part_ = state.work_part;
   display_part_ = state.display_part;
+  work_occurrence_ = state.work_occurrence;
   undo_marks_.erase(found, undo_marks_.end());
   return true;
 }
@@ -71,6 +75,7 @@ void Session::reset() {
   marks_this_invocation_ = 0;
   next_tag_ = 1;
   work_part_ = display_part_ = 0;
+  work_occurrence_.clear();
   memory_.release_all();
   memory_.clear_counts();
   journal_.close();
@@ -146,8 +151,51 @@ void Session::unload(Tag tag) {
     parts_by_key_.erase(part.file_key);
     parts_.erase(found);
   }
+  if (work_part_ == tag || display_part_ == tag) work_occurrence_.clear();
   if (work_part_ == tag) work_part_ = 0;
   if (display_part_ == tag) display_part_ = 0;
+}
+
+namespace {
+
+// The components leading from `part` down to the first occurrence of the
+// part file `wanted` (a name_key), depth first in their order; false when
+// there is none. `without` keeps the parts already found not to hold it, so
+// that a sub-assembly used many times is searched once; `depth` stops an
+// assembly that holds itself.
+bool find_occurrence(Session& session, const Part& part, const std::string& wanted,
+                     std::vector<Tag>& path, std::unordered_set<std::string>& without,
+                     int depth = 0) {
+  if (depth > 64 || without.count(part.file_key) != 0) return false;
+  for (const Component& component : part.content.components) {
+    path.push_back(component.tag);
+    if (name_key(component.file) == wanted) return true;
+    const Part* child = session.find_part_by_file(component.file);
+    if (child != nullptr && find_occurrence(session, *child, wanted, path, without, depth + 1)) {
+      return true;
+    }
+    path.pop_back();
+  }
+  without.insert(part.file_key);
+  return false;
+}
+
+}  // namespace
+
+bool Session::set_work_part(Tag tag) {
+  const Part* part = find_part(tag);
+  const Part* displayed = find_part(display_part_);
+  if (part == nullptr || displayed == nullptr) return false;
+  if (tag == display_part_) {
+    make_current(tag);
+    return true;
+  }
+  std::vector<Tag> path;
+  std::unordered_set<std::string> without;
+  if (!find_occurrence(*this, *displayed, part->file_key, path, without)) return false;
+  work_part_ = tag;
+  work_occurrence_ = std::move(path);
+  return true;
 }
 
 void Session::rename(Part& part, const std::string& native_file) {

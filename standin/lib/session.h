@@ -77,9 +77,22 @@ class Session {
   // The root occurrence of a loaded part that has components, given on the
   // first request.
   Tag root_occurrence_of(Part& part);
-  void make_current(Tag tag) { work_part_ = display_part_ = tag; }
+  // Makes the part the displayed and the work part.
+  void make_current(Tag tag) {
+    work_part_ = display_part_ = tag;
+    work_occurrence_.clear();
+  }
+  // Makes the part the work part as NX's set-work-part does: the displayed
+  // part itself, or the first occurrence of the part among the displayed
+  // part's components, depth first in their order. False (nothing changes)
+  // when the part is neither.
+  bool set_work_part(Tag tag);
   Tag work_part() const { return work_part_; }
   Tag display_part() const { return display_part_; }
+  // The components from the displayed part down to the work part's
+  // occurrence, each a component of the part of the one before; empty
+  // while the work part is the displayed part.
+  const std::vector<Tag>& work_occurrence() const { return work_occurrence_; }
 
   // The component of that tag and the part that holds it, or nulls.
   std::pair<Part*, Component*> find_component(Tag tag);
@@ -132,6 +145,7 @@ class Session {
   Tag next_tag_ = 1;
   Tag work_part_ = 0;
   Tag display_part_ = 0;
+  std::vector<Tag> work_occurrence_;
   HostMemory memory_;
   Journal journal_;
   FaultRules faults_;

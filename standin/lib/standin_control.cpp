@@ -29,6 +29,23 @@ std::optional<std::string> open_work_part(const std::string& path) {
   }
 }
 
+std::optional<std::string> open_display_and_work_part(const std::string& display,
+                                                      const std::string& work) {
+  try {
+    if (std::optional<std::string> error = open_work_part(display)) return error;
+    Session& session = Session::instance();
+    const std::optional<std::string> file = native_path_of_typed(work);
+    if (!file) return work + ": no such folder on this system";
+    const Part* part = session.find_part_by_file(*file);
+    if (part == nullptr || !session.set_work_part(part->tag)) {
+      return *file + ": not the displayed part nor a component of it";
+    }
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
 std::optional<std::string> save_work_part() {
   try {
     Session& session = Session::instance();

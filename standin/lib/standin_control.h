@@ -34,6 +34,14 @@ MORVEX_STANDIN_API void reset();
 // displayed and work part. Answers an error text, or nothing on success.
 MORVEX_STANDIN_API std::optional<std::string> open_work_part(const std::string& path);
 
+// Opens the part file `display` (and the parts its components name) and
+// displays it, then makes the part file `work` the work part as NX's
+// set-work-part does: the displayed part itself or, at any depth, the first
+// component of the displayed part that names it. Answers an error text, or
+// nothing on success.
+MORVEX_STANDIN_API std::optional<std::string> open_display_and_work_part(const std::string& display,
+                                                                         const std::string& work);
+
 // Saves the work part to its file. Answers an error text, or nothing.
 MORVEX_STANDIN_API std::optional<std::string> save_work_part();
 

@@ -71,8 +71,12 @@ int run_session(const RunnerOptions& options) {
     }
   }
   if (options.work_part) {
-    if (const std::optional<std::string> error = open_work_part(*options.work_part)) {
-      std::fprintf(stderr, "morvex-host: cannot open the work part %s\n", error->c_str());
+    const std::optional<std::string> error =
+        options.display_part ? open_display_and_work_part(*options.display_part, *options.work_part)
+                             : open_work_part(*options.work_part);
+    if (error) {
+      std::fprintf(stderr, "morvex-host: cannot open the %s %s\n",
+                   options.display_part ? "displayed and work part" : "work part", error->c_str());
       return kCannotStart;
     }
   }
@@ -82,8 +86,11 @@ int run_session(const RunnerOptions& options) {
   for (int run = 1; run <= options.runs; ++run) {
     if (!plugin.library && !load(path, plugin)) return kCannotStart;
     std::string parameter = options.parameter;
+    const int length = options.parameter_length.value_or(static_cast<int>(parameter.size()));
+    // NX's buffer: the text padded with NULs to the length handed, and one more.
+    if (static_cast<std::size_t>(length) >= parameter.size()) parameter.resize(length + 1, '\0');
     int return_code = 0;
-    plugin.user_function(parameter.data(), &return_code, static_cast<int>(parameter.size()));
+    plugin.user_function(parameter.data(), &return_code, length);
     if (plugin.ask_unload != nullptr && plugin.ask_unload() == kUnloadImmediately) {
       plugin = LoadedPlugin{};
     }

@@ -32,13 +32,16 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
       "by the host's point dialog, which answers as NX: X Y Z or an empty line (the\n"
       "current point) is response 2 (UF_UI_OK), pick X Y Z response 1\n"
       "(UF_UI_PICK_RESPONSE), done or the end of input response 3 (UF_UI_CANCEL),\n"
-      "back response 4 (UF_UI_BACK); fail makes the dialog itself fail.\n"
+      "back response 4 (UF_UI_BACK); fail makes the dialog itself fail. Positions are\n"
+      "typed as picked on screen, in the displayed part.\n"
       "Exit status: 0 after a normal session, 1 when --save-work could not save,\n"
       "2 when the host could not start (options, a MORVEX_CODEPAGE it cannot\n"
       "convert, a journal it cannot write, a --fail rule it cannot keep, work part,\n"
       "plug-in), with the reason.");
   // An option given twice takes its last value, a rule given twice applies twice.
   std::string work_part;
+  std::string display_part;
+  std::string parameter_length;
   std::string journal;
   std::string plugin;
   std::string runs = std::to_string(options.runs);
@@ -46,6 +49,12 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
                                      "open this part file (native or Windows path) as the work "
                                      "part; without it no part is open")
                           ->type_name("PART");
+  CLI::Option* display =
+      app.add_option("--display", display_part,
+                     "open this part file and display it; the part given to --work is then the "
+                     "displayed part or a component of it at any depth, made the work part as NX "
+                     "makes it (without --display the work part is displayed)")
+          ->type_name("PART");
   app.add_option("--runs", runs, "invoke the plug-in N times in one session (default 1)")
       ->type_name("N")
       ->check(CLI::Validator([](std::string& text) { return check_count(text); }, ""));
@@ -61,6 +70,12 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
       ->take_all();
   app.add_option("--param", options.parameter, "the parameter text handed to ufusr (default empty)")
       ->type_name("TEXT");
+  CLI::Option* length_option =
+      app.add_option("--param-length", parameter_length,
+                     "the length handed to ufusr with the parameter text, padded with NULs to it "
+                     "(default: the text's own length)")
+          ->type_name("N")
+          ->check(CLI::Validator([](std::string& text) { return check_count(text); }, ""));
   CLI::Option* plugin_option =
       app.add_option("--plugin", plugin,
                      "the plug-in library (default: the plug-in beside morvex-host)")
@@ -83,6 +98,9 @@ std::optional<int> parse_runner_options(int argc, const char* const* argv, Runne
     return kCannotStart;
   }
   if (*work) options.work_part = work_part;
+  if (*display) options.display_part = display_part;
+  if (*length_option) options.parameter_length = std::stoi(parameter_length);
+  if (options.display_part && !options.work_part) options.work_part = options.display_part;
   if (*journal_option) options.journal = journal;
   if (*plugin_option) options.plugin = plugin;
   options.runs = std::stoi(runs);

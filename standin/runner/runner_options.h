@@ -11,10 +11,14 @@ namespace morvex::standin {
 
 struct RunnerOptions {
   std::optional<std::string> work_part;
+  std::optional<std::string> display_part;  // none: the work part is displayed
   int runs = 1;
   std::optional<std::string> journal;
   std::vector<std::string> fail_rules;
   std::string parameter;
+  // The length handed to ufusr with the parameter text, which is padded
+  // with NULs to it; none: the text's own length.
+  std::optional<int> parameter_length;
   std::optional<std::string> plugin;
   bool save_work = false;
   bool undo = false;  // Edit > Undo once after the invocations

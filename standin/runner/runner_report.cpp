@@ -20,8 +20,10 @@ void print_runner_report(const std::optional<UndoResult>& undone) {
   const std::vector<LoadedPart> parts = loaded_parts();
   std::printf("loaded parts: %zu\n", parts.size());
   for (const LoadedPart& part : parts) {
-    std::printf("  %s%s\n", escape_control_characters(part.name).c_str(),
-                part.is_work_part ? "  (work part)" : "");
+    // The displayed part is named where it is not the work part.
+    std::printf("  %s%s%s\n", escape_control_characters(part.name).c_str(),
+                part.is_work_part ? "  (work part)" : "",
+                part.is_display_part && !part.is_work_part ? "  (displayed part)" : "");
   }
   const std::vector<ComponentInfo> components = work_part_components();
   std::printf("work part components: %zu\n", components.size());

@@ -220,13 +220,35 @@ TEST_F(MenuButtons, EveryOtherParameterRunsTheImportAsAlways) {
   const std::vector<std::string> always = this->run(answers, {}).calls();
   ASSERT_THAT(always, ::testing::Contains("UF_UI_point_construct"));
   for (const char* param :
-       {"", "MORVEX_IMPORT", "morvex_import_several", "MORVEX_IMPORT_ORIENTED ", "anything else"}) {
+       {"", "MORVEX_IMPORT", "morvex_import_several", " MORVEX_IMPORT_ORIENTED", "anything else"}) {
     scratch.write("mould/top.prt", kTopPart);
     const HostRun run = this->run(answers, {"--param", param});
     EXPECT_EQ(run.calls(), always) << "'" << param << "'";
     EXPECT_TRUE(run.printed("[file dialog] Please Select Download dat file\n")) << run.output;
   }
   EXPECT_THAT(scratch.read_json("mould/top.prt")["components"], ::testing::SizeIs(2));
+}
+
+// NX may hand the name padded to the length it hands, with blanks or NULs:
+// the button still runs its own import.
+TEST_F(MenuButtons, APaddedNameRunsItsButton) {
+  const std::string path = put_download("item.dat", download_file("2.00.0000", "EJP-6-150"));
+  const struct {
+    const char* param;
+    const char* length;  // padded with NULs to it
+  } padded[] = {{"MORVEX_IMPORT_ORIENTED   ", "25"},
+                {"MORVEX_IMPORT_ORIENTED", "132"},
+                {"MORVEX_IMPORT_ORIENTED  ", "40"}};
+  for (const auto& p : padded) {
+    SCOPED_TRACE(std::string("'") + p.param + "' " + p.length);
+    scratch.write("mould/top.prt", kTopPart);
+    const HostRun run = this->run(path + "\n1 2 3  0 1 0  -1 0 0\nback\n",
+                                  {"--param", p.param, "--param-length", p.length});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.count("UF_UI_specify_csys"), 2) << run.output;
+    EXPECT_EQ(run.count("UF_UI_point_construct"), 0);
+    EXPECT_THAT(scratch.read_json("mould/top.prt")["components"], ::testing::SizeIs(1));
+  }
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST_F(UndoAndReuse, ASecondSessionFindsThePartAndTheAnswerDecides) {
   ASSERT_FALSE(made.empty());
   const std::string instance = made.substr(0, made.size() - 4);
   const std::string question =
-      "This item is already in the assembly as " + made + ". Place more of it? [Yes] [No] [Cancel]";
+      "[Morvex] This item is already in the assembly as " + made +
+      ". Place more of it? Yes places more of that part, No makes a new part of the item, Cancel "
+      "ends the import. [Yes] [No] [Cancel]";
   struct Case {
     std::string answer;
     int clones;

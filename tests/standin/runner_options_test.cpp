@@ -59,6 +59,20 @@ TEST(RunnerOptions, EveryOptionReachesTheSession) {
   EXPECT_TRUE(parsed.options.save_work);
 }
 
+// The displayed part, and the work part inside it (without --work: the
+// displayed part itself); the length handed with the parameter text.
+TEST(RunnerOptions, TheDisplayedPartAndTheParameterLength) {
+  Parsed parsed = parse({"--display", "mould.prt", "--work", "plate.prt", "--param-length", "132"});
+  ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
+  EXPECT_EQ(parsed.options.display_part, "mould.prt");
+  EXPECT_EQ(parsed.options.work_part, "plate.prt");
+  EXPECT_EQ(parsed.options.parameter_length, 132);
+  parsed = parse({"--display", "mould.prt"});
+  EXPECT_EQ(parsed.options.work_part, "mould.prt");
+  EXPECT_EQ(parsed.options.parameter_length, std::nullopt);
+  EXPECT_EQ(parse({"--param-length", "-1"}).status, kCannotStart);
+}
+
 TEST(RunnerOptions, ValuesAsGivenAndTheLastOfARepeatedOption) {
   const struct {
     std::vector<std::string> arguments;

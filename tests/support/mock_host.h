@@ -19,6 +19,11 @@ class MockHost : public NullHost {
     ON_CALL(*this, clone).WillByDefault([](const CloneRequest&, CloneStep& step) {
       return step.before_directory();
     });
+    // A mapping no test scripts keeps the point, as NullHost's does.
+    ON_CALL(*this, map_point)
+        .WillByDefault([this](int from, const double* point, int to, double* mapped) {
+          return NullHost::map_point(from, point, to, mapped);
+        });
   }
 
   MOCK_METHOD(int, initialize, (), (override));
@@ -36,16 +41,20 @@ class MockHost : public NullHost {
   MOCK_METHOD(int, part_save, (), (override));
   MOCK_METHOD(int, part_close, (tag_t part, CloseScope scope, CloseMode mode), (override));
   MOCK_METHOD(int, set_display_part, (tag_t part), (override));
+  MOCK_METHOD(tag_t, ask_display_part, (), (override));
+  MOCK_METHOD(int, set_work_part, (tag_t part), (override));
+  MOCK_METHOD(int, map_point, (int from, const double point[3], int to, double mapped[3]),
+              (override));
   MOCK_METHOD(int, edit_expression, (const std::u16string& expression), (override));
   MOCK_METHOD(int, update_session, (), (override));
   MOCK_METHOD(int, update_all_features, (), (override));
   MOCK_METHOD(int, update_model, (), (override));
   MOCK_METHOD(void, refresh_display, (), (override));
-  MOCK_METHOD(void, assign_text_attribute,
+  MOCK_METHOD(int, assign_text_attribute,
               (tag_t object, const char* title, const std::u16string& value), (override));
-  MOCK_METHOD(void, assign_text_attribute,
+  MOCK_METHOD(int, assign_text_attribute,
               (tag_t object, const std::u16string& title, const std::u16string& value), (override));
-  MOCK_METHOD(void, assign_integer_attribute, (tag_t object, const char* title, int value),
+  MOCK_METHOD(int, assign_integer_attribute, (tag_t object, const char* title, int value),
               (override));
   MOCK_METHOD(std::optional<std::u16string>, read_text_attribute, (tag_t object, const char* title),
               (override));

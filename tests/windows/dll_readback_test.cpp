@@ -243,16 +243,16 @@ TEST(MorvexDll, LoadsAsTheHostLoadsItAndAsksToBeUnloaded) {
 
 // The archive holds the custom directory and nothing else, and its library
 // is the one this build made.
-TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructions) {
+TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructions) {
   std::vector<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(unpacked_archive())) {
     if (entry.is_regular_file()) {
       files.push_back(entry.path().lexically_relative(unpacked_archive()).generic_u8string());
     }
   }
-  EXPECT_THAT(files,
-              ::testing::UnorderedElementsAre("morvex/application/morvex.dll",
-                                              "morvex/startup/morvex.men", "morvex/INSTALL.txt"));
+  EXPECT_THAT(files, ::testing::UnorderedElementsAre(
+                         "morvex/application/morvex.dll", "morvex/startup/morvex.men",
+                         "morvex/startup/morvex.rtb", "morvex/INSTALL.txt"));
 
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -282,7 +282,28 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenuAndTheInstructio
                   std::string(kOrientedButton) + "|Import Catalogue Part, Oriented...|morvex.dll",
                   std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll"))
       << menu;
+  // The ribbon tab, beside the menu, shows the same three buttons.
+  const std::string ribbon = read_file(unpacked_archive() / "morvex" / "startup" / "morvex.rtb");
+  std::vector<std::string> ribbon_lines;  // without comments, blank lines and indentation
+  std::istringstream ribbon_text(ribbon);
+  for (std::string line; std::getline(ribbon_text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[start] == '!') continue;
+    ribbon_lines.push_back(line.substr(start));
+  }
+  EXPECT_THAT(ribbon_lines,
+              ::testing::ElementsAre("TITLE Morvex", "VERSION 170", "BEGIN_GROUP Catalogue Parts",
+                                     "BUTTON MORVEX_IMPORT", "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
+                                     std::string("BUTTON ") + kOrientedButton,
+                                     "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
+                                     std::string("BUTTON ") + kSeveralButton,
+                                     "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", "END_GROUP"))
+      << ribbon;
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
+  EXPECT_THAT(instructions, ::testing::HasSubstr("ribbon tab \"Morvex\""));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("(Menu > Morvex)"));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("Help > Log File"));
   EXPECT_THAT(instructions, ::testing::StartsWith("Morvex 2.00.0000 for Siemens NX"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("UGII_CUSTOM_DIRECTORY_FILE"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("\\UGII\\menus\\custom_dirs.dat"));

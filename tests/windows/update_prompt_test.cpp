@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "download/version_check.h"
 #include "mock_host.h"
+#include "partgen/imported_item.h"
 #include "platform/make_platform.h"
 #include "platform_wrapper.h"
 #include "window_probe.h"
@@ -151,8 +152,7 @@ TEST(Win32Boxes, AreOwnedByTheWindowTheyWereGivenWhichWaitsForThem) {
         });
     testing::OwnerView question;
     show_box(
-        u"morvex_windows_tests",
-        [&] { return platform->ask_yes_no_cancel(u"Place more of it?"); },
+        kQuestionBoxTitle, [&] { return platform->ask_yes_no_cancel(u"Place more of it?"); },
         [&](HWND box) {
           question = testing::owner_view_of(box);
           testing::press(GetDlgItem(box, IDCANCEL));
@@ -194,11 +194,16 @@ TEST(Win32FolderMessage, HasOneOkButtonAndTheModulesNameAsCaption) {
 }
 
 // The question whether to place more of an item already in the assembly:
-// three buttons, the question icon, the module's name as caption, and each
-// way of answering it.
+// three buttons, the question icon, the product's name as caption, the text
+// saying what each answer does, and each way of answering it.
 TEST(Win32QuestionBox, AnswersYesNoOrCancelAsTheDesignerChooses) {
-  const std::u16string text =
-      u"This item is already in the assembly as Zu_EJP-6-150_0107093005.prt. Place more of it?";
+  ImportedItem item;
+  item.file_name = u"Zu_EJP-6-150_0107093005.prt";
+  const std::u16string text = place_more_question(item);
+  EXPECT_EQ(text,
+            u"This item is already in the assembly as Zu_EJP-6-150_0107093005.prt. Place more of "
+            u"it? Yes places more of that part, No makes a new part of the item, Cancel ends the "
+            u"import.");
   const struct {
     const char* name;
     void (*give)(HWND box);
@@ -217,9 +222,9 @@ TEST(Win32QuestionBox, AnswersYesNoOrCancelAsTheDesignerChooses) {
     std::unique_ptr<Platform> platform = make_platform();
     BoxView view;
     const int given = show_box(
-        u"morvex_windows_tests", [&] { return platform->ask_yes_no_cancel(text); }, answer.give,
-        &view);
+        kQuestionBoxTitle, [&] { return platform->ask_yes_no_cancel(text); }, answer.give, &view);
     EXPECT_EQ(given, answer.answer);
+    EXPECT_EQ(view.caption, "Morvex");
     EXPECT_EQ(view.text, to_utf8(text));
     EXPECT_EQ(view.button_labels.size(), 3u);
     EXPECT_EQ(view.icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32514)))  // IDI_QUESTION

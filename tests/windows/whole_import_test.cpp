@@ -268,6 +268,26 @@ TEST_F(WholeImportUnderWine, TheOrientedButtonPlacesAtAPickedCoordinateSystem) {
             nlohmann::json({0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0}));
 }
 
+// NX may hand the button's name padded with blanks and NULs up to the length
+// it hands: the button still runs its own import.
+TEST_F(WholeImportUnderWine, APaddedButtonNameRunsItsButton) {
+  const std::optional<DWORD> exit_code = run_host(
+      "0 0 50  0 1 0  -1 0 0\ndone\n",
+      [&](DWORD process) {
+        const HWND dialog =
+            testing::wait_for_process_window(process, download_file_dialog_settings().title);
+        if (!dialog) return false;
+        type_into_file_dialog(dialog, catalogue_file(u"ejector_pin_D6_L150.dat"));
+        return testing::wait_until_gone(dialog);
+      },
+      testing::build_programs_folder() / "morvex-host.exe",
+      L" --param \"MORVEX_IMPORT_ORIENTED  \" --param-length 132");
+  ASSERT_EQ(exit_code, std::optional<DWORD>(0)) << output_;
+  EXPECT_EQ(count(calls_, "UF_UI_point_construct"), 0) << output_;
+  EXPECT_EQ(count(calls_, "UF_UI_specify_csys"), 2) << output_;
+  EXPECT_EQ(count(calls_, "UF_ASSEM_add_part_to_assembly"), 1) << output_;
+}
+
 // An NX without one of the calls: one message box names it, and nothing of
 // the host is called, not even the session.
 TEST_F(WholeImportUnderWine, AHostWithoutOneCallGetsOneMessageBoxAndNoCall) {

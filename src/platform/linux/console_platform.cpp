@@ -38,7 +38,7 @@ void ConsolePlatform::show_message_box(const std::u16string& text) {
 }
 
 int ConsolePlatform::ask_yes_no_cancel(const std::u16string& text) {
-  return run_question_box(console_, library_title(), text);
+  return run_question_box(console_, to_utf8(kQuestionBoxTitle), text);
 }
 
 LocalTime ConsolePlatform::local_time() {

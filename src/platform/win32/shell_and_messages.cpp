@@ -22,7 +22,7 @@ void Win32Platform::show_message_box(const std::u16string& text) {
 }
 
 int Win32Platform::ask_yes_no_cancel(const std::u16string& text) {
-  const std::u16string caption = win32::this_module_title();
+  const std::u16string caption = kQuestionBoxTitle;
   // Yes, No and Cancel are what MessageBoxW answers; so is 0 for a box that
   // could not be shown.
   return MessageBoxW(static_cast<HWND>(dialog_owner_), win32::wide(text), win32::wide(caption),

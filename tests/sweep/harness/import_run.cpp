@@ -222,7 +222,12 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   standin::reset();
   reset_host_call_log();
   std::ostringstream report;
-  if (const auto error = standin::open_work_part(scratch.path(scenario.work_part).string())) {
+  const std::string work_part = scratch.path(scenario.work_part).string();
+  const std::optional<std::string> opening =
+      scenario.display_part ? standin::open_display_and_work_part(
+                                  scratch.path(*scenario.display_part).string(), work_part)
+                            : standin::open_work_part(work_part);
+  if (const auto& error = opening) {
     write_field(report, "failure", "cannot open the work part: " + *error);
   } else {
     run_and_check(scenario, faults, scratch, transcript, report);

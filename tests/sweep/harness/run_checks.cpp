@@ -107,6 +107,7 @@ Baseline take_baseline(const fs::path& root) {
       baseline.work_tag = part.tag;
       baseline.work_file = part.file;
     }
+    if (part.is_display_part) baseline.display_tag = part.tag;
   }
   baseline.components = standin::work_part_components();
   Listing listing = list(root);
@@ -120,9 +121,13 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
                           const HostCallLog& log, const ObservedPlatform& platform) {
   CheckList checks;
   const std::set<std::string> saved(log.saved_files.begin(), log.saved_files.end());
-  // When the host refused to make the work part current again, it is made
-  // so here, so that its components can be looked at.
-  if (injected(log, "UF_PART_set_display_part")) make_current_for_inspection(baseline.work_tag);
+  // When the host refused to make the work part current again (or to say
+  // which part was displayed, or to set the work part inside it), it is
+  // made so here, so that its components can be looked at.
+  const bool not_made_current = injected(log, "UF_PART_set_display_part") ||
+                                injected(log, "UF_PART_ask_display_part") ||
+                                injected(log, "UF_ASSEM_set_work_part");
+  if (not_made_current) make_current_for_inspection(baseline.work_tag);
 
   // Nothing escaped (else the child would have died) and the session was
   // closed exactly once when it was opened.
@@ -179,10 +184,12 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     checks.expect(left_open.empty(), "no part is left open but the work assembly", left_open);
   }
 
-  // The work part is current again, unless the host refused to make it so.
-  if (!injected(log, "UF_PART_set_display_part")) {
+  // The work part is current again, inside the part displayed before,
+  // unless the host refused to make it so.
+  if (!not_made_current) {
     const std::optional<standin::LoadedPart> work = loaded(baseline.work_tag);
-    checks.expect(work && work->is_work_part && work->is_display_part,
+    const std::optional<standin::LoadedPart> displayed = loaded(baseline.display_tag);
+    checks.expect(work && work->is_work_part && displayed && displayed->is_display_part,
                   "the work part is current again",
                   work ? "another part is current" : "the work assembly is no longer loaded");
   }

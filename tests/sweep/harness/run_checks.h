@@ -32,7 +32,8 @@ struct FileState {
 // The state before the import.
 struct Baseline {
   unsigned work_tag = 0;
-  std::string work_file;  // native
+  unsigned display_tag = 0;  // the work part's, or the assembly it lies in
+  std::string work_file;     // native
   std::set<unsigned> loaded_tags;
   std::vector<standin::ComponentInfo> components;
   std::map<std::string, FileState> files;  // native path: the entry there

@@ -205,6 +205,20 @@ std::vector<Scenario> sweep_scenarios() {
   oriented.point_answers = {"0 0 10  0 1 0  -1 0 0", "5 5 5  0 0 1  1 0 0", "done"};
   scenarios.push_back(oriented);
 
+  Scenario inside = pin_import("a pin placed in the turned plate, the work part inside the mould",
+                               "PIN", "EJP-6-150");
+  inside.kind = ImportKind::oriented;
+  inside.display_part = "mould/top.prt";
+  inside.work_part = "mould/plate.prt";
+  for (ScratchFile& file : inside.files) {
+    if (file.path != "mould/top.prt") continue;
+    file.bytes = R"({"expressions": [], "attributes": [], "components": [
+        {"part": "plate.prt", "instance_name": "PLATE", "origin": [100, 0, 0],
+         "orientation": [-1, 0, 0, 0, -1, 0, 0, 0, 1]}]})";
+  }
+  inside.point_answers = {"130 20 5  1 0 0  0 1 0", "100 0 0  0 1 0  -1 0 0", "done"};
+  scenarios.push_back(inside);
+
   Scenario several = pin_import("three download files at once", "PIN", "EJP-6-150");
   several.kind = ImportKind::several;
   several.more_download_files = {"catalogue/newer.dat", "catalogue/bush.dat"};

@@ -45,6 +45,9 @@ struct Scenario {
   std::vector<ScratchFile> files;
   std::vector<ScratchLink> links;
   std::string work_part = "mould/top.prt";
+  // The assembly displayed, of which the work part is a component; nothing:
+  // the work part is displayed.
+  std::optional<std::string> display_part;
   std::string download_file = "catalogue/item.dat";
   // What the menu button asks for; with several files, the ones chosen
   // after download_file, in order.
@@ -98,7 +101,8 @@ Scenario pin_import(const std::string& name, const std::string& template_name,
 // gone, to be made again; an item already in the assembly placed again,
 // made anew and the import cancelled at the question. Then the imports of
 // the two new buttons: a pin placed at two coordinate systems; three files
-// at once, the update chosen for the second.
+// at once, the update chosen for the second; a pin placed at a coordinate
+// system in a turned plate, the work part inside the displayed mould.
 std::vector<Scenario> sweep_scenarios();
 
 }  // namespace morvex::hardening

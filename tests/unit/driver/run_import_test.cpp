@@ -285,10 +285,12 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
   ON_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
       .WillByDefault([&](tag_t, const char* title, const std::u16string& value) {
         written[from_ascii(title)] = value;
+        return 0;
       });
   ON_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const std::u16string&>(_), _))
       .WillByDefault([&](tag_t, const std::u16string& title, const std::u16string& value) {
         written[title] = value;
+        return 0;
       });
   run_import(host, platform);
   ASSERT_GT(written.count(u"Zu_ParaList_2"), 0u);
@@ -346,7 +348,8 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
     EXPECT_EQ(platform.questions,
               std::vector<std::u16string>{
                   u"This item is already in the assembly as Zu_EJ-6-150_0101000000.prt. Place "
-                  u"more of it?"});
+                  u"more of it? Yes places more of that part, No makes a new part of the item, "
+                  u"Cancel ends the import."});
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }

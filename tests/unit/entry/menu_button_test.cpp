@@ -8,8 +8,9 @@ namespace morvex {
 namespace {
 
 // NX hands the chosen button's name; run any other way the text is of no
-// use. Only the exact name counts, ended by its terminator or its length;
-// nothing past either is read.
+// use. Only the exact name counts, ended by its terminator or its length,
+// padded or not with blanks and NULs up to the length; nothing past either
+// is read.
 TEST(MenuButton, OnlyTheExactNameOfANewButtonAsksForItsImport) {
   struct Case {
     std::string bytes;  // handed as they are, a terminator after them
@@ -31,7 +32,16 @@ TEST(MenuButton, OnlyTheExactNameOfANewButtonAsksForItsImport) {
       {"", 0, ImportKind::single},
       {"", 132, ImportKind::single},
       {"MORVEX_IMPORT_SEVERALX", 22, ImportKind::single},
-      {"MORVEX_IMPORT_SEVERAL ", 22, ImportKind::single},
+      // Padding up to the length NX hands: blanks, NULs, or both.
+      {"MORVEX_IMPORT_SEVERAL ", 22, ImportKind::several},
+      {"MORVEX_IMPORT_ORIENTED   ", 25, ImportKind::oriented},
+      {std::string("MORVEX_IMPORT_ORIENTED\0\0\0", 25), 25, ImportKind::oriented},
+      {std::string("MORVEX_IMPORT_SEVERAL  \0 \0", 27), 27, ImportKind::several},
+      {std::string(132, ' '), 132, ImportKind::single},
+      {std::string(132, '\0'), 132, ImportKind::single},
+      // Blanks before the name or inside it are no padding.
+      {" MORVEX_IMPORT_SEVERAL", 22, ImportKind::single},
+      {"MORVEX_IMPORT _SEVERAL", 22, ImportKind::single},
       {"morvex_import_oriented", 22, ImportKind::single},
       {"MORVEX_IMPORT_SEVERAL", 20, ImportKind::single},
       {"MORVEX_IMPORT_SEVERA", 21, ImportKind::single},

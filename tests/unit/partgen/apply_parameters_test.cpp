@@ -61,6 +61,11 @@ TEST(RewriteExpression, DoublesTheDBeforeEveryDoEquals) {
 
 class ApplyParameters : public ::testing::Test {
  protected:
+  ApplyParameters() { expect_display_part(kWorkPart); }
+  // The part displayed when the copy is opened.
+  void expect_display_part(tag_t part) {
+    EXPECT_CALL(host, ask_display_part()).WillRepeatedly(Return(part));
+  }
   std::optional<OpenCopy> apply(const std::vector<std::u16string>& lines,
                                 const std::u16string& clone_path = kClonePath) {
     return apply_parameters(host, kWorkPart, clone_path, kNewPartPath, lines);
@@ -134,6 +139,28 @@ TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) 
                           u"The cloned part could not be opened: " + kClonePath)));
     EXPECT_FALSE(apply(parameter_lines({u"L=40"})));
     ::testing::Mock::VerifyAndClearExpectations(&host);
+    expect_display_part(kWorkPart);
+  }
+}
+
+// The work part a component of the displayed mould: opening the copy
+// displays it, so the mould is displayed again after and the work part set
+// inside it again, as the designer had them.
+TEST_F(ApplyParameters, TheDisplayedAssemblyAndItsWorkPartAreGivenBack) {
+  constexpr tag_t kMould = 40;
+  expect_display_part(kMould);
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "abandoned");
+    InSequence in_order;
+    expect_open_and_rename();
+    EXPECT_CALL(host, update_session()).WillOnce(Return(0));
+    EXPECT_CALL(host, part_close(kCopy, CloseScope{saved ? 0 : 1}, CloseMode{1}));
+    EXPECT_CALL(host, set_display_part(kMould));
+    EXPECT_CALL(host, set_work_part(kWorkPart));
+    std::optional<OpenCopy> copy = apply(parameter_lines({}));
+    ASSERT_TRUE(copy);
+    if (saved) copy->close_saved();
+    copy.reset();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,26 +42,35 @@ class CatalogueAttributes : public ::testing::Test {
     EXPECT_CALL(host, assign_text_attribute(kNewPart, ::testing::Matcher<const char*>(_), _))
         .WillRepeatedly(Invoke([this](tag_t, const char* title, const std::u16string& value) {
           written.push_back({"fixed text", title, to_utf8(value)});
+          return answer_to(title);
         }));
     EXPECT_CALL(host,
                 assign_text_attribute(kNewPart, ::testing::Matcher<const std::u16string&>(_), _))
         .WillRepeatedly(
             Invoke([this](tag_t, const std::u16string& title, const std::u16string& value) {
               written.push_back({"composed text", to_utf8(title), to_utf8(value)});
+              return answer_to(to_utf8(title));
             }));
     EXPECT_CALL(host, assign_integer_attribute(kNewPart, _, _))
         .WillRepeatedly(Invoke([this](tag_t, const char* title, int value) {
           written.push_back({"fixed integer", title, std::to_string(value)});
+          return answer_to(title);
         }));
   }
-  void write(const std::u16string& parameter_list, tag_t root_occurrence = NULL_TAG) {
+  std::vector<RefusedAttribute> write(const std::u16string& parameter_list,
+                                      tag_t root_occurrence = NULL_TAG) {
     EXPECT_CALL(host, ask_root_part_occ(kNewPart)).WillOnce(Return(root_occurrence));
-    write_catalogue_attributes(host, kNewPart, u"PL-100/50", parameter_list, tail);
+    return write_catalogue_attributes(host, kNewPart, u"PL-100/50", parameter_list, tail);
+  }
+  int answer_to(const std::string& title) const {
+    const auto found = refusing.find(title);
+    return found == refusing.end() ? 0 : found->second;
   }
 
   StrictMock<MockHost> host;
   std::vector<Written> written;
-  const TailFields tail{u"isset", u"type", u"photo.jpg", u"Plate", u"Brand", u"1.2311", u""};
+  std::map<std::string, int> refusing;  // title, the host's answer
+  TailFields tail{u"isset", u"type", u"photo.jpg", u"Plate", u"Brand", u"1.2311", u""};
 };
 
 TEST_F(CatalogueAttributes, WritesTheTwelveKindsInOrder) {
@@ -80,6 +90,32 @@ TEST_F(CatalogueAttributes, WritesTheTwelveKindsInOrder) {
       {"fixed text", "Zu_isAssem", "0"},
   };
   EXPECT_EQ(written, wanted);
+}
+
+// What the host refuses is missing, the rest is still written, and the
+// designer is told which and why.
+TEST_F(CatalogueAttributes, AnswersWhatTheHostRefusedAndWhy) {
+  tail.photo = std::u16string(140, u'p');
+  refusing = {{"Zu_Photo", 4}, {"Zu_ParaList_1", 4}, {"Zu_ParaListNum", 7}};
+  const std::vector<RefusedAttribute> refused = write(u"%Type=PL;AddinType=0%");
+  EXPECT_EQ(written.size(), 12u) << "every row is still written";
+  ASSERT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused[0].title, u"Zu_ParaList_1");
+  EXPECT_EQ(refused[0].why, u"NX answered 4");
+  EXPECT_EQ(refused[1].title, u"Zu_ParaListNum");
+  EXPECT_EQ(refused[1].why, u"NX answered 7");
+  EXPECT_EQ(refused[2].title, u"Zu_Photo");
+  EXPECT_EQ(refused[2].why, u"its text has 140 characters, more than the 132 NX takes");
+  EXPECT_EQ(refused_attributes_message({refused[2]}),
+            u"The new part is saved without the attribute Zu_Photo: its text has 140 "
+            u"characters, more than the 132 NX takes.");
+  EXPECT_EQ(refused_attributes_message({refused[0], refused[1]}),
+            u"The new part is saved without 2 attributes: Zu_ParaList_1 (NX answered 4); "
+            u"Zu_ParaListNum (NX answered 7).");
+
+  written.clear();
+  refusing.clear();
+  EXPECT_TRUE(write(u"%Type=PL;AddinType=0%").empty());
 }
 
 TEST_F(CatalogueAttributes, AnAssemblyIsMarked) {

@@ -130,7 +130,8 @@ TEST(ImportedItem, TheFirstInTheHostsOrderNotTheWorkPartNamesItselfInTheQuestion
   EXPECT_EQ(item->instance_name, u"Zu_EJ-6-150_0102000000");
   EXPECT_EQ(place_more_question(*item),
             u"This item is already in the assembly as Zu_EJ-6-150_0102000000.prt. Place more of "
-            u"it?");
+            u"it? Yes places more of that part, No makes a new part of the item, Cancel ends the "
+            u"import.");
 }
 
 TEST(ImportedItem, AnOrderCodeWithADotKeepsItInTheInstanceName) {

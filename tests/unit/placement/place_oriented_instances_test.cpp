@@ -44,6 +44,7 @@ class PlaceOrientedInstances : public ::testing::Test {
   // picks are answered in order; adds answers the host's add results in
   // order (0 when it runs out).
   void run(std::vector<Pick> picks, std::vector<int> add_results = {}) {
+    EXPECT_CALL(host, ask_display_part()).WillRepeatedly(::testing::Return(displayed));
     EXPECT_CALL(host, specify_csys(_, _))
         .WillRepeatedly(Invoke([this, picks](char* title, CsysDialogState& state) {
           EXPECT_STREQ(title, "Select Positioning CSYS!");
@@ -84,6 +85,7 @@ class PlaceOrientedInstances : public ::testing::Test {
   }
 
   StrictMock<MockHost> host;
+  tag_t displayed = kWorkPart;
   std::vector<double> seen;  // the origin's X each showing started from
   std::vector<std::string> calls;
   std::vector<Added> added;
@@ -109,6 +111,61 @@ TEST_F(PlaceOrientedInstances, EachOkAddsAnInstanceAtItsOriginTurnedToItsXAndYAx
                                                "add", "update", "refresh", "pick"}));
     // Each showing starts from what the one before left.
     EXPECT_EQ(seen, (std::vector<double>{0, 10, -5}));
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+}
+
+// The work part inside the displayed mould, at (100, 0, 0) turned half a
+// turn about Z: what the dialog gives in the mould's frame is taken into the
+// work part's, the axes as differences of mapped points. The dialog's own
+// state stays in the mould's frame for the next pick.
+TEST_F(PlaceOrientedInstances, APickInTheDisplayedAssemblyIsTakenIntoTheWorkPart) {
+  displayed = 9;
+  int failing = 0;  // the mapping that fails, counted from 1; 0: none
+  int mapped = 0;
+  EXPECT_CALL(host, map_point(UF_CSYS_ROOT_COORDS, _, UF_CSYS_WORK_COORDS, _))
+      .WillRepeatedly(Invoke([&](int, const double* point, int, double* out) {
+        if (++mapped == failing) return 5;
+        out[0] = 100 - point[0];
+        out[1] = -point[1];
+        out[2] = point[2];
+        return 0;
+      }));
+  run({{MORVEX_CSYS_OK, {130, 20, 5}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+       {MORVEX_CSYS_OK, {100, 0, 0}, kTurnedAboutZ},
+       {MORVEX_CSYS_CANCEL, {}, {}}});
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0].origin, (std::array<double, 3>{-30, -20, 5}));
+  EXPECT_EQ(added[0].orientation, (std::array<double, 6>{-1, 0, 0, 0, -1, 0}));
+  EXPECT_EQ(added[1].origin, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ(added[1].orientation, (std::array<double, 6>{0, -1, 0, 1, 0, 0}));
+  EXPECT_EQ(seen, (std::vector<double>{0, 130, 100}));
+  ::testing::Mock::VerifyAndClearExpectations(&host);
+
+  // A mapping the host refuses adds nothing, is told, and the dialog comes
+  // back.
+  for (const int refused : {1, 3}) {
+    SCOPED_TRACE(refused);
+    calls.clear();
+    added.clear();
+    seen.clear();
+    failing = refused;
+    mapped = 0;
+    EXPECT_CALL(host, map_point(UF_CSYS_ROOT_COORDS, _, UF_CSYS_WORK_COORDS, _))
+        .WillRepeatedly(Invoke([&](int, const double* point, int, double* out) {
+          if (++mapped == failing) return 5;
+          std::memcpy(out, point, sizeof(double) * 3);
+          return 0;
+        }));
+    EXPECT_CALL(host, message(Matcher<const char*>(StrEq(
+                          "The picked coordinate system could not be taken into the work part."))));
+    run({{MORVEX_CSYS_OK, {1, 2, 3}, kTilted},
+         {MORVEX_CSYS_OK, {4, 5, 6}, kTilted},
+         {MORVEX_CSYS_BACK, {}, {}}});
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].origin, (std::array<double, 3>{4, 5, 6}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"pick", "mark", "pick", "add", "update", "refresh",
+                                               "pick"}));
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }
