@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "artifact_uri.h"
 #include "common/terminal_text.h"
 #include "common/text.h"
 #include "download/version_check.h"
@@ -165,9 +166,11 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
 std::string gcc_line(const std::string& file, std::size_t line, std::size_t column,
                      Severity severity, const std::string& text, const std::string& kind,
                      bool color) {
-  std::string where = safe(file);
-  if (line != 0) where += ":" + std::to_string(line);
-  if (line != 0 && column != 0) where += ":" + std::to_string(column);
+  // Always a line and a column, as compilers write them, or vim's
+  // errorformat and GitHub's gcc problem matcher skip the line: a finding
+  // about the whole file is on its first.
+  const std::string where = safe(file) + ":" + std::to_string(line != 0 ? line : 1) + ":" +
+                            std::to_string(line != 0 && column != 0 ? column : 1);
   return where + ": " + severity_word(severity, color) + ": " + safe(text) + " [" + kind + "]\n";
 }
 
@@ -211,31 +214,9 @@ std::size_t rule_index(const std::string& kind) {
   return 0;
 }
 
-// A relative URI of a path as shown: forward slashes, and what a URI cannot
-// hold percent-encoded.
-std::string uri_of(const std::string& file) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri;
-  for (const char c : file) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      uri += '/';
-    } else if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-               (byte >= '0' && byte <= '9') ||
-               std::string_view("-._~/:").find(c) != std::string_view::npos) {
-      uri += c;
-    } else {
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
-    }
-  }
-  return uri;
-}
-
 Json sarif_result(const std::string& file, std::size_t line, std::size_t column,
                   const std::string& kind, const std::string& text) {
-  Json location = {{"physicalLocation", {{"artifactLocation", {{"uri", uri_of(file)}}}}}};
+  Json location = {{"physicalLocation", {{"artifactLocation", {{"uri", artifact_uri(file)}}}}}};
   if (line != 0) {
     Json region = {{"startLine", line}};
     if (column != 0) region["startColumn"] = column;

@@ -59,19 +59,24 @@ class OutputFormatsTest : public ::testing::Test {
   std::string folder;
 };
 
+// Every line has the path, line and column a compiler's have, which vim's
+// errorformat and GitHub's gcc problem matcher need to take a line at all:
+// a finding with no column is at the line's first, one about the whole file
+// at its first line.
 TEST_F(OutputFormatsTest, GccLines) {
   const CheckerRun result = run("gcc");
   EXPECT_EQ(result.status, kSomeDoNotImport);
   const std::regex shape(
-      R"(^([A-Za-z]:)?[^:]+(:[0-9]+(:[0-9]+)?)?: (error|warning|note): .+ \[[a-z0-9-]+\]$)");
+      R"(^.+:[1-9][0-9]*:[1-9][0-9]*: (error|warning|note): .+ \[[a-z0-9-]+\]$)");
   const std::vector<std::string> lines = lines_of(result.out);
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
-  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":9: error: the template has no such "
-                                                             "expression (no expression Q)"));
-  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":17: warning: the field written as "
-                                                             "Zu_Brand is empty [empty-field]"));
-  EXPECT_THAT(result.out, HasSubstr(below(folder, "b.dat") + ": error: the import ends silently"));
+  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":9:1: error: the template has no "
+                                                             "such expression (no expression Q)"));
+  EXPECT_THAT(result.out, HasSubstr(below(folder, "a.dat") + ":17:1: warning: the field written "
+                                                             "as Zu_Brand is empty [empty-field]"));
+  EXPECT_THAT(result.out,
+              HasSubstr(below(folder, "b.dat") + ":1:1: error: the import ends silently"));
 }
 
 TEST_F(OutputFormatsTest, GitHubWorkflowCommands) {
@@ -274,12 +279,12 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
   const std::string whole = (scratch.catalogue() / "whole").u8string();
   const CheckerRun result = run_program({"--format", "gcc", whole});
   EXPECT_THAT(result.out, HasSubstr(below(whole, "b.dat") +
-                                    ":7: warning: the order code \"EJP-0123456789-B\" "
+                                    ":7:1: warning: the order code \"EJP-0123456789-B\" "
                                     "gives the part name \"EJP-0123456789\" as "
                                     "\"EJP-0123456789-A\" of " +
                                     below(whole, "a.dat") + " does"));
-  EXPECT_THAT(result.out,
-              HasSubstr(below(whole, "UNUSED.prt") + ": note: no download file uses this part"));
+  EXPECT_THAT(result.out, HasSubstr(below(whole, "UNUSED.prt") +
+                                    ":1:1: note: no download file uses this part"));
   EXPECT_THAT(result.out, Not(HasSubstr("HEAD.prt: note")));  // a component of a used template
   EXPECT_THAT(result.out, Not(HasSubstr("PIN.prt: note")));
   // Named one by one, files make no catalogue of unused templates.

@@ -1,0 +1,353 @@
+// The program cancelled and crashed as a CI runner or a user does it: a
+// SIGTERM or Ctrl-C mid-run, a kill -9 of the program or of one worker.
+// Each run is held at a known point: the folder of one download file, its
+// work folder, holds a FIFO part file, which the process checking that file
+// opens as it takes the work folder's names and parts and waits on until
+// the test opens the other end; the test then knows which process holds
+// which file.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "checker_fixture.h"
+#include "run_checker.h"
+
+namespace morvex::checker::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Only a bound for a run that went wrong: every wait below ends as soon as
+// what it waits for is seen.
+constexpr auto kFailureBound = std::chrono::seconds(60);
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Waits, looking again and again, until the condition holds; false when the
+// bound passed first.
+template <typename Condition>
+bool wait_until(Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + kFailureBound;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The processes whose parent is this one.
+std::set<pid_t> children_of(pid_t parent) {
+  std::set<pid_t> children;
+  std::error_code error;
+  for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = read_file(it->path() / "stat");
+    const std::size_t after_name = stat.rfind(')');
+    if (after_name == std::string::npos) continue;
+    std::istringstream fields(stat.substr(after_name + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    if (ppid == parent) children.insert(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+// The files a process holds open, as the system names them.
+std::vector<std::string> open_files_of(pid_t process) {
+  std::vector<std::string> files;
+  std::error_code error;
+  const fs::path fds = fs::path("/proc") / std::to_string(process) / "fd";
+  for (fs::directory_iterator it(fds, error), end; !error && it != end; it.increment(error)) {
+    std::error_code unreadable;
+    const fs::path target = fs::read_symlink(it->path(), unreadable);
+    if (!unreadable) files.push_back(target.string());
+  }
+  return files;
+}
+
+// Whether the process runs: it exists and has not ended (a process that
+// ended stays a zombie until its parent, or whoever adopted it, waits for
+// it).
+bool is_running(pid_t process) {
+  const std::string stat = read_file(fs::path("/proc") / std::to_string(process) / "stat");
+  const std::size_t after_name = stat.rfind(')');
+  return after_name != std::string::npos && after_name + 2 < stat.size() &&
+         stat[after_name + 2] != 'Z' && stat[after_name + 2] != 'X';
+}
+
+bool holds_open(pid_t process, const fs::path& file) {
+  for (const std::string& open : open_files_of(process)) {
+    if (open == file.string()) return true;
+  }
+  return false;
+}
+
+// morvex-check run as its own process, with TMPDIR set, its output in
+// files.
+class CheckerProcess {
+ public:
+  CheckerProcess(const std::vector<std::string>& arguments, const fs::path& tmpdir,
+                 const fs::path& output)
+      : out_(output / "out.txt"), err_(output / "err.txt") {
+    std::vector<std::string> argv{MORVEX_CHECK_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::string tmp = "TMPDIR=" + tmpdir.string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      std::vector<char*> args;
+      for (std::string& argument : argv) args.push_back(argument.data());
+      args.push_back(nullptr);
+      setenv("TMPDIR", tmpdir.c_str(), 1);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~CheckerProcess() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  CheckerProcess(const CheckerProcess&) = delete;
+  CheckerProcess& operator=(const CheckerProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Its wait status.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return status;
+  }
+  std::string out() const { return read_file(out_); }
+  std::string err() const { return read_file(err_); }
+
+ private:
+  fs::path out_;
+  fs::path err_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+// A part file that holds whoever opens it until the test opens its other
+// end; the process that opened it is then known.
+class HeldPart {
+ public:
+  explicit HeldPart(fs::path path) : path_(std::move(path)) {
+    fs::create_directories(path_.parent_path());
+    mkfifo(path_.c_str(), 0600);
+  }
+  ~HeldPart() {
+    if (writer_ >= 0) close(writer_);
+  }
+  HeldPart(const HeldPart&) = delete;
+  HeldPart& operator=(const HeldPart&) = delete;
+
+  // Waits until a process below `parent` (or `parent` itself) opens it,
+  // and answers that process.
+  pid_t opened_below(pid_t parent) {
+    // Opening the writing end succeeds once a reader has the FIFO open.
+    if (!wait_until([&] {
+          writer_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+          return writer_ >= 0;
+        })) {
+      return -1;
+    }
+    pid_t reader = -1;
+    wait_until([&] {
+      std::set<pid_t> candidates = children_of(parent);
+      candidates.insert(parent);
+      for (const pid_t process : candidates) {
+        if (holds_open(process, path_)) reader = process;
+      }
+      return reader > 0;
+    });
+    return reader;
+  }
+
+ private:
+  fs::path path_;
+  int writer_ = -1;
+};
+
+// Download files enough for two workers, with unique order codes; the
+// file at `held_at` lies in the folder "held", where a part file is held.
+struct ManyFiles {
+  ManyFiles(const ScratchCatalogue& scratch, std::size_t count, std::size_t held_at) {
+    std::vector<std::string> lines = plain_download_lines();
+    scratch.put("free/PIN.prt", kPinTemplate);
+    for (std::size_t i = 0; i < count; ++i) {
+      lines[6] = "EJP-" + std::to_string(i);
+      const std::string folder = i == held_at ? "held/" : "free/";
+      char name[16];
+      std::snprintf(name, sizeof name, "%03zu.dat", i);
+      paths.push_back(scratch.put(folder + name, joined(lines)).string());
+    }
+  }
+  std::vector<std::string> paths;
+};
+
+// A fresh TMPDIR that the run is to leave as it found it.
+fs::path fresh_tmpdir(const ScratchCatalogue& scratch) {
+  const fs::path tmpdir = scratch.root() / "tmpdir";
+  fs::create_directories(tmpdir);
+  return tmpdir;
+}
+
+bool is_empty_folder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && fs::is_empty(folder, error);
+}
+
+// SIGTERM (a CI runner's cancel) or SIGINT (Ctrl-C) mid-run: the workers
+// end, every scratch folder and file goes, and the program ends by the
+// signal; its scratch files were made under TMPDIR, none in /tmp.
+TEST(CancelAndCrash, ASignalMidRunLeavesTmpdirEmpty) {
+  const struct {
+    int signal;
+    const char* jobs;
+  } cases[] = {{SIGTERM, "2"}, {SIGINT, "2"}, {SIGTERM, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + ", --jobs " + c.jobs);
+    ScratchCatalogue scratch;
+    const ManyFiles files(scratch, 40, 35);
+    HeldPart held(scratch.catalogue() / "held" / "held.prt");
+    const fs::path tmpdir = fresh_tmpdir(scratch);
+    std::vector<std::string> arguments{"--jobs", c.jobs, "--format", "json"};
+    arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
+    CheckerProcess checker(arguments, tmpdir, scratch.root());
+    const pid_t holder = held.opened_below(checker.pid());
+    ASSERT_GT(holder, 0) << "no process opened the held part file";
+    std::set<pid_t> processes = children_of(checker.pid());
+    processes.insert(checker.pid());
+    for (const pid_t process : processes) {
+      for (const std::string& file : open_files_of(process)) {
+        if (file.find(" (deleted)") == std::string::npos) continue;
+        EXPECT_EQ(file.rfind(tmpdir.string() + "/", 0), 0u)
+            << "a scratch file outside TMPDIR: " << file;
+      }
+    }
+    EXPECT_FALSE(is_empty_folder(tmpdir)) << "the run keeps its scratch folder in TMPDIR";
+    kill(checker.pid(), c.signal);
+    const int status = checker.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_TRUE(wait_until([&] {
+      for (const pid_t worker : processes) {
+        if (worker != checker.pid() && is_running(worker)) return false;
+      }
+      return true;
+    })) << "a worker runs on";
+    EXPECT_TRUE(is_empty_folder(tmpdir));
+  }
+}
+
+// kill -9 of the program: nothing can clean up after it, but its workers
+// end with it rather than check on.
+TEST(CancelAndCrash, WorkersEndWhenTheProgramIsKilled) {
+  ScratchCatalogue scratch;
+  const ManyFiles files(scratch, 40, 35);
+  HeldPart held(scratch.catalogue() / "held" / "held.prt");
+  std::vector<std::string> arguments{"--jobs", "2", "--format", "json"};
+  arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
+  // Orphaned workers become this process's children, so that their end can
+  // be waited for.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::set<pid_t> workers;
+  {
+    CheckerProcess checker(arguments, fresh_tmpdir(scratch), scratch.root());
+    ASSERT_GT(held.opened_below(checker.pid()), 0);
+    ASSERT_TRUE(wait_until([&] { return children_of(checker.pid()).size() == 2; }));
+    workers = children_of(checker.pid());
+    kill(checker.pid(), SIGKILL);
+    checker.wait();
+  }
+  for (const pid_t worker : workers) {
+    int status = 0;
+    const bool ended = wait_until([&] { return waitpid(worker, &status, WNOHANG) == worker; });
+    EXPECT_TRUE(ended) << "worker " << worker << " runs on";
+    if (!ended) {
+      kill(worker, SIGKILL);
+      waitpid(worker, nullptr, 0);
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// kill -9 of the worker checking one file: the files it held are named as
+// not checked, every other file is reported as a run without the crash
+// reports it, and the exit status is that of a check that failed.
+TEST(CancelAndCrash, AKilledWorkersFilesAreNamedTheOthersReported) {
+  ScratchCatalogue scratch;
+  const std::size_t count = 100;
+  const std::size_t held_at = 40;  // in the second chunk of 32
+  const ManyFiles files(scratch, count, held_at);
+  HeldPart held(scratch.catalogue() / "held" / "held.prt");
+  std::vector<std::string> arguments{"--jobs", "2", "--json", "--at", "2026-01-02 03:04:05"};
+  arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
+  CheckerProcess checker(arguments, fresh_tmpdir(scratch), scratch.root());
+  const pid_t holder = held.opened_below(checker.pid());
+  ASSERT_GT(holder, 0);
+  ASSERT_NE(holder, checker.pid());
+  kill(holder, SIGKILL);
+  const int status = checker.wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kBadUsage);
+
+  // The files of the held file's chunk from it on were the killed worker's.
+  std::set<std::string> lost;
+  for (std::size_t i = held_at; i < 64; ++i) lost.insert(files.paths[i]);
+  std::vector<std::string> reference_arguments{"--jobs", "1", "--json", "--at",
+                                               "2026-01-02 03:04:05"};
+  for (const std::string& path : files.paths) {
+    if (lost.count(path) == 0) reference_arguments.push_back(path);
+  }
+  const CheckerRun reference = run_program(reference_arguments);
+  std::istringstream wanted(reference.out);
+  std::istringstream got(checker.out());
+  std::string wanted_line;
+  std::string got_line;
+  std::size_t reported = 0;
+  while (std::getline(wanted, wanted_line) && std::getline(got, got_line)) {
+    if (nlohmann::json::parse(wanted_line).contains("summary")) break;
+    EXPECT_EQ(got_line, wanted_line);
+    ++reported;
+  }
+  EXPECT_EQ(reported, count - lost.size());
+  for (const std::string& path : files.paths) {
+    if (lost.count(path) != 0) {
+      EXPECT_THAT(checker.err(), HasSubstr(path + ": not checked: the worker checking it ended"));
+    } else {
+      EXPECT_THAT(checker.err(), Not(HasSubstr(path + ":")));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing
