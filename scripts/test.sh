@@ -16,6 +16,8 @@ export MORVEX_JOBS="$jobs"
 logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
+# What scripts/figures.sh says the figures of this run were taken at.
+{ git rev-parse --short HEAD 2>/dev/null || echo unknown; date -u '+%Y-%m-%d %H:%M UTC'; } >"$logs/run.txt"
 started=$SECONDS
 
 # Runs one phase, its time kept for the summary.
