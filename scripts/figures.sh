@@ -50,7 +50,7 @@ fuzz_figures=build/fuzz/figures.txt
 commit() {
   local head
   head=$(git rev-parse --short HEAD)
-  git diff --quiet HEAD -- src standin checker tests fuzz bench CMakeLists.txt || head="$head + changes"
+  git diff --quiet HEAD -- . ":(exclude)*.md" || head="$head + changes"
   echo "$head"
 }
 
