@@ -84,8 +84,11 @@ bench_figures() {
   local out log
   out=$(mktemp)
   log=$(mktemp)
+  # Once, before the pages change.
+  local taken_at
+  taken_at=$(commit)
   {
-    echo "Taken at $(commit) on $(date -u '+%Y-%m-%d %H:%M UTC'): $(machine)${pin[*]:+, run under ${pin[*]}}."
+    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d %H:%M UTC'): $(machine)${pin[*]:+, run under ${pin[*]}}."
     echo
   } >"$out"
   for line in "${benchmarks[@]}"; do
@@ -106,7 +109,7 @@ bench_figures() {
   write_section bench/README.md bench "$out"
   # The README quotes each figure's first line.
   {
-    echo "Taken at $(commit) on $(date -u '+%Y-%m-%d'): $(machine)."
+    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d'): $(machine)."
     echo
     grep -E '^    Figure' "$out" | sed 's/^    /- /'
   } >"$log"
