@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Every test: the Linux flavour in the ci build (warnings are errors, the
 # benchmarks built with it) and clang-tidy on src/, then in a sanitized
-# build, then fuzzing and the benchmarks once briefly; the Windows flavour
-# under Wine runs beside them from the start, in a lane of its own, and its
-# output follows theirs. Installs what a fresh machine lacks. Prints the
-# time of each phase at the end.
+# build, then fuzzing and the benchmarks once briefly; the Windows flavour is
+# built beside them from the start, in a lane of its own, and its tests run
+# under Wine once they are done (its dialog tests wait for windows, and must
+# not share the processors with a build). Installs what a fresh machine
+# lacks. Prints the time of each phase at the end.
 #
 #   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
 #   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
@@ -25,9 +26,10 @@ phase() {
   local name=$1
   shift
   echo "== $name"
-  local from=$SECONDS
-  "$@"
+  local from=$SECONDS status=0
+  "$@" || status=$?
   echo "$name: $((SECONDS - from)) s" >>"$logs/phases.txt"
+  return "$status"
 }
 
 run_preset() {
@@ -39,17 +41,17 @@ run_preset() {
 
 phase "install-deps" scripts/install-deps.sh
 
-# The Windows flavour: its own compilers, dependencies and Wine, so it shares
-# nothing with the Linux builds but the processors; what one lane leaves idle
-# (a link, a test that runs alone, Wine's serial dialog tests) the other uses.
+# The Windows flavour's build: its own compilers and dependencies, so it
+# shares nothing with the Linux builds but the processors; what one lane
+# leaves idle (a link, a test that runs alone) the other uses.
 windows_status=skipped
 windows_pid=""
 if [ -x scripts/test-windows.sh ]; then
   (
     from=$SECONDS
     status=0
-    scripts/test-windows.sh >"$logs/windows.log" 2>&1 || status=$?
-    echo "windows lane (beside the others): $((SECONDS - from)) s" >"$logs/windows-phase.txt"
+    scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
+    echo "windows build (beside the Linux lane): $((SECONDS - from)) s" >"$logs/windows-phase.txt"
     exit "$status"
   ) &
   windows_pid=$!
@@ -80,11 +82,14 @@ linux_status=$?
 set -e
 
 if [ -n "$windows_pid" ]; then
-  echo "== scripts/test-windows.sh (ran beside the above; its output)"
+  echo "== scripts/test-windows.sh --build-only (ran beside the above; its output)"
   windows_status=0
   wait "$windows_pid" || windows_status=$?
-  cat "$logs/windows.log"
+  cat "$logs/windows-build.log"
   cat "$logs/windows-phase.txt" >>"$logs/phases.txt" 2>/dev/null || true
+  if [ "$windows_status" = 0 ]; then
+    phase "scripts/test-windows.sh" scripts/test-windows.sh || windows_status=$?
+  fi
 fi
 
 echo "== times"
