@@ -54,10 +54,11 @@ commit() {
   echo "$head"
 }
 
+# The machine; $1, when given, the processors the run had.
 machine() {
-  local cpu
+  local cpu processors=${1:-$(nproc)}
   cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
-  echo "${cpu:-unknown CPU}, $(nproc) processors, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr), $(c++ --version | head -1)"
+  echo "${cpu:-unknown CPU}, $processors processors, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr), $(c++ --version | head -1)"
 }
 
 # Replaces what stands between the markers NAME in FILE with the text of
@@ -123,7 +124,7 @@ reliability_figures() {
   {
     local run=build/logs/run.txt
     if [ -f "$run" ]; then
-      echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine)."
+      echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine "$(sed -n 3p "$run")")."
     else
       echo "The test command's last run (its commit not recorded): $(machine)."
     fi

@@ -18,7 +18,7 @@ logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
 # What scripts/figures.sh says the figures of this run were taken at.
-{ git rev-parse --short HEAD 2>/dev/null || echo unknown; date -u '+%Y-%m-%d %H:%M UTC'; } >"$logs/run.txt"
+{ git rev-parse --short HEAD 2>/dev/null || echo unknown; date -u '+%Y-%m-%d %H:%M UTC'; echo "$jobs"; } >"$logs/run.txt"
 started=$SECONDS
 
 # Runs one phase, its time kept for the summary.
