@@ -2,12 +2,18 @@
 # Builds the benchmarks (Release, build/bench) and runs each program once,
 # briefly and on its small sizes, so that none of them rots. Asserts nothing
 # about speed; fails when a program fails or reports an error.
+#
+#   MORVEX_BENCH_BUILD  a build folder configured with the benchmarks already
+#                       (the test command passes build/ci, whose build has
+#                       them); without it, build/bench is configured here
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/bench
-jobs=$(nproc 2>/dev/null || echo 2)
+build=${MORVEX_BENCH_BUILD:-build/bench}
+jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B "$build" -DMORVEX_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ -z "${MORVEX_BENCH_BUILD:-}" ]; then
+  cmake -S . -B "$build" -DMORVEX_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 cmake --build "$build" -j "$jobs" --target morvex_bench_read morvex_bench_parameter_list \
   morvex_bench_import morvex_bench_scaling morvex_bench_load morvex_bench_memory morvex_read_probe \
   morvex_bench_check

@@ -1,33 +1,102 @@
 #!/usr/bin/env bash
-# Every test: the Linux flavour in the ci build (warnings are errors) and
-# clang-tidy on src/, then in a sanitized build, then the further suites that
-# exist (fuzzing, benchmarks once briefly, the Windows flavour under Wine).
-# Installs what a fresh machine lacks.
+# Every test: the Linux flavour in the ci build (warnings are errors, the
+# benchmarks built with it) and clang-tidy on src/, then in a sanitized
+# build, then fuzzing and the benchmarks once briefly; the Windows flavour is
+# built beside them from the start, in a lane of its own, and its tests run
+# under Wine once they are done (its dialog tests wait for windows, and must
+# not share the processors with a build). Installs what a fresh machine
+# lacks. Prints the time of each phase at the end.
+#
+#   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
+#   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export MORVEX_JOBS="$jobs"
+logs="$root/build/logs"
+mkdir -p "$logs"
+: >"$logs/phases.txt"
+# What scripts/figures.sh says the figures of this run were taken at.
+{ git rev-parse --short HEAD 2>/dev/null || echo unknown; date -u '+%Y-%m-%d %H:%M UTC'; echo "$jobs"; } >"$logs/run.txt"
+started=$SECONDS
 
-scripts/install-deps.sh
+# Runs one phase, its time kept for the summary.
+phase() {
+  local name=$1
+  shift
+  echo "== $name"
+  local from=$SECONDS status=0
+  "$@" || status=$?
+  echo "$name: $((SECONDS - from)) s" >>"$logs/phases.txt"
+  return "$status"
+}
 
 run_preset() {
   local preset=$1
-  echo "== build and test: $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  phase "$preset build" cmake --build --preset "$preset" -j "$jobs"
+  phase "$preset tests" ctest --preset "$preset" -j "$jobs"
 }
 
-run_preset ci
-echo "== scripts/tidy.sh"
-MORVEX_JOBS="$jobs" scripts/tidy.sh
-if [ "${MORVEX_SKIP_SANITIZE:-}" != 1 ]; then
-  ASAN_OPTIONS=detect_leaks=1 run_preset sanitize
+phase "install-deps" scripts/install-deps.sh
+
+# The Windows flavour's build: its own compilers and dependencies, so it
+# shares nothing with the Linux builds but the processors; what one lane
+# leaves idle (a link, a test that runs alone) the other uses.
+windows_status=skipped
+windows_pid=""
+if [ -x scripts/test-windows.sh ]; then
+  (
+    from=$SECONDS
+    status=0
+    scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
+    echo "windows build (beside the Linux lane): $((SECONDS - from)) s" >"$logs/windows-phase.txt"
+    exit "$status"
+  ) &
+  windows_pid=$!
 fi
-for extra in scripts/test-fuzz.sh scripts/test-bench.sh scripts/test-windows.sh; do
-  if [ -x "$extra" ]; then
-    echo "== $extra"
-    "$root/$extra"
+
+linux_flavour() {
+  run_preset ci
+  phase "tidy" env MORVEX_JOBS="$jobs" scripts/tidy.sh
+  if [ "${MORVEX_SKIP_SANITIZE:-}" != 1 ]; then
+    ASAN_OPTIONS=detect_leaks=1 run_preset sanitize
   fi
-done
+  if [ -x scripts/test-fuzz.sh ]; then
+    phase "scripts/test-fuzz.sh" scripts/test-fuzz.sh
+  fi
+  if [ -x scripts/test-bench.sh ]; then
+    phase "scripts/test-bench.sh" env MORVEX_BENCH_BUILD=build/ci scripts/test-bench.sh
+  fi
+}
+
+# In a subshell of its own, so that its first failure ends it (errexit is
+# ignored in a function called as the left of ||).
+set +e
+(
+  set -e
+  linux_flavour
+)
+linux_status=$?
+set -e
+
+if [ -n "$windows_pid" ]; then
+  echo "== scripts/test-windows.sh --build-only (ran beside the above; its output)"
+  windows_status=0
+  wait "$windows_pid" || windows_status=$?
+  cat "$logs/windows-build.log"
+  cat "$logs/windows-phase.txt" >>"$logs/phases.txt" 2>/dev/null || true
+  if [ "$windows_status" = 0 ]; then
+    phase "scripts/test-windows.sh" scripts/test-windows.sh || windows_status=$?
+  fi
+fi
+
+echo "== times"
+cat "$logs/phases.txt"
+echo "whole test command: $((SECONDS - started)) s"
+if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
+  echo "== FAILED (Linux flavour: $linux_status, Windows flavour: $windows_status)" >&2
+  exit 1
+fi
 echo "== all tests passed"

@@ -52,7 +52,10 @@ function(morvex_add_hardening_test name)
   target_link_libraries(${name} PRIVATE morvex_hardening_harness GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MORVEX_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS hardening)
+  # The longest tests of the suite: started first, so that the shorter ones
+  # fill the other processors meanwhile rather than wait at the end.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS hardening
+    COST 1000)
 endfunction()
 
 morvex_add_hardening_test(morvex_fault_sweep ${CMAKE_CURRENT_LIST_DIR}/sweep/fault_sweep_test.cpp)

@@ -194,10 +194,12 @@ TEST(FaultSweep, EveryHostCallFailingInEveryWay) {
   for (const Scenario& scenario : sweep_scenarios()) {
     const RunReport recorded = clean_run(scenario);
     tally.add(scenario.name + ", no fault", recorded);
-    for (const HostFault& fault : faults_of(recorded.calls)) {
-      RunFaults faults;
-      faults.host = fault;
-      tally.add(scenario.name + ", " + fault.describe(), run_import(scenario, faults));
+    const std::vector<HostFault> faults = faults_of(recorded.calls);
+    std::vector<RunFaults> runs(faults.size());
+    for (std::size_t i = 0; i < faults.size(); ++i) runs[i].host = faults[i];
+    const std::vector<RunReport> reports = run_imports(scenario, runs);
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      tally.add(scenario.name + ", " + faults[i].describe(), reports[i]);
     }
   }
   record_figures("sweep-host-calls", tally.line());
@@ -207,10 +209,12 @@ TEST(FaultSweep, EveryFileCallFailingOnceAndForTheRestOfTheRun) {
   Tally tally;
   for (const Scenario& scenario : sweep_scenarios()) {
     const RunReport recorded = clean_run(scenario);
-    for (const PlatformFault& fault : platform_faults_of(recorded.file_calls)) {
-      RunFaults faults;
-      faults.platform = fault;
-      tally.add(scenario.name + ", " + fault.describe(), run_import(scenario, faults));
+    const std::vector<PlatformFault> faults = platform_faults_of(recorded.file_calls);
+    std::vector<RunFaults> runs(faults.size());
+    for (std::size_t i = 0; i < faults.size(); ++i) runs[i].platform = faults[i];
+    const std::vector<RunReport> reports = run_imports(scenario, runs);
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      tally.add(scenario.name + ", " + faults[i].describe(), reports[i]);
     }
   }
   record_figures("sweep-file-calls", tally.line());
@@ -231,19 +235,25 @@ TEST(FaultSweep, MemoryRunningOutAtEveryAllocation) {
     const RunReport recorded = clean_run(scenario);
     ASSERT_GT(recorded.allocations, 0) << scenario.name;
     allocations_total += recorded.allocations;
+    std::vector<RunFaults> runs;
     for (long k = 1; k <= recorded.allocations; k += memory_stride()) {
       RunFaults once;
       once.failing_allocation = k;
-      tally.add(scenario.name + ", allocation " + std::to_string(k) + " fails",
-                run_import(scenario, once));
+      runs.push_back(once);
     }
     // Memory that, once out, stays out: from eight points spread over the import.
     for (long k = 1; k <= recorded.allocations; k += 1 + recorded.allocations / 8) {
       RunFaults stays;
       stays.failing_allocation = k;
       stays.memory_stays_out = true;
-      tally.add(scenario.name + ", allocations from " + std::to_string(k) + " on fail",
-                run_import(scenario, stays));
+      runs.push_back(stays);
+    }
+    const std::vector<RunReport> reports = run_imports(scenario, runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::string k = std::to_string(runs[i].failing_allocation);
+      tally.add(scenario.name + (runs[i].memory_stays_out ? ", allocations from " + k + " on fail"
+                                                          : ", allocation " + k + " fails"),
+                reports[i]);
     }
   }
   record_figures("sweep-memory", tally.line() + " (" + std::to_string(allocations_total) +

@@ -1,5 +1,6 @@
 #include "import_run.h"
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,40 +245,57 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   _exit(0);
 }
 
-}  // namespace
-
-RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
+// One run under way: its folder, its child and the pipe its report comes
+// through. A run that could not start carries its failure in report.
+struct StartedRun {
+  std::unique_ptr<testing::ScratchFolder> scratch;
+  pid_t child = -1;
+  int report_fd = -1;
   RunReport report;
-  const testing::ScratchFolder scratch("morvex-hardening");
-  fill(scratch, scenario);
+};
+
+StartedRun start_run(const Scenario& scenario, const RunFaults& faults) {
+  StartedRun run;
+  run.scratch = std::make_unique<testing::ScratchFolder>("morvex-hardening");
+  fill(*run.scratch, scenario);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
-    report.failure = "no pipe";
-    return report;
+    run.report.failure = "no pipe";
+    return run;
   }
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
-    report.failure = "cannot fork";
-    return report;
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    run.report.failure = "cannot fork";
+    return run;
   }
   if (child == 0) {
     close(pipe_fds[0]);
-    run_child(scenario, faults, scratch, pipe_fds[1]);
+    run_child(scenario, faults, *run.scratch, pipe_fds[1]);
   }
   close(pipe_fds[1]);
+  run.child = child;
+  run.report_fd = pipe_fds[0];
+  return run;
+}
+
+RunReport finish_run(StartedRun& run) {
+  if (run.child < 0) return std::move(run.report);
+  RunReport& report = run.report;
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+    const ssize_t n = read(run.report_fd, buffer, sizeof buffer);
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  close(pipe_fds[0]);
+  close(run.report_fd);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(run.child, &status, 0);
   read_fields(text, report);
-  report.transcript = read_file(scratch.root() / "transcript.txt");
+  report.transcript = read_file(run.scratch->root() / "transcript.txt");
   if (WIFSIGNALED(status)) {
     report.failure = "the import died of signal " + std::to_string(WTERMSIG(status)) +
                      (WTERMSIG(status) == SIGABRT ? " (an exception reached the host?)" : "");
@@ -286,7 +304,42 @@ RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
   } else if (report.checks == 0 && report.failure.empty()) {
     report.failure = "the run reported nothing";
   }
-  return report;
+  run.scratch.reset();
+  return std::move(report);
+}
+
+}  // namespace
+
+RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
+  StartedRun run = start_run(scenario, faults);
+  return finish_run(run);
+}
+
+int runs_at_once() {
+  if (const char* setting = std::getenv("MORVEX_SWEEP_JOBS")) {
+    const int jobs = std::atoi(setting);
+    return jobs < 1 ? 1 : jobs;
+  }
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  const int count = CPU_COUNT(&cpus);
+  return count < 1 ? 1 : count;
+}
+
+std::vector<RunReport> run_imports(const Scenario& scenario, const std::vector<RunFaults>& runs) {
+  std::vector<RunReport> reports;
+  reports.reserve(runs.size());
+  const std::size_t at_once = static_cast<std::size_t>(runs_at_once());
+  std::deque<StartedRun> under_way;
+  std::size_t next = 0;
+  while (reports.size() < runs.size()) {
+    while (next < runs.size() && under_way.size() < at_once) {
+      under_way.push_back(start_run(scenario, runs[next++]));
+    }
+    reports.push_back(finish_run(under_way.front()));
+    under_way.pop_front();
+  }
+  return reports;
 }
 
 }  // namespace morvex::hardening

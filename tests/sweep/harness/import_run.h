@@ -24,6 +24,12 @@ struct RunFaults {
 
 RunReport run_import(const Scenario& scenario, const RunFaults& faults);
 
+// The runs of one scenario, several at once (as many as the processors this
+// process may use, or MORVEX_SWEEP_JOBS), each in its own child and folder;
+// the reports in the order of the runs.
+std::vector<RunReport> run_imports(const Scenario& scenario, const std::vector<RunFaults>& runs);
+int runs_at_once();
+
 }  // namespace morvex::hardening
 
 #endif
