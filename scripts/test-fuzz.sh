@@ -15,9 +15,10 @@
 #   scripts/test-fuzz.sh --campaign SECONDS
 #
 # runs every target (MORVEX_FUZZ_TARGETS, a space-separated list, chooses
-# some) until it made MORVEX_FUZZ_RUNS executions (default 10^7) or had its
-# share of the time: SECONDS times the targets run at once (MORVEX_FUZZ_JOBS,
-# default every core) divided by the targets. Then the inputs that reach
+# some) at once, sharing the cores the script may use (taskset chooses them),
+# until it made MORVEX_FUZZ_RUNS executions (default 10^7) or SECONDS passed:
+# a target that is done early leaves its share to the others, so the rates
+# a campaign prints are those of a shared core. Then the inputs that reach
 # code the seeds do not are merged, minimised, into fuzz/corpus/<target>/campaign/
 # (at most MORVEX_FUZZ_KEEP files a target, default 100, each no longer than
 # the target reads). The hardening tests do not run in a campaign.
@@ -42,13 +43,14 @@ cmake --build "$build" -j "${MORVEX_JOBS:-$cores}"
 # The targets and what each reads at most: the reader gets files long
 # enough to hold lines past its buffers.
 targets=(line_reader line_classifier version_check parameter_list attribute_chunks part_naming
-  whole_import)
+  whole_import checker_report)
 [ -n "${MORVEX_FUZZ_TARGETS:-}" ] && read -r -a targets <<<"$MORVEX_FUZZ_TARGETS"
-declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192 [whole_import]=512)
+declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192 [whole_import]=512
+  [checker_report]=1024)
 runs_option=()
 if [ -n "$campaign" ]; then
-  jobs=${MORVEX_FUZZ_JOBS:-$cores}
-  seconds=$((campaign * jobs / ${#targets[@]}))
+  jobs=${#targets[@]}
+  seconds=$campaign
   runs_option=(-runs="${MORVEX_FUZZ_RUNS:-10000000}")
 else
   jobs=${MORVEX_FUZZ_JOBS:-$((cores >= 2 ? 2 : 1))}

@@ -92,10 +92,9 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   }
   // One more byte than the file holds, so that its end is seen in the
   // first block; a file that grows meanwhile is read in further blocks.
-  const std::size_t block =
-      size_ ? std::clamp<std::size_t>(static_cast<std::size_t>(*size_) + 1, kSmallestBlock,
-                                      kBlockSize)
-            : kBlockSize;
+  const std::size_t block = size_ ? std::clamp<std::size_t>(static_cast<std::size_t>(*size_) + 1,
+                                                            kSmallestBlock, kBlockSize)
+                                  : kBlockSize;
   block_.resize(block);
   if (!stops_ || position_room_ < block) {
     // Left uninitialised, as the room is.
