@@ -41,6 +41,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "answering_platform.h"
@@ -516,7 +517,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::optional<std::string>& name : host.templates) {
     const fs::path copy =
         mould / (fs::path(*native_of(*name)).stem().string() + "_" + kStamp + ".prt");
-    if (!fs::exists(copy) || before.count(copy.string()) != 0) continue;
+    // A name longer than a file name may be holds no copy.
+    std::error_code unnamed;
+    const bool copy_stands = fs::exists(copy, unnamed);
+    FUZZ_CHECK(!unnamed || unnamed == std::errc::filename_too_long);
+    if (!copy_stands || before.count(copy.string()) != 0) continue;
     bool is_new_part = false;
     for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
     FUZZ_CHECK(is_new_part);
