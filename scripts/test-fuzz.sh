@@ -147,7 +147,7 @@ if [ -n "$campaign" ]; then
     done
     [ -n "$(ls -A "$kept")" ] || rmdir "$kept"
     echo "$target: $before seeds, $added inputs added; kept $(find "fuzz/corpus/$target" -type f | wc -l)" \
-      "files, $(du -sk "fuzz/corpus/$target" | cut -f1) KB"
+      "files, $(find "fuzz/corpus/$target" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}') bytes"
   done
   cat "$figures"
   exit "$failed"
