@@ -9,11 +9,14 @@ set(MORVEX_FUZZ_TARGETS
   parameter_list
   attribute_chunks
   part_naming
-  whole_import)
+  whole_import
+  checker_report)
 
 # What a target needs beyond the shared support: the whole import runs the
 # driver on the stand-in host.
 set(MORVEX_FUZZ_LIBRARIES_whole_import morvex_entry morvex_core morvex_host_linked nxstandin nlohmann_json::nlohmann_json)
+# The checker's reports are its library's own.
+set(MORVEX_FUZZ_LIBRARIES_checker_report morvex_checker nlohmann_json::nlohmann_json)
 
 # What every target shares: input helpers, the recording host, and the test
 # doubles of tests/support (the in-memory platform, the answering one over

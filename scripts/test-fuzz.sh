@@ -9,38 +9,73 @@
 #   MORVEX_FUZZ_BUILD    build folder (default build/fuzz); its corpus/ keeps
 #                        what the fuzzers learnt for the next run
 #
+# A campaign runs the targets for longer across the cores and keeps what it
+# found:
+#
+#   scripts/test-fuzz.sh --campaign SECONDS
+#
+# runs every target (MORVEX_FUZZ_TARGETS, a space-separated list, chooses
+# some) at once, sharing the cores the script may use (taskset chooses them),
+# until it made MORVEX_FUZZ_RUNS executions (default 10^7) or SECONDS passed:
+# a target that is done early leaves its share to the others, so the rates
+# a campaign prints are those of a shared core. Then the inputs that reach
+# code the seeds do not are merged, minimised, into fuzz/corpus/<target>/campaign/
+# (at most MORVEX_FUZZ_KEEP files a target, default 100, each no longer than
+# the target reads). The hardening tests do not run in a campaign.
+#
 # An input that breaks a target is kept in <build>/artifacts/<target>/; once
 # the fault is fixed, copy it to fuzz/regressions/<target>/ so that the
 # ordinary test suite replays it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-seconds=${MORVEX_FUZZ_SECONDS:-60}
+campaign=
+if [ "${1:-}" = --campaign ]; then
+  campaign=${2:?"--campaign takes the seconds the campaign runs"}
+fi
 cores=$(nproc 2>/dev/null || echo 1)
-jobs=${MORVEX_FUZZ_JOBS:-$((cores >= 2 ? 2 : 1))}
 build=${MORVEX_FUZZ_BUILD:-$root/build/fuzz}
 
 echo "== fuzz: build"
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$cores"
+cmake --build "$build" -j "${MORVEX_JOBS:-$cores}"
 
 # The targets and what each reads at most: the reader gets files long
 # enough to hold lines past its buffers.
 targets=(line_reader line_classifier version_check parameter_list attribute_chunks part_naming
-  whole_import)
-declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192 [whole_import]=512)
+  whole_import checker_report)
+[ -n "${MORVEX_FUZZ_TARGETS:-}" ] && read -r -a targets <<<"$MORVEX_FUZZ_TARGETS"
+declare -A max_len=([line_reader]=16384 [attribute_chunks]=8192 [whole_import]=512
+  [checker_report]=1024)
+runs_option=()
+if [ -n "$campaign" ]; then
+  jobs=${#targets[@]}
+  seconds=$campaign
+  runs_option=(-runs="${MORVEX_FUZZ_RUNS:-10000000}")
+else
+  jobs=${MORVEX_FUZZ_JOBS:-$((cores >= 2 ? 2 : 1))}
+  seconds=${MORVEX_FUZZ_SECONDS:-60}
+fi
+# The whole import's scratch folders in memory where the machine has a
+# folder there: the disk's journal would otherwise take much of its time.
+scratch="$build/tmp"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=$(mktemp -d /dev/shm/morvex-fuzz.XXXXXX)
+mkdir -p "$scratch"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 
 run_target() {
   local target=$1
   local corpus="$build/corpus/$target" seeds="$build/seeds/$target"
   local artifacts="$build/artifacts/$target/" log="$build/logs/$target.log"
   mkdir -p "$corpus" "$seeds" "$artifacts" "$(dirname "$log")"
+  touch "$log.start"
   # The sample catalogue's download files seed the line-oriented targets.
   if [ "$target" = line_reader ] || [ "$target" = line_classifier ]; then
     find samples tests/corpus/fixtures -name '*.dat' -size -64k -exec cp {} "$seeds/" \; 2>/dev/null || true
   fi
-  local options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048
-    -artifact_prefix="$artifacts")
+  local options=(-max_total_time="$seconds" "${runs_option[@]}" -print_final_stats=1 -timeout=20
+    -rss_limit_mb=2048 -artifact_prefix="$artifacts")
   [ -f "fuzz/dictionaries/$target.dict" ] && options+=(-dict="fuzz/dictionaries/$target.dict")
   [ -n "${max_len[$target]:-}" ] && options+=(-max_len="${max_len[$target]}")
   local dirs=("$corpus" "fuzz/corpus/$target" "$seeds")
@@ -67,22 +102,56 @@ wait || true
 failed=0
 figures="$build/figures.txt"
 : >"$figures"
-printf '%-18s %14s %10s %8s\n' target executions 'per s' corpus
+printf '%-18s %14s %10s %8s %8s\n' target executions 'per s' failures corpus
 for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   corpus=$(find "$build/corpus/$target" -type f | wc -l)
   status=$(cat "$log.status")
-  printf '%-18s %14s %10s %8s %s\n' "$target" "${runs:-?}" "${rate:-?}" "$corpus" \
+  failures=$(find "$build/artifacts/$target" -type f -newer "$log.start" | wc -l)
+  [ "$status" = ok ] || [ "$failures" -gt 0 ] || failures=1
+  printf '%-18s %14s %10s %8s %8s %s\n' "$target" "${runs:-?}" "${rate:-?}" "$failures" "$corpus" \
     "$([ "$status" = ok ] || echo FAILED)"
-  echo "fuzz $target: ${runs:-0} executions in $seconds s, corpus $corpus, $status" >>"$figures"
+  echo "fuzz $target: ${runs:-0} executions in $seconds s (${rate:-?} a second), $failures failures," \
+    "corpus $corpus, $status" >>"$figures"
   if [ "$status" != ok ]; then
     failed=1
     grep -E 'invariant broken|ERROR|SUMMARY' "$log" | head -5 || true
     echo "  input kept in $build/artifacts/$target/; log: $log"
   fi
 done
+
+# A campaign keeps, in the repository, the inputs that reach code the
+# seeds do not: merged from what the fuzzer learnt, the fewest that cover
+# as much, at most a few a target.
+if [ -n "$campaign" ]; then
+  echo "== fuzz: corpus kept"
+  keep=${MORVEX_FUZZ_KEEP:-100}
+  for target in "${targets[@]}"; do
+    kept="fuzz/corpus/$target/campaign" merged="$build/merged/$target"
+    rm -rf "$merged" && mkdir -p "$merged" "$kept"
+    # The seeds (and what earlier campaigns kept) first: merging adds only
+    # what covers more.
+    find "fuzz/corpus/$target" -type f -exec cp {} "$merged/" \;
+    before=$(find "$merged" -type f | wc -l)
+    touch "$build/merged/$target.start"
+    "$build/${target}_fuzzer" -merge=1 ${max_len[$target]:+-max_len=${max_len[$target]}} \
+      "$merged" "$build/corpus/$target" >"$build/logs/$target.merge.log" 2>&1 || true
+    added=0
+    # The shortest first: they show what they reach best.
+    for file in $(find "$merged" -type f -newer "$build/merged/$target.start" -printf '%s %p\n' |
+      sort -n | head -n "$keep" | cut -d' ' -f2-); do
+      cp "$file" "$kept/"
+      added=$((added + 1))
+    done
+    [ -n "$(ls -A "$kept")" ] || rmdir "$kept"
+    echo "$target: $before seeds, $added inputs added; kept $(find "fuzz/corpus/$target" -type f | wc -l)" \
+      "files, $(find "fuzz/corpus/$target" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}') bytes"
+  done
+  cat "$figures"
+  exit "$failed"
+fi
 
 # The sweep and the corpus belong to the ordinary suite (tests/hardening.cmake);
 # run them here only while tests/CMakeLists.txt does not include it.

@@ -2,7 +2,9 @@
 // code pages (1252, 936, 65001) and in differently sized reads. Checks the lines against the
 // reading rules (UTF-8 mark, 0x1A, CR LF, zero bytes, no phantom line, trimming), that the size of
 // the reads changes nothing, that a long line in front changes no other line, and that a failing
-// read stops the reading and is reported.
+// read stops the reading and is reported. The input chooses the code page, the read sizes and
+// whether the lines go into strings or into a kept list, so that one run reads the file a few
+// times rather than in every way.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,26 +25,27 @@ const std::u16string kDownloadPath = u"Z:\\catalogue\\item.dat";
 
 using Lines = std::vector<std::u16string>;
 
-Lines read_all(MemoryPlatform& platform, bool* read_failed = nullptr) {
+// How the reader is driven: into strings of its own, or into a list that
+// keeps the lines where they stand, as the driver reads them into the
+// record.
+enum class Delivery { strings, kept_list };
+
+Lines read_all(MemoryPlatform& platform, Delivery delivery, bool* read_failed = nullptr) {
   Lines lines;
   {
     DownloadLineReader reader(platform);
     FUZZ_CHECK(reader.open(kDownloadPath));
-    std::u16string line;
-    while (reader.next_line(line)) lines.push_back(line);
+    if (delivery == Delivery::strings) {
+      std::u16string line;
+      while (reader.next_line(line)) lines.push_back(line);
+    } else {
+      LineList kept;
+      std::u16string_view line;
+      while (reader.next_line(kept, line)) kept.push_back(line);
+      for (std::size_t i = 0; i < kept.size(); ++i) lines.emplace_back(kept[i]);
+    }
     if (read_failed != nullptr) *read_failed = reader.read_failed();
     reader.close();
-  }
-  FUZZ_CHECK(platform.open_files == 0);
-  {
-    // The same lines written into a list that keeps them where they stand,
-    // as the driver reads them into the record.
-    DownloadLineReader reader(platform);
-    FUZZ_CHECK(reader.open(u"Z:\\catalogue\\item.dat"));
-    LineList kept;
-    std::u16string_view line;
-    while (reader.next_line(kept, line)) kept.push_back(line);
-    FUZZ_CHECK(kept == LineList(lines));
   }
   FUZZ_CHECK(platform.open_files == 0);
   return lines;
@@ -70,22 +73,36 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
   MemoryPlatform platform(code_page);
   platform.add_file(kDownloadPath, std::string(bytes));
 
-  const Lines whole = read_all(platform);
+  // The whole reading, both ways; the readings below take one way each,
+  // chosen by the input, and must give the same lines.
+  const Lines whole = read_all(platform, Delivery::strings);
   FUZZ_CHECK(whole == expected_lines(bytes, platform));
+  FUZZ_CHECK(read_all(platform, Delivery::kept_list) == whole);
   for (const std::u16string& line : whole) {
     FUZZ_CHECK(line.find(u'\n') == std::u16string::npos);
     FUZZ_CHECK(line == trimmed(line));
   }
+  const auto delivery = [&seed] {
+    const Delivery chosen = seed % 2 == 0 ? Delivery::strings : Delivery::kept_list;
+    seed /= 2;
+    return chosen;
+  };
 
-  // Reads of one byte, and of sizes that put the boundaries elsewhere.
-  platform.read_sizes = {1};
-  FUZZ_CHECK(read_all(platform) == whole);
-  platform.read_sizes = {1 + seed % 7, 2, 255, 3, 4096, 1};
-  FUZZ_CHECK(read_all(platform) == whole);
+  // Reads of one byte, or of sizes that put the boundaries elsewhere.
+  if (seed % 4 == 0) {
+    platform.read_sizes = {1};
+  } else {
+    platform.read_sizes = {1 + seed % 7, 2, 255, 3, 4096, 1};
+  }
+  seed /= 4;
+  FUZZ_CHECK(read_all(platform, delivery()) == whole);
   platform.read_sizes.clear();
 
-  // A long line in front is delivered whole and moves nothing else.
-  if (bytes.substr(0, 3) != "\xEF\xBB\xBF") {
+  // Then one of two readings, as the input chooses. A long line in front
+  // is delivered whole and moves nothing else.
+  const bool long_line_in_front = seed % 2 == 0;
+  seed /= 2;
+  if (long_line_in_front && bytes.substr(0, 3) != "\xEF\xBB\xBF") {
     // Around the sizes a reader might keep in a buffer; the largest seldom,
     // as they are slow to check.
     static constexpr std::size_t kLengths[] = {253,  254,  255,  256,   1023,  1024, 1025,
@@ -93,11 +110,11 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
     const std::size_t count = sizeof kLengths / sizeof kLengths[0];
     const std::size_t length = kLengths[seed % (seed % 16 == 0 ? count : count - 3)];
     platform.add_file(kDownloadPath, std::string(length, 'L') + "\n" + std::string(bytes));
-    Lines longer = read_all(platform);
+    Lines longer = read_all(platform, delivery());
     FUZZ_CHECK(!longer.empty() && longer.front() == std::u16string(length, u'L'));
     longer.erase(longer.begin());
     FUZZ_CHECK(longer == whole);
-    platform.add_file(kDownloadPath, std::string(bytes));
+    return;
   }
 
   // A read that fails ends the reading and is reported (unless a 0x1A ended
@@ -106,7 +123,7 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
   platform.failing_reads[kDownloadPath] = seed % (bytes.size() + 1);
   platform.read_sizes = {1 + (seed >> 8) % 300};
   bool read_failed = false;
-  const Lines cut = read_all(platform, &read_failed);
+  const Lines cut = read_all(platform, delivery(), &read_failed);
   FUZZ_CHECK(read_failed || bytes.find('\x1A') != std::string_view::npos);
   FUZZ_CHECK(cut.size() <= whole.size() + 1);
   for (std::size_t i = 0; i + 1 < cut.size(); ++i) FUZZ_CHECK(cut[i] == whole[i]);

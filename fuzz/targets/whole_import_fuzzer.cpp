@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "answering_platform.h"
@@ -269,7 +271,7 @@ bool is_windows_file_name(const std::string& name) {
   return true;
 }
 
-// What the host was told and asked, from the journal.
+// What the host was told and asked, as the stand-in's journal tells it.
 struct HostView {
   std::vector<std::string> messages;
   bool clone_started = false;
@@ -288,30 +290,42 @@ std::optional<std::string> text_of(const Json& value) {
   return value.get<std::string>();
 }
 
-HostView read_journal(const fs::path& journal) {
-  HostView view;
-  std::ifstream in(journal);
-  std::string line;
-  while (std::getline(in, line)) {
-    const Json entry = Json::parse(line, nullptr, false);
-    FUZZ_CHECK(entry.is_object());
-    const std::string call = entry.value("call", "");
-    const Json& args = entry["args"];
-    const bool succeeded = entry.contains("result") && entry["result"] == 0;
-    if (call == "uc1601") view.messages.push_back(text_of(args["message"]).value_or("(null)"));
-    if (call == "UF_CLONE_initialise") view.clone_started = true;
-    if (call == "UF_UNDO_set_mark" && succeeded) ++view.undo_marks;
-    if (call == "UF_CLONE_add_assembly") view.templates.push_back(text_of(args["part_name"]));
-    if (call == "UF_CLONE_set_def_directory") {
-      view.clone_directories.push_back(text_of(args["directory"]));
-    }
-    if (call == "UF_PART_rename" && succeeded) view.new_names.push_back(text_of(args["new_name"]));
-    if (call == "UF_PART_save" && succeeded) {
-      view.saved.push_back(entry.value("file", ""));
-      view.saved_as_renamed.push_back(view.new_names.empty() ? std::nullopt
-                                                             : view.new_names.back());
-    }
+// The calls the view is made of; the stand-in hands only these over, in
+// memory, as each ends.
+const std::vector<std::string> kViewedCalls = {"uc1601",
+                                               "UF_CLONE_initialise",
+                                               "UF_UNDO_set_mark",
+                                               "UF_CLONE_add_assembly",
+                                               "UF_CLONE_set_def_directory",
+                                               "UF_PART_rename",
+                                               "UF_PART_save"};
+
+void add_call(HostView& view, const nlohmann::ordered_json& entry) {
+  FUZZ_CHECK(entry.is_object());
+  const std::string call = entry.value("call", "");
+  const Json args = entry.contains("args") ? Json(entry["args"]) : Json::object();
+  const bool succeeded = entry.contains("result") && entry["result"] == 0;
+  if (call == "uc1601") view.messages.push_back(text_of(args["message"]).value_or("(null)"));
+  if (call == "UF_CLONE_initialise") view.clone_started = true;
+  if (call == "UF_UNDO_set_mark" && succeeded) ++view.undo_marks;
+  if (call == "UF_CLONE_add_assembly") view.templates.push_back(text_of(args["part_name"]));
+  if (call == "UF_CLONE_set_def_directory") {
+    view.clone_directories.push_back(text_of(args["directory"]));
   }
+  if (call == "UF_PART_rename" && succeeded) view.new_names.push_back(text_of(args["new_name"]));
+  if (call == "UF_PART_save" && succeeded) {
+    view.saved.push_back(entry.value("file", ""));
+    view.saved_as_renamed.push_back(view.new_names.empty() ? std::nullopt : view.new_names.back());
+  }
+}
+
+// What the host is told and asked while the import runs.
+HostView watched(const std::function<void()>& import) {
+  HostView view;
+  standin::set_journal_sink(
+      kViewedCalls, [&view](const nlohmann::ordered_json& entry) { add_call(view, entry); });
+  import();
+  standin::set_journal_sink({}, nullptr);
   return view;
 }
 
@@ -384,8 +398,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   setenv("MORVEX_CODEPAGE", std::to_string(options.code_page).c_str(), 1);
   standin::reset();
-  const fs::path journal = scratch_root() / "journal.jsonl";
-  FUZZ_CHECK(!standin::set_journal_file(journal.string()));
   FUZZ_CHECK(!standin::open_work_part((mould / "top.prt").string()));
   if (options.save_fails) standin::add_fail_rule("UF_PART_save");
   if (options.disk_full) standin::set_free_disk_space(1024);
@@ -410,17 +422,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
     run_session(*host_owner, platform, kind);
   };
-  invoke();
-  standin::set_journal_file("");
-  const HostView first = read_journal(journal);
+  const HostView first = watched(invoke);
   HostView host = first;
   if (options.import_twice) {
-    const fs::path second_journal = scratch_root() / "journal-2.jsonl";
-    FUZZ_CHECK(!standin::set_journal_file(second_journal.string()));
     points = 0;
-    invoke();
-    standin::set_journal_file("");
-    const HostView second = read_journal(second_journal);
+    const HostView second = watched(invoke);
     // The part the first saved is found again when the order code comes
     // back from the host as it went (the code page holds it, and NX takes
     // a value of its length); then nothing more is made.
@@ -511,7 +517,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::optional<std::string>& name : host.templates) {
     const fs::path copy =
         mould / (fs::path(*native_of(*name)).stem().string() + "_" + kStamp + ".prt");
-    if (!fs::exists(copy) || before.count(copy.string()) != 0) continue;
+    // A name longer than a file name may be holds no copy.
+    std::error_code unnamed;
+    const bool copy_stands = fs::exists(copy, unnamed);
+    FUZZ_CHECK(!unnamed || unnamed == std::errc::filename_too_long);
+    if (!copy_stands || before.count(copy.string()) != 0) continue;
     bool is_new_part = false;
     for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
     FUZZ_CHECK(is_new_part);

@@ -12,6 +12,9 @@ namespace morvex {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+// The least block made for a file of known size: a small file gets no more
+// room than it needs (the positions take four times the block).
+constexpr std::size_t kSmallestBlock = 4096;
 // What a block's scan may write past its positions.
 constexpr std::size_t kPositionSlack = 64;
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
@@ -87,11 +90,17 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
     close();
     return false;
   }
-  block_.resize(kBlockSize);
-  if (!stops_) {
+  // One more byte than the file holds, so that its end is seen in the
+  // first block; a file that grows meanwhile is read in further blocks.
+  const std::size_t block = size_ ? std::clamp<std::size_t>(static_cast<std::size_t>(*size_) + 1,
+                                                            kSmallestBlock, kBlockSize)
+                                  : kBlockSize;
+  block_.resize(block);
+  if (!stops_ || position_room_ < block) {
     // Left uninitialised, as the room is.
-    stops_.reset(new std::uint32_t[kBlockSize + kPositionSlack]);
-    highs_.reset(new std::uint32_t[kBlockSize + kPositionSlack]);
+    stops_.reset(new std::uint32_t[block + kPositionSlack]);
+    highs_.reset(new std::uint32_t[block + kPositionSlack]);
+    position_room_ = block;
   }
   return true;
 }

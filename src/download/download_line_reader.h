@@ -123,6 +123,7 @@ class DownloadLineReader {
   // each to be looked at.
   std::unique_ptr<std::uint32_t[]> stops_;
   std::unique_ptr<std::uint32_t[]> highs_;
+  std::size_t position_room_ = 0;  // the block size stops_ and highs_ hold
   std::size_t stop_count_ = 0;
   std::size_t high_count_ = 0;
   std::size_t next_stop_ = 0;

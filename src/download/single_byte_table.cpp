@@ -14,6 +14,11 @@ constexpr unsigned char kFollowers[] = {0x31, 0x41, 0x61, 0x7A, 0x81, 0xA1, 0xBF
 }  // namespace
 
 std::optional<SingleByteTable> single_byte_table(Platform& platform) {
+  // First a lead byte of the double-byte code pages and one of UTF-8, each
+  // with a follower: most code pages of such characters are told at once,
+  // without the conversions below.
+  if (platform.from_ansi("\x81\x41\xC3\xA1").size() != 4) return std::nullopt;
+
   // Every byte on its own, in one conversion.
   std::string bytes;
   for (unsigned byte = 1; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));

@@ -60,21 +60,22 @@ std::optional<std::uint16_t> CodePage::windows_bytes_for(char16_t unit) const {
 
 std::optional<std::string> CodePage::to_ansi(std::u16string_view text) {
   if (!encoder_.is_open()) return std::nullopt;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
   const std::size_t n = text.size();
+  // Sized once for the most any code page needs a unit; the output is cut
+  // to what was written at the end. Sizing it again at every unit iconv
+  // cannot convert would cost the length of the rest each time.
+  std::string out(n * 4 + 4, '\0');
+  std::size_t written = 0;
+  std::size_t i = 0;
   while (i < n) {
     // ASCII is the same in every ANSI code page; iconv only sees the rest.
-    while (i < n && text[i] < 0x80) out.push_back(static_cast<char>(text[i++]));
+    while (i < n && text[i] < 0x80) out[written++] = static_cast<char>(text[i++]);
     if (i == n) break;
     encoder_.reset();
-    const std::size_t start = out.size();
-    const std::size_t room = (n - i) * 4 + 4;  // no code page needs more per unit
-    out.resize(start + room);
-    const IconvHandle::Step step = encoder_.convert(reinterpret_cast<const char*>(text.data() + i),
-                                                    (n - i) * 2, out.data() + start, room);
-    out.resize(start + step.produced);
+    const IconvHandle::Step step =
+        encoder_.convert(reinterpret_cast<const char*>(text.data() + i), (n - i) * 2,
+                         out.data() + written, out.size() - written);
+    written += step.produced;
     i += step.consumed / 2;
     if (step.error == 0 || (step.error == E2BIG && step.consumed > 0)) continue;
     // The unit at i cannot be converted. A surrogate, paired or not, is one
@@ -83,49 +84,51 @@ std::optional<std::string> CodePage::to_ansi(std::u16string_view text) {
     const std::optional<std::uint16_t> bytes =
         is_high_surrogate(unit) || is_low_surrogate(unit) ? std::nullopt : windows_bytes_for(unit);
     if (!bytes) {
-      out.push_back(kDefaultCharacter);
+      out[written++] = kDefaultCharacter;
     } else if (*bytes > 0xFF) {
-      out.push_back(static_cast<char>(*bytes >> 8));
-      out.push_back(static_cast<char>(*bytes & 0xFF));
+      out[written++] = static_cast<char>(*bytes >> 8);
+      out[written++] = static_cast<char>(*bytes & 0xFF);
     } else {
-      out.push_back(static_cast<char>(*bytes));
+      out[written++] = static_cast<char>(*bytes);
     }
   }
+  out.resize(written);
   return out;
 }
 
 std::u16string CodePage::from_ansi(std::string_view bytes) {
   if (number_ == kUtf8CodePage) return decode_utf8(bytes);
-  std::u16string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
   const std::size_t n = bytes.size();
+  // A byte never gives more than one unit: sized once, cut at the end (see
+  // to_ansi).
+  std::u16string out(n + 2, u'\0');
+  std::size_t written = 0;
+  std::size_t i = 0;
   while (i < n) {
     // A byte below 0x80 at a character boundary is a character of its own in
     // every ANSI code page (lead bytes of the double-byte ones are higher).
     while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) {
-      out.push_back(static_cast<unsigned char>(bytes[i++]));
+      out[written++] = static_cast<unsigned char>(bytes[i++]);
     }
     if (i == n) break;
     if (!decoder_.is_open()) {
-      out.push_back(static_cast<unsigned char>(bytes[i++]));
+      out[written++] = static_cast<unsigned char>(bytes[i++]);
       continue;
     }
     decoder_.reset();
-    const std::size_t start = out.size();
-    const std::size_t room = n - i + 2;  // a byte never gives more than one unit
-    out.resize(start + room);
-    const IconvHandle::Step step = decoder_.convert(
-        bytes.data() + i, n - i, reinterpret_cast<char*>(out.data() + start), room * 2);
-    out.resize(start + step.produced / 2);
+    const IconvHandle::Step step =
+        decoder_.convert(bytes.data() + i, n - i, reinterpret_cast<char*>(out.data() + written),
+                         (out.size() - written) * 2);
+    written += step.produced / 2;
     i += step.consumed;
     if (step.error == 0 || (step.error == E2BIG && step.consumed > 0)) continue;
     // Undefined, invalid or truncated at i: one character for the bad
     // byte (with its trail byte, where Windows takes that too), then go on.
     const BadBytes bad = character_for_bad_bytes(bytes.substr(i));
-    out.push_back(bad.character);
+    out[written++] = bad.character;
     i += bad.length;
   }
+  out.resize(written);
   return out;
 }
 

@@ -81,6 +81,28 @@ TEST(CodePage, LongMixedTextConvertsWhole) {
   EXPECT_EQ(code_page.from_ansi(bytes), text);
 }
 
+// Many places where the conversion stops and starts again, in a long text:
+// undefined bytes one way, characters the code page lacks the other.
+TEST(CodePage, LongTextOfManyBadPlacesConvertsWhole) {
+  CodePage code_page(1252);
+  std::u16string wide;
+  std::string narrow;
+  std::string defaulted;
+  for (int i = 0; i < 3000; ++i) {
+    wide += u"\u0081a\u00E9\u4E2D";
+    narrow +=
+        "\x81"
+        "a\xE9\x90";
+    defaulted +=
+        "\x81"
+        "a\xE9?";
+  }
+  EXPECT_EQ(code_page.to_ansi(wide), defaulted);
+  std::u16string read = wide;
+  for (std::size_t i = 3; i < read.size(); i += 4) read[i] = u'\u0090';
+  EXPECT_EQ(code_page.from_ansi(narrow), read);
+}
+
 TEST(CodePage, UnknownCodePageFailsOnlyTheWayOut) {
   CodePage code_page(0);
   EXPECT_FALSE(code_page.is_available());

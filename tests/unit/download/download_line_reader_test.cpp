@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "memory_platform.h"
 
 namespace morvex {
@@ -267,6 +268,30 @@ TEST(DownloadLineReader, AFileLargerThanTheLimitIsNotRead) {
     EXPECT_EQ(reading.lines, c.read ? Lines{u"Version_Start"} : Lines{});
     EXPECT_FALSE(reading.read_failed);
     EXPECT_EQ(platform.open_files, 0);
+  }
+}
+
+// A file that grew after its size was taken (or reports too little) is read
+// to its end, in more blocks than its size asked for, with lines across them.
+TEST(DownloadLineReader, AFileLongerThanItsSizeIsReadWhole) {
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string line = "line " + std::to_string(i) + " \xE9" + std::string(i % 97, 'x');
+    bytes += line + "\r\n";
+    expected.push_back(u"line " + from_ascii(std::to_string(i)) + u" \u00E9" +
+                       std::u16string(i % 97, u'x'));
+  }
+  for (const std::optional<std::uint64_t> size :
+       {std::optional<std::uint64_t>{10}, std::optional<std::uint64_t>{5000}}) {
+    SCOPED_TRACE(*size);
+    ReaderPlatform platform;
+    platform.add_file(kPath, bytes);
+    platform.reported_sizes[kPath] = size;
+    const Reading reading = read_all(platform);
+    EXPECT_TRUE(reading.opened);
+    EXPECT_FALSE(reading.read_failed);
+    EXPECT_EQ(reading.lines, expected);
   }
 }
 
