@@ -16,6 +16,7 @@
 #include "partgen/clone_template.h"
 #include "partgen/import_files.h"
 #include "partgen/imported_item.h"
+#include "partgen/loaded_parts.h"
 #include "partgen/part_naming.h"
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
@@ -136,8 +137,11 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
   // before the files the import made are removed.
   ImportFiles files(platform);
   const std::u16string clone_path = clone_template(host, platform, naming, files);
-  std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone_path,
-                                                  naming.new_part_path, record.parameter_lines);
+  // Once open, the copy has loaded the copies of its components: the
+  // session names them, and no look at the folder is needed.
+  std::optional<OpenCopy> copy = apply_parameters(
+      host, named.work_part, clone_path, naming.new_part_path, record.parameter_lines,
+      [&] { files.record_component_copies(loaded_part_files(host)); });
   if (!copy) return ImportEnd::no_copy;  // the user has been told
 
   write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);

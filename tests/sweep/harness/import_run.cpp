@@ -200,6 +200,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   write_field(report, "fired",
               log.fault_fired || platform.faults.fired || allocation_fault_fired() ? "1" : "0");
 
+  log.allocation_failed = allocation_fault_fired();
   CheckList checks = check_after_run(scenario, scratch.root(), baseline, log, platform);
 #ifdef MORVEX_HARNESS_LEAK_CHECK
   checks.expect(__lsan_do_recoverable_leak_check() == 0, "no memory leaked",
