@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_identity.h"
+#include "second_writer.h"
 
 namespace morvex::hardening {
 
@@ -67,6 +68,8 @@ struct HostCallLog {
   bool clone_done = false;
   bool copy_opened = false;
   bool allocation_failed = false;  // memory ran out on purpose during the run
+  // Another writer in the folder, acting right before a chosen call.
+  morvex::testing::SecondWriter second_writer;
   int instances_added = 0;
   std::vector<std::string> violations;  // touches of the work assembly
   // Writes aimed outside the scratch folder; the harness refused them.

@@ -30,6 +30,7 @@ class Call {
     chosen_ = log.fault.way != HostFault::Way::none && log.fault.call == name &&
               log.fault.occurrence == occurrence;
     if (chosen_) log.fault_fired = true;
+    log.second_writer.before_call(name);
   }
   bool chosen(HostFault::Way way) const { return chosen_ && host_call_log().fault.way == way; }
 

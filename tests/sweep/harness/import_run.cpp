@@ -62,6 +62,12 @@ void set_up_host(const Scenario& scenario, const RunFaults& faults,
       faults.host.way == HostFault::Way::open_without_part) {
     standin::add_fail_rule(faults.host.call + "#" + std::to_string(faults.host.occurrence));
   }
+  if (!faults.writer.call.empty()) {
+    log.second_writer.arm({faults.writer.call, faults.writer.occurrence,
+                           scratch.path(faults.writer.path),
+                           faults.writer.link ? testing::SecondWriter::Entry::link
+                                              : testing::SecondWriter::Entry::file});
+  }
   standin::set_free_disk_space(scenario.free_disk_space);
   log.watched_root = scratch.root().string();
   log.code_page = scenario.code_page;
@@ -163,6 +169,9 @@ void write_outcome(std::ostream& report, const testing::ScratchFolder& scratch,
       }
     }
   }
+  for (const std::string& file : log.template_files) {
+    write_field(report, "template", fs::path(file).stem().string());
+  }
   write_field(report, "prompts", std::to_string(platform.prompts_shown));
   write_field(report, "instances", std::to_string(log.instances_added));
 }
@@ -241,6 +250,11 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
 }
 
 }  // namespace
+
+std::string WriterEntry::describe() const {
+  return std::string(link ? "another writer's link " : "another writer's file ") + path +
+         " made before " + call + "#" + std::to_string(occurrence);
+}
 
 RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
   RunReport report;

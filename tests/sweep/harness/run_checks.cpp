@@ -286,6 +286,8 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
       const std::string copy_prefix = fs::path(template_file).stem().string() + "_";
       for (const std::string& file : log.clone_written) {
         if (fs::path(file).filename().string().rfind(copy_prefix, 0) != 0) continue;
+        // Another writer's entry under the name, made once the copy was gone.
+        if (log.second_writer.made(file)) continue;
         if (!identity_of(file) || platform.existence_failed.count(file) ||
             platform.removal_failed.count(file) || platform.identity_failed) {
           continue;
@@ -333,7 +335,7 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   std::set<std::string> allowed_folders = {work_folder};
   for (const auto& [file, state] : now.files) {
     if (baseline.files.count(file) || saved.count(file) || referenced.count(file) ||
-        (removal_refused && log.clone_written.count(file))) {
+        log.second_writer.made(file) || (removal_refused && log.clone_written.count(file))) {
       allowed_folders.insert(fs::path(file).parent_path().string());
       continue;
     }
@@ -349,6 +351,11 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     if (now.folders.count(folder) == 0) strays += " vanished folder " + folder + ";";
   }
   checks.expect(strays.empty(), "no other file appeared, changed or vanished", strays);
+
+  // What another writer made meanwhile is never the import's.
+  const std::string writers_lost = log.second_writer.lost();
+  checks.expect(writers_lost.empty(), "every entry another writer made survives with its content",
+                writers_lost);
 
   // The import opens no part but the one its clone wrote.
   std::string foreign_opens;
