@@ -116,8 +116,9 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
 
   // The item is already in the assembly: more of it, or a new part, or
   // nothing, as the designer answers.
-  if (const std::optional<ImportedItem> item = find_imported_item(
-          host, named.work_part, naming.assembly_dir, record.order_code, *parameter_list)) {
+  if (const std::optional<ImportedItem> item =
+          find_imported_item(host, platform, named.work_part, naming.assembly_dir,
+                             record.order_code, *parameter_list)) {
     observer.found_imported_item(*item);
     switch (platform.ask_yes_no_cancel(place_more_question(*item))) {
       case kIdYes:

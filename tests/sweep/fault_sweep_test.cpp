@@ -145,6 +145,8 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
       {"the item already in the assembly, answered yes", {{}, 2}},
       {"the item already in the assembly, answered no", {{first}, 2}},
       {"the item already in the assembly, answered cancel", {{}, 0}},
+      // Nothing to place more of: a new part, without the question.
+      {"the item in the assembly, its file removed since it was loaded", {{first}, 2}},
   };
   for (std::size_t i = 3; i < scenarios.size(); ++i) {
     if (const auto answered = again.find(scenarios[i].name); answered != again.end()) {

@@ -87,6 +87,7 @@ void fill(const testing::ScratchFolder& scratch, const Scenario& scenario) {
 // Puts the scratch folder in the state the scenario starts from, once the
 // work part is open.
 void disturb_before_import(const Scenario& scenario, const testing::ScratchFolder& scratch) {
+  for (const std::string& file : scenario.removed_once_open) fs::remove(scratch.path(file));
   const fs::path work_folder = scratch.path(scenario.work_part).parent_path();
   if (scenario.disturbance == Disturbance::work_folder_missing) fs::remove_all(work_folder);
   if (scenario.disturbance == Disturbance::work_folder_parent_missing) {

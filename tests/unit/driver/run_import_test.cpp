@@ -296,6 +296,7 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
 
   constexpr tag_t kMade = 30;
   const std::u16string made = u"C:\\Mould\\Zu_EJ-6-150_0101000000.prt";
+  platform.add_file(made, "the part an earlier import made");
   const auto read = [&](tag_t part, const std::u16string& title) -> std::optional<std::u16string> {
     const auto found = written.find(title);
     if (part != kMade || found == written.end()) return std::nullopt;
