@@ -1,5 +1,6 @@
 #include "driver/run_import.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -172,8 +173,19 @@ void import_several(Host& host, Platform& platform, ImportObserver& observer) {
   }
   std::size_t imported = 0;
   for (const std::u16string& download_path : download_paths) {
-    const ImportEnd end =
-        import_file(host, platform, observer, download_path, Placement::at_points);
+    ImportEnd end = ImportEnd::out_of_memory;
+    try {
+      end = import_file(host, platform, observer, download_path, Placement::at_points);
+    } catch (const std::bad_alloc&) {
+      // That file's import has released what it held; it ends as a single
+      // import does. The files after it are not tried: memory short inside
+      // the host's process stays short for what follows, and an import cut
+      // short may leave a clone's file behind. The count tells the designer
+      // which files are left to import.
+      host.message(kOutOfMemoryMessage);
+      observer.ended(end);
+      break;
+    }
     // More of an item already there, placed as the designer asked, is a file
     // imported too.
     if (end == ImportEnd::placed || end == ImportEnd::reused) ++imported;
