@@ -59,8 +59,11 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   if (!names_folder(platform_.file_attributes(folder))) return true;
   const std::optional<std::vector<std::u16string>> names = platform_.folder_entries(folder);
   if (!names) return false;
-  names_before_.reserve(names->size());
-  for (const std::u16string& name : *names) names_before_.insert(folded_case(name));
+  // Only a name with the clone's suffix can be one the clone is asked to
+  // write: the others need not be kept.
+  for (const std::u16string& name : *names) {
+    if (carries_suffix(name, clone_suffix_)) names_before_.insert(folded_case(name));
+  }
   return true;
 }
 

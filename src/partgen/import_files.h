@@ -85,8 +85,8 @@ class ImportFiles {
   std::u16string copy_path_;
   std::u16string clone_suffix_;
   bool clone_unrecorded_ = false;
-  // The names in the folder before the clone, in the case Windows folds
-  // them to.
+  // The names with the clone's suffix in the folder before the clone, in
+  // the case Windows folds them to.
   std::unordered_set<std::u16string> names_before_;
   std::optional<Entry> template_copy_;
   std::vector<Entry> component_copies_;
