@@ -1,11 +1,11 @@
 #include "native/letter_case_on_disk.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "common/case_rule.h"
@@ -28,15 +28,21 @@ class FolderListing {
   }
   FolderListing(const FolderListing&) = delete;
   FolderListing& operator=(const FolderListing&) = delete;
+  bool opened() const { return folder_ != nullptr; }
   // The next entry's name, or null at the end (or when it cannot be listed).
   const char* next() {
     if (folder_ == nullptr) return nullptr;
+    errno = 0;
     const dirent* entry = readdir(folder_);
+    if (entry == nullptr) failed_ = errno != 0;
     return entry != nullptr ? entry->d_name : nullptr;
   }
+  // Whether the listing ran to its end without an error of the system.
+  bool ended_well() const { return !failed_; }
 
  private:
   DIR* folder_;
+  bool failed_ = false;
 };
 
 // What tells that a folder has not changed since it was listed.
@@ -56,13 +62,16 @@ std::optional<FolderState> state_of(const std::string& folder) {
   return FolderState{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-// One folder's names by their folded case, as last listed. Lookups of new
-// names in a large folder (a clone writing thousands of copies) would list
-// it again and again otherwise.
+// One folder's names as last listed, one after another, each ended by a
+// null (no name holds one): a folder of 100,000 names is two blocks of
+// memory rather than 100,000. Lookups of new names in a large folder (a
+// clone writing thousands of copies) would list it again and again
+// otherwise.
 struct FolderNames {
   std::string folder;
   FolderState state;
-  std::unordered_map<std::u16string, std::vector<std::string>> by_folded;
+  std::string names;
+  bool listed_whole = false;
 };
 
 std::mutex cache_lock;
@@ -71,39 +80,82 @@ FolderNames& cached() {
   return names;
 }
 
+// The folder as the cache keys it: no final slash (but the root's), "." for
+// the current one.
+std::string folder_key(std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
 // The listing of the folder, listed again only when it has changed.
 const FolderNames& names_in(const std::string& folder) {
   FolderNames& names = cached();
   const std::optional<FolderState> now = state_of(folder);
   if (now && names.folder == folder && names.state == *now) return names;
   names = FolderNames{};
-  FolderListing listing(folder.empty() ? "." : folder);
+  FolderListing listing(folder);
+  names.listed_whole = listing.opened();
   while (const char* name = listing.next()) {
     const std::string_view entry(name);
     if (entry == "." || entry == "..") continue;
-    names.by_folded[folded_case(decode_utf8_keeping_bytes(entry))].emplace_back(entry);
+    names.names.append(entry);
+    names.names.push_back('\0');
   }
+  names.listed_whole = names.listed_whole && listing.ended_well();
   // Kept only when nothing changed meanwhile.
-  if (now && state_of(folder) == now) {
+  if (names.listed_whole && now && state_of(folder) == now) {
     names.folder = folder;
     names.state = *now;
   }
   return names;
 }
 
-// The names in the folder that match the part by the case rule.
+// Calls visit with each name of the listing.
+template <typename Visit>
+void for_each_name(const FolderNames& listed, Visit visit) {
+  const std::string& all = listed.names;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    const std::size_t end = all.find('\0', start);
+    visit(std::string_view(all).substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+char ascii_small(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 0x20) : byte;
+}
+
+// Whether the entry's name matches the part by the case rule. Two ASCII
+// names match by their ASCII letters alone, with nothing decoded; a name
+// beyond ASCII (a Kelvin sign matches "k") goes through the whole rule.
+bool matches(std::string_view entry, std::string_view part, bool part_is_ascii,
+             const std::u16string& wide_part) {
+  if (part_is_ascii && is_ascii(entry)) {
+    return entry.size() == part.size() &&
+           std::equal(entry.begin(), entry.end(), part.begin(),
+                      [](char a, char b) { return ascii_small(a) == ascii_small(b); });
+  }
+  return equal_ignoring_case(decode_utf8_keeping_bytes(entry), wide_part);
+}
+
+// The names in the folder that match the part by the case rule: one pass
+// over the listing, as a lookup is of one name.
 std::vector<std::string> entries_matching(const std::string& folder, std::string_view part) {
   const std::lock_guard<std::mutex> locked(cache_lock);
-  const FolderNames& names = names_in(folder);
-  const auto found = names.by_folded.find(folded_case(decode_utf8_keeping_bytes(part)));
-  if (found == names.by_folded.end()) return {};
-  std::vector<std::string> matches;
-  for (const std::string& name : found->second) {
-    if (equal_ignoring_case(decode_utf8_keeping_bytes(name), decode_utf8_keeping_bytes(part))) {
-      matches.push_back(name);
-    }
-  }
-  return matches;
+  const FolderNames& names = names_in(folder_key(folder));
+  const bool part_is_ascii = is_ascii(part);
+  const std::u16string wide_part = decode_utf8_keeping_bytes(part);
+  std::vector<std::string> found;
+  for_each_name(names, [&](std::string_view entry) {
+    if (matches(entry, part, part_is_ascii, wide_part)) found.emplace_back(entry);
+  });
+  return found;
 }
 
 }  // namespace
@@ -153,16 +205,30 @@ std::optional<std::string> path_on_disk(std::string_view native_path) {
 
 void note_entry_made(std::string_view native_path) {
   const std::size_t slash = native_path.rfind('/');
-  const std::string folder(native_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  const std::string folder =
+      folder_key(native_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
   const std::string_view name =
       slash == std::string_view::npos ? native_path : native_path.substr(slash + 1);
   const std::lock_guard<std::mutex> locked(cache_lock);
   FolderNames& names = cached();
   const std::optional<FolderState> now = state_of(folder);
   if (!now || names.folder != folder) return;
-  std::vector<std::string>& same = names.by_folded[folded_case(decode_utf8_keeping_bytes(name))];
-  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
+  bool known = false;
+  for_each_name(names, [&](std::string_view entry) { known = known || entry == name; });
+  if (!known) {
+    names.names.append(name);
+    names.names.push_back('\0');
+  }
   names.state = *now;
+}
+
+std::optional<std::vector<std::string>> folder_names(std::string_view native_folder) {
+  const std::lock_guard<std::mutex> locked(cache_lock);
+  const FolderNames& names = names_in(folder_key(native_folder));
+  if (!names.listed_whole) return std::nullopt;
+  std::vector<std::string> all;
+  for_each_name(names, [&](std::string_view entry) { all.emplace_back(entry); });
+  return all;
 }
 
 }  // namespace morvex

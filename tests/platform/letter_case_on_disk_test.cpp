@@ -17,7 +17,7 @@ class LetterCaseOnDisk : public ::testing::Test {
     for (const char* file :
          {"mould/ejector_pin.prt", "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt",
           "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt", "two/Pin.prt", "two/PIN.prt", "exact/a.prt",
-          "exact/A.prt", "bytes/a\xFF.prt",
+          "exact/A.prt", "bytes/a\xFF.prt", "long/\xC5\xBF.prt",
           "Stra\xC3\x9F"
           "e.prt"}) {
       folder_.write_file(file, "x");
@@ -48,6 +48,8 @@ TEST_F(LetterCaseOnDisk, EachPartTakesTheSpellingOfTheOneEntryThatMatches) {
        "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt"},
       {"full-width Latin", "wide/\xEF\xBD\x81\xEF\xBD\x82.prt",
        "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt"},
+      {"a letter beyond ASCII whose other case is ASCII (long s)", "long/S.prt",
+       "long/\xC5\xBF.prt"},
       {"a full-width letter is not an ordinary one", "wide/AB.prt", "wide/AB.prt"},
       {"one letter is not two", "STRASSE.prt", "STRASSE.prt"},
       {"several match and one exactly", "two/PIN.prt", "two/PIN.prt"},

@@ -98,7 +98,7 @@ std::optional<std::vector<std::u16string>> ConsolePlatform::folder_entries(
     const std::u16string& folder) {
   const std::optional<std::string> native = native_of_wide(folder);
   if (!native) return std::nullopt;
-  std::optional<std::vector<std::string>> names = native_folder_entries(*native);
+  std::optional<std::vector<std::string>> names = folder_names(*native);
   if (!names) return std::nullopt;
   std::vector<std::u16string> entries;
   entries.reserve(names->size());
