@@ -10,6 +10,7 @@
 
 #include "common/case_rule.h"
 #include "common/text.h"
+#include "native/folder_changes.h"
 
 namespace morvex {
 namespace {
@@ -64,20 +65,28 @@ std::optional<FolderState> state_of(const std::string& folder) {
 
 // One folder's names as last listed, one after another, each ended by a
 // null (no name holds one): a folder of 100,000 names is two blocks of
-// memory rather than 100,000. Lookups of new names in a large folder (a
-// clone writing thousands of copies) would list it again and again
-// otherwise.
+// memory rather than 100,000. While the system reports the folder's changes
+// they are taken into the names, and the folder is never listed again;
+// otherwise it is listed again whenever it has changed. Lookups of new
+// names in a large folder (a clone writing thousands of copies, the
+// imports of a session into a project folder) would list it again and
+// again otherwise.
 struct FolderNames {
   std::string folder;
   FolderState state;
   std::string names;
   bool listed_whole = false;
+  bool watched = false;
 };
 
 std::mutex cache_lock;
 FolderNames& cached() {
   static FolderNames names;
   return names;
+}
+FolderChanges& changes_of_cached() {
+  static FolderChanges changes;
+  return changes;
 }
 
 // The folder as the cache keys it: no final slash (but the root's), "." for
@@ -87,12 +96,57 @@ std::string folder_key(std::string_view folder) {
   return folder.empty() ? std::string(".") : std::string(folder);
 }
 
+// Where the name starts in the names, or npos.
+std::size_t position_of(const std::string& names, std::string_view name) {
+  std::size_t start = 0;
+  while (start < names.size()) {
+    const std::size_t end = names.find('\0', start);
+    if (std::string_view(names).substr(start, end - start) == name) return start;
+    start = end + 1;
+  }
+  return std::string::npos;
+}
+
+void add_name(FolderNames& listed, std::string_view name) {
+  if (position_of(listed.names, name) != std::string::npos) return;
+  listed.names.append(name);
+  listed.names.push_back('\0');
+}
+
+void take_in(FolderNames& listed, const FolderChange& change) {
+  if (change.made) {
+    add_name(listed, change.name);
+    return;
+  }
+  const std::size_t at = position_of(listed.names, change.name);
+  if (at != std::string::npos) listed.names.erase(at, change.name.size() + 1);
+}
+
+// Whether the kept names are those of the folder now, the changes the
+// system reported since taken in.
+bool still_right(FolderNames& names, FolderChanges& changes, const std::string& folder) {
+  if (names.folder != folder) return false;
+  const std::optional<FolderState> now = state_of(folder);
+  if (!now) return false;
+  if (!names.watched) return names.state == *now;
+  // The same folder, and every change of it known.
+  if (now->device != names.state.device || now->inode != names.state.inode) return false;
+  const std::optional<std::vector<FolderChange>> seen = changes.take();
+  if (!seen) return false;
+  for (const FolderChange& change : *seen) take_in(names, change);
+  return true;
+}
+
 // The listing of the folder, listed again only when it has changed.
 const FolderNames& names_in(const std::string& folder) {
   FolderNames& names = cached();
-  const std::optional<FolderState> now = state_of(folder);
-  if (now && names.folder == folder && names.state == *now) return names;
+  FolderChanges& changes = changes_of_cached();
+  if (still_right(names, changes, folder)) return names;
   names = FolderNames{};
+  // Watched before the listing, so that what changes while it is listed is
+  // reported too.
+  const bool watched = changes.watch(folder);
+  const std::optional<FolderState> now = state_of(folder);
   FolderListing listing(folder);
   names.listed_whole = listing.opened();
   while (const char* name = listing.next()) {
@@ -102,10 +156,17 @@ const FolderNames& names_in(const std::string& folder) {
     names.names.push_back('\0');
   }
   names.listed_whole = names.listed_whole && listing.ended_well();
-  // Kept only when nothing changed meanwhile.
-  if (names.listed_whole && now && state_of(folder) == now) {
-    names.folder = folder;
-    names.state = *now;
+  if (!names.listed_whole || !now) {
+    changes.stop();
+    return names;
+  }
+  names.folder = folder;
+  names.state = *now;
+  names.watched = watched;
+  // Kept when what changed meanwhile is known, or when nothing did.
+  if (!still_right(names, changes, folder)) {
+    names.folder.clear();
+    changes.stop();
   }
   return names;
 }
@@ -213,13 +274,8 @@ void note_entry_made(std::string_view native_path) {
   FolderNames& names = cached();
   const std::optional<FolderState> now = state_of(folder);
   if (!now || names.folder != folder) return;
-  bool known = false;
-  for_each_name(names, [&](std::string_view entry) { known = known || entry == name; });
-  if (!known) {
-    names.names.append(name);
-    names.names.push_back('\0');
-  }
-  names.state = *now;
+  add_name(names, name);
+  if (!names.watched) names.state = *now;
 }
 
 std::optional<std::vector<std::string>> folder_names(std::string_view native_folder) {

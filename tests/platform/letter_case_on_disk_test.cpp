@@ -66,6 +66,36 @@ TEST_F(LetterCaseOnDisk, EachPartTakesTheSpellingOfTheOneEntryThatMatches) {
   }
 }
 
+// A folder looked up once is kept; what another writer makes, removes or
+// renames there afterwards is found as it is now, however often it changes.
+TEST_F(LetterCaseOnDisk, WhatAnotherWriterChangesInAFolderAlreadyLookedUpIsFound) {
+  namespace fs = std::filesystem;
+  folder_.write_file("busy/old.prt", "x");
+  folder_.write_file("busy/a.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/NEW.prt"), folder_ / "busy/NEW.prt");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::string made = "New" + std::to_string(round) + ".prt";
+    folder_.write_file("busy/" + made, "x");
+    EXPECT_EQ(path_on_disk(folder_ / ("busy/NEW" + std::to_string(round) + ".PRT")),
+              folder_ / ("busy/" + made));
+    fs::remove(folder_ / ("busy/" + made));
+    EXPECT_EQ(path_on_disk(folder_ / ("busy/new" + std::to_string(round) + ".prt")),
+              folder_ / ("busy/new" + std::to_string(round) + ".prt"));
+  }
+  fs::remove(folder_ / "busy/old.prt");
+  fs::rename(folder_ / "busy/a.prt", folder_ / "busy/Moved.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/OLD.prt"), folder_ / "busy/OLD.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/A.prt"), folder_ / "busy/A.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/moved.PRT"), folder_ / "busy/Moved.prt");
+  EXPECT_EQ(folder_names(folder_ / "busy"), std::optional<std::vector<std::string>>({"Moved.prt"}));
+  // The folder itself replaced by another under its name.
+  fs::rename(folder_ / "busy", folder_ / "gone");
+  folder_.write_file("busy/Other.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/OTHER.prt"), folder_ / "busy/Other.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/MOVED.prt"), folder_ / "busy/MOVED.prt");
+}
+
 TEST_F(LetterCaseOnDisk, ARelativePathIsLookedUpFromTheWorkingFolder) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder_.path());
