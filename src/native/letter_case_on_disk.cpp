@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "common/case_rule.h"
@@ -63,9 +64,9 @@ std::optional<FolderState> state_of(const std::string& folder) {
   return FolderState{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-// One folder's names as last listed, one after another, each ended by a
-// null (no name holds one): a folder of 100,000 names is two blocks of
-// memory rather than 100,000. While the system reports the folder's changes
+// One folder's names as last listed: the ASCII ones by their small
+// letters (their folding under the case rule), the few others as they are.
+// While the system reports the folder's changes
 // they are taken into the names, and the folder is never listed again;
 // otherwise it is listed again whenever it has changed. Lookups of new
 // names in a large folder (a clone writing thousands of copies, the
@@ -74,7 +75,8 @@ std::optional<FolderState> state_of(const std::string& folder) {
 struct FolderNames {
   std::string folder;
   FolderState state;
-  std::string names;
+  std::unordered_map<std::string, std::vector<std::string>> ascii_by_small;
+  std::vector<std::string> beyond_ascii;
   bool listed_whole = false;
   bool watched = false;
 };
@@ -96,21 +98,27 @@ std::string folder_key(std::string_view folder) {
   return folder.empty() ? std::string(".") : std::string(folder);
 }
 
-// Where the name starts in the names, or npos.
-std::size_t position_of(const std::string& names, std::string_view name) {
-  std::size_t start = 0;
-  while (start < names.size()) {
-    const std::size_t end = names.find('\0', start);
-    if (std::string_view(names).substr(start, end - start) == name) return start;
-    start = end + 1;
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+std::string ascii_small(std::string_view name) {
+  std::string small(name);
+  for (char& byte : small) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + 0x20);
   }
-  return std::string::npos;
+  return small;
+}
+
+// The list the name belongs in.
+std::vector<std::string>& list_of(FolderNames& listed, std::string_view name) {
+  return is_ascii(name) ? listed.ascii_by_small[ascii_small(name)] : listed.beyond_ascii;
 }
 
 void add_name(FolderNames& listed, std::string_view name) {
-  if (position_of(listed.names, name) != std::string::npos) return;
-  listed.names.append(name);
-  listed.names.push_back('\0');
+  std::vector<std::string>& same = list_of(listed, name);
+  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
 }
 
 void take_in(FolderNames& listed, const FolderChange& change) {
@@ -118,8 +126,8 @@ void take_in(FolderNames& listed, const FolderChange& change) {
     add_name(listed, change.name);
     return;
   }
-  const std::size_t at = position_of(listed.names, change.name);
-  if (at != std::string::npos) listed.names.erase(at, change.name.size() + 1);
+  std::vector<std::string>& same = list_of(listed, change.name);
+  same.erase(std::remove(same.begin(), same.end(), change.name), same.end());
 }
 
 // Whether the kept names are those of the folder now, the changes the
@@ -152,8 +160,7 @@ const FolderNames& names_in(const std::string& folder) {
   while (const char* name = listing.next()) {
     const std::string_view entry(name);
     if (entry == "." || entry == "..") continue;
-    names.names.append(entry);
-    names.names.push_back('\0');
+    add_name(names, entry);
   }
   names.listed_whole = names.listed_whole && listing.ended_well();
   if (!names.listed_whole || !now) {
@@ -174,48 +181,29 @@ const FolderNames& names_in(const std::string& folder) {
 // Calls visit with each name of the listing.
 template <typename Visit>
 void for_each_name(const FolderNames& listed, Visit visit) {
-  const std::string& all = listed.names;
-  std::size_t start = 0;
-  while (start < all.size()) {
-    const std::size_t end = all.find('\0', start);
-    visit(std::string_view(all).substr(start, end - start));
-    start = end + 1;
+  for (const auto& same : listed.ascii_by_small) {
+    for (const std::string& name : same.second) visit(name);
   }
+  for (const std::string& name : listed.beyond_ascii) visit(name);
 }
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
-char ascii_small(char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 0x20) : byte;
-}
-
-// Whether the entry's name matches the part by the case rule. Two ASCII
-// names match by their ASCII letters alone, with nothing decoded; a name
-// beyond ASCII (a Kelvin sign matches "k") goes through the whole rule.
-bool matches(std::string_view entry, std::string_view part, bool part_is_ascii,
-             const std::u16string& wide_part) {
-  if (part_is_ascii && is_ascii(entry)) {
-    return entry.size() == part.size() &&
-           std::equal(entry.begin(), entry.end(), part.begin(),
-                      [](char a, char b) { return ascii_small(a) == ascii_small(b); });
-  }
-  return equal_ignoring_case(decode_utf8_keeping_bytes(entry), wide_part);
-}
-
-// The names in the folder that match the part by the case rule: one pass
-// over the listing, as a lookup is of one name.
+// The names in the folder that match the part by the case rule. An ASCII
+// name folds to its small letters, so only the ASCII names under the part's
+// folding can match it, and none when the folding is beyond ASCII; every
+// other name (a Kelvin sign matches "k") goes through the whole rule.
 std::vector<std::string> entries_matching(const std::string& folder, std::string_view part) {
   const std::lock_guard<std::mutex> locked(cache_lock);
   const FolderNames& names = names_in(folder_key(folder));
-  const bool part_is_ascii = is_ascii(part);
   const std::u16string wide_part = decode_utf8_keeping_bytes(part);
   std::vector<std::string> found;
-  for_each_name(names, [&](std::string_view entry) {
-    if (matches(entry, part, part_is_ascii, wide_part)) found.emplace_back(entry);
-  });
+  const std::u16string folded = folded_case(wide_part);
+  if (std::all_of(folded.begin(), folded.end(), [](char16_t unit) { return unit < 0x80; })) {
+    const auto same = names.ascii_by_small.find(std::string(folded.begin(), folded.end()));
+    if (same != names.ascii_by_small.end()) found = same->second;
+  }
+  for (const std::string& name : names.beyond_ascii) {
+    if (equal_ignoring_case(decode_utf8_keeping_bytes(name), wide_part)) found.push_back(name);
+  }
   return found;
 }
 
@@ -283,6 +271,7 @@ std::optional<std::vector<std::string>> folder_names(std::string_view native_fol
   const FolderNames& names = names_in(folder_key(native_folder));
   if (!names.listed_whole) return std::nullopt;
   std::vector<std::string> all;
+  all.reserve(names.ascii_by_small.size() + names.beyond_ascii.size());
   for_each_name(names, [&](std::string_view entry) { all.emplace_back(entry); });
   return all;
 }
