@@ -42,6 +42,8 @@ reliability=(
   "file-call sweep, sanitized|build/sanitize/hardening/sweep-file-calls.txt"
   "memory sweep|build/ci/hardening/sweep-memory.txt"
   "memory sweep, sanitized|build/sanitize/hardening/sweep-memory.txt"
+  "other-writer sweep|build/ci/hardening/sweep-other-writer.txt"
+  "other-writer sweep, sanitized|build/sanitize/hardening/sweep-other-writer.txt"
   "bad-input corpus|build/ci/hardening/corpus.txt"
   "bad-input corpus, sanitized|build/sanitize/hardening/corpus.txt"
 )

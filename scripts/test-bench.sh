@@ -15,8 +15,8 @@ if [ -z "${MORVEX_BENCH_BUILD:-}" ]; then
   cmake -S . -B "$build" -DMORVEX_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target morvex_bench_read morvex_bench_parameter_list \
-  morvex_bench_import morvex_bench_scaling morvex_bench_load morvex_bench_memory morvex_read_probe \
-  morvex_bench_check
+  morvex_bench_import morvex_bench_scaling morvex_bench_folder morvex_bench_load morvex_bench_memory \
+  morvex_read_probe morvex_bench_check
 
 bin="$build/bin"
 log=$(mktemp)
@@ -45,6 +45,8 @@ run morvex_bench_parameter_list --benchmark_filter='/(1000|10000|100000)(/|$)'
 run morvex_bench_import
 # The small sizes only: the large ones take minutes.
 run morvex_bench_scaling --benchmark_filter='/(0|10|100)(/|$)'
+# The folder of 10 files and the session of 200 imports only.
+run morvex_bench_folder --benchmark_filter='/(10|200)/'
 run morvex_bench_load
 run morvex_bench_memory --benchmark_filter='/1MB'
 run morvex_bench_check --benchmark_filter='/100/'

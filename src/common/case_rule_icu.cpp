@@ -34,6 +34,12 @@ std::u16string folded_case(std::u16string_view text) {
   const std::int32_t length = static_cast<std::int32_t>(text.size());
   std::int32_t i = 0;
   while (i < length) {
+    // ASCII folds to its small letters; most file names are ASCII.
+    if (units[i] < 0x80) {
+      const char16_t unit = static_cast<char16_t>(units[i++]);
+      folded.push_back(unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 0x20) : unit);
+      continue;
+    }
     UChar32 letter = 0;
     U16_NEXT(units, i, length, letter);
     const UChar32 folded_letter = u_foldCase(letter, U_FOLD_CASE_DEFAULT);

@@ -30,6 +30,7 @@ enum class ImportEnd {
   placed,
   reuse_cancelled,  // Cancel at the question whether to place more of the item
   reused,           // more of the item already there placed, no part made
+  out_of_memory,    // memory ran out during the file's import
 };
 
 class ImportObserver {

@@ -1,5 +1,6 @@
 #include "driver/run_import.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "partgen/clone_template.h"
 #include "partgen/import_files.h"
 #include "partgen/imported_item.h"
+#include "partgen/loaded_parts.h"
 #include "partgen/part_naming.h"
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
@@ -115,8 +117,9 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
 
   // The item is already in the assembly: more of it, or a new part, or
   // nothing, as the designer answers.
-  if (const std::optional<ImportedItem> item = find_imported_item(
-          host, named.work_part, naming.assembly_dir, record.order_code, *parameter_list)) {
+  if (const std::optional<ImportedItem> item =
+          find_imported_item(host, platform, named.work_part, naming.assembly_dir,
+                             record.order_code, *parameter_list)) {
     observer.found_imported_item(*item);
     switch (platform.ask_yes_no_cancel(place_more_question(*item))) {
       case kIdYes:
@@ -136,8 +139,11 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
   // before the files the import made are removed.
   ImportFiles files(platform);
   const std::u16string clone_path = clone_template(host, platform, naming, files);
-  std::optional<OpenCopy> copy = apply_parameters(host, named.work_part, clone_path,
-                                                  naming.new_part_path, record.parameter_lines);
+  // Once open, the copy has loaded the copies of its components: the
+  // session names them, and no look at the folder is needed.
+  std::optional<OpenCopy> copy = apply_parameters(
+      host, named.work_part, clone_path, naming.new_part_path, record.parameter_lines,
+      [&] { files.record_component_copies(loaded_part_files(host)); });
   if (!copy) return ImportEnd::no_copy;  // the user has been told
 
   const std::vector<RefusedAttribute> refused =
@@ -170,8 +176,19 @@ void import_several(Host& host, Platform& platform, ImportObserver& observer) {
   }
   std::size_t imported = 0;
   for (const std::u16string& download_path : download_paths) {
-    const ImportEnd end =
-        import_file(host, platform, observer, download_path, Placement::at_points);
+    ImportEnd end = ImportEnd::out_of_memory;
+    try {
+      end = import_file(host, platform, observer, download_path, Placement::at_points);
+    } catch (const std::bad_alloc&) {
+      // That file's import has released what it held; it ends as a single
+      // import does. The files after it are not tried: memory short inside
+      // the host's process stays short for what follows, and an import cut
+      // short may leave a clone's file behind. The count tells the designer
+      // which files are left to import.
+      host.message(kOutOfMemoryMessage);
+      observer.ended(end);
+      break;
+    }
     // More of an item already there, placed as the designer asked, is a file
     // imported too.
     if (end == ImportEnd::placed || end == ImportEnd::reused) ++imported;

@@ -17,11 +17,15 @@ enum class ImportKind {
   oriented,
   // Several download files chosen at once, one import each in the
   // dialog's order, instances at picked points; each import's end, whatever
-  // it is, leads on to the next. When more than one file was chosen, the
+  // it is, leads on to the next, but memory running out ends that file
+  // and leaves the rest untried. When more than one file was chosen, the
   // designer is told at the end how many of them were imported: made into
   // a part that reached placement (whether or not instances were placed).
   several,
 };
+
+// What the designer is told when memory ran out during an import.
+inline constexpr const char* kOutOfMemoryMessage = "Morvex stopped the import: out of memory.";
 
 // One import, from the file dialog to the last placed instance. Runs inside
 // an open host session with a work part; everything it holds is released on

@@ -51,7 +51,10 @@ void run_session(Host& host, Platform& platform, ImportKind kind,
       run_import(host, platform, kind, observer);
     }
   } catch (const std::bad_alloc&) {
-    tell_import_stopped(host, "out of memory.");
+    try {
+      host.message(kOutOfMemoryMessage);
+    } catch (...) {
+    }
   } catch (...) {
     // What a library says in its exceptions is meant for programmers.
     tell_import_stopped(host, "an internal error occurred.");

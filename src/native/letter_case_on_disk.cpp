@@ -1,6 +1,7 @@
 #include "native/letter_case_on_disk.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "common/case_rule.h"
 #include "common/text.h"
+#include "native/folder_changes.h"
 
 namespace morvex {
 namespace {
@@ -28,15 +30,21 @@ class FolderListing {
   }
   FolderListing(const FolderListing&) = delete;
   FolderListing& operator=(const FolderListing&) = delete;
+  bool opened() const { return folder_ != nullptr; }
   // The next entry's name, or null at the end (or when it cannot be listed).
   const char* next() {
     if (folder_ == nullptr) return nullptr;
+    errno = 0;
     const dirent* entry = readdir(folder_);
+    if (entry == nullptr) failed_ = errno != 0;
     return entry != nullptr ? entry->d_name : nullptr;
   }
+  // Whether the listing ran to its end without an error of the system.
+  bool ended_well() const { return !failed_; }
 
  private:
   DIR* folder_;
+  bool failed_ = false;
 };
 
 // What tells that a folder has not changed since it was listed.
@@ -56,13 +64,21 @@ std::optional<FolderState> state_of(const std::string& folder) {
   return FolderState{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-// One folder's names by their folded case, as last listed. Lookups of new
-// names in a large folder (a clone writing thousands of copies) would list
-// it again and again otherwise.
+// One folder's names as last listed: the ASCII ones by their small
+// letters (their folding under the case rule), the few others as they are.
+// While the system reports the folder's changes
+// they are taken into the names, and the folder is never listed again;
+// otherwise it is listed again whenever it has changed. Lookups of new
+// names in a large folder (a clone writing thousands of copies, the
+// imports of a session into a project folder) would list it again and
+// again otherwise.
 struct FolderNames {
   std::string folder;
   FolderState state;
-  std::unordered_map<std::u16string, std::vector<std::string>> by_folded;
+  std::unordered_map<std::string, std::vector<std::string>> ascii_by_small;
+  std::vector<std::string> beyond_ascii;
+  bool listed_whole = false;
+  bool watched = false;
 };
 
 std::mutex cache_lock;
@@ -70,40 +86,125 @@ FolderNames& cached() {
   static FolderNames names;
   return names;
 }
+FolderChanges& changes_of_cached() {
+  static FolderChanges changes;
+  return changes;
+}
+
+// The folder as the cache keys it: no final slash (but the root's), "." for
+// the current one.
+std::string folder_key(std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+std::string ascii_small(std::string_view name) {
+  std::string small(name);
+  for (char& byte : small) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + 0x20);
+  }
+  return small;
+}
+
+// The list the name belongs in.
+std::vector<std::string>& list_of(FolderNames& listed, std::string_view name) {
+  return is_ascii(name) ? listed.ascii_by_small[ascii_small(name)] : listed.beyond_ascii;
+}
+
+void add_name(FolderNames& listed, std::string_view name) {
+  std::vector<std::string>& same = list_of(listed, name);
+  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
+}
+
+void take_in(FolderNames& listed, const FolderChange& change) {
+  if (change.made) {
+    add_name(listed, change.name);
+    return;
+  }
+  std::vector<std::string>& same = list_of(listed, change.name);
+  same.erase(std::remove(same.begin(), same.end(), change.name), same.end());
+}
+
+// Whether the kept names are those of the folder now, the changes the
+// system reported since taken in.
+bool still_right(FolderNames& names, FolderChanges& changes, const std::string& folder) {
+  if (names.folder != folder) return false;
+  const std::optional<FolderState> now = state_of(folder);
+  if (!now) return false;
+  if (!names.watched) return names.state == *now;
+  // The same folder, and every change of it known.
+  if (now->device != names.state.device || now->inode != names.state.inode) return false;
+  const std::optional<std::vector<FolderChange>> seen = changes.take();
+  if (!seen) return false;
+  for (const FolderChange& change : *seen) take_in(names, change);
+  return true;
+}
 
 // The listing of the folder, listed again only when it has changed.
 const FolderNames& names_in(const std::string& folder) {
   FolderNames& names = cached();
-  const std::optional<FolderState> now = state_of(folder);
-  if (now && names.folder == folder && names.state == *now) return names;
+  FolderChanges& changes = changes_of_cached();
+  if (still_right(names, changes, folder)) return names;
   names = FolderNames{};
-  FolderListing listing(folder.empty() ? "." : folder);
+  // Watched before the listing, so that what changes while it is listed is
+  // reported too.
+  const bool watched = changes.watch(folder);
+  const std::optional<FolderState> now = state_of(folder);
+  FolderListing listing(folder);
+  names.listed_whole = listing.opened();
   while (const char* name = listing.next()) {
     const std::string_view entry(name);
     if (entry == "." || entry == "..") continue;
-    names.by_folded[folded_case(decode_utf8_keeping_bytes(entry))].emplace_back(entry);
+    add_name(names, entry);
   }
-  // Kept only when nothing changed meanwhile.
-  if (now && state_of(folder) == now) {
-    names.folder = folder;
-    names.state = *now;
+  names.listed_whole = names.listed_whole && listing.ended_well();
+  if (!names.listed_whole || !now) {
+    changes.stop();
+    return names;
+  }
+  names.folder = folder;
+  names.state = *now;
+  names.watched = watched;
+  // Kept when what changed meanwhile is known, or when nothing did.
+  if (!still_right(names, changes, folder)) {
+    names.folder.clear();
+    changes.stop();
   }
   return names;
 }
 
-// The names in the folder that match the part by the case rule.
+// Calls visit with each name of the listing.
+template <typename Visit>
+void for_each_name(const FolderNames& listed, Visit visit) {
+  for (const auto& same : listed.ascii_by_small) {
+    for (const std::string& name : same.second) visit(name);
+  }
+  for (const std::string& name : listed.beyond_ascii) visit(name);
+}
+
+// The names in the folder that match the part by the case rule. An ASCII
+// name folds to its small letters, so only the ASCII names under the part's
+// folding can match it, and none when the folding is beyond ASCII; every
+// other name (a Kelvin sign matches "k") goes through the whole rule.
 std::vector<std::string> entries_matching(const std::string& folder, std::string_view part) {
   const std::lock_guard<std::mutex> locked(cache_lock);
-  const FolderNames& names = names_in(folder);
-  const auto found = names.by_folded.find(folded_case(decode_utf8_keeping_bytes(part)));
-  if (found == names.by_folded.end()) return {};
-  std::vector<std::string> matches;
-  for (const std::string& name : found->second) {
-    if (equal_ignoring_case(decode_utf8_keeping_bytes(name), decode_utf8_keeping_bytes(part))) {
-      matches.push_back(name);
-    }
+  const FolderNames& names = names_in(folder_key(folder));
+  const std::u16string wide_part = decode_utf8_keeping_bytes(part);
+  std::vector<std::string> found;
+  const std::u16string folded = folded_case(wide_part);
+  if (std::all_of(folded.begin(), folded.end(), [](char16_t unit) { return unit < 0x80; })) {
+    const auto same = names.ascii_by_small.find(std::string(folded.begin(), folded.end()));
+    if (same != names.ascii_by_small.end()) found = same->second;
   }
-  return matches;
+  for (const std::string& name : names.beyond_ascii) {
+    if (equal_ignoring_case(decode_utf8_keeping_bytes(name), wide_part)) found.push_back(name);
+  }
+  return found;
 }
 
 }  // namespace
@@ -153,16 +254,26 @@ std::optional<std::string> path_on_disk(std::string_view native_path) {
 
 void note_entry_made(std::string_view native_path) {
   const std::size_t slash = native_path.rfind('/');
-  const std::string folder(native_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  const std::string folder =
+      folder_key(native_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
   const std::string_view name =
       slash == std::string_view::npos ? native_path : native_path.substr(slash + 1);
   const std::lock_guard<std::mutex> locked(cache_lock);
   FolderNames& names = cached();
   const std::optional<FolderState> now = state_of(folder);
   if (!now || names.folder != folder) return;
-  std::vector<std::string>& same = names.by_folded[folded_case(decode_utf8_keeping_bytes(name))];
-  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
-  names.state = *now;
+  add_name(names, name);
+  if (!names.watched) names.state = *now;
+}
+
+std::optional<std::vector<std::string>> folder_names(std::string_view native_folder) {
+  const std::lock_guard<std::mutex> locked(cache_lock);
+  const FolderNames& names = names_in(folder_key(native_folder));
+  if (!names.listed_whole) return std::nullopt;
+  std::vector<std::string> all;
+  all.reserve(names.ascii_by_small.size() + names.beyond_ascii.size());
+  for_each_name(names, [&](std::string_view entry) { all.emplace_back(entry); });
+  return all;
 }
 
 }  // namespace morvex

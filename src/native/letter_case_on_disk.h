@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvex {
 
@@ -30,6 +31,11 @@ std::optional<std::string> path_on_disk(std::string_view native_path);
 // not list the folder again. (A change someone else makes at that very
 // moment is seen at the folder's next change.)
 void note_entry_made(std::string_view native_path);
+
+// The names of the folder's entries (without "." and ".."), from the same
+// listing the lookups keep: a folder whose name was just looked up is not
+// listed a second time. Nothing when the folder cannot be listed whole.
+std::optional<std::vector<std::string>> folder_names(std::string_view native_folder);
 
 }  // namespace morvex
 

@@ -35,9 +35,12 @@ std::u16string rewrite_expression(std::u16string_view line) {
 std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
                                          const std::u16string& clone_path,
                                          const std::u16string& new_part_path,
-                                         const LineList& parameter_lines) {
+                                         const LineList& parameter_lines,
+                                         const std::function<void()>& copy_opened) {
   if (clone_path.empty()) {
-    host.message(u"The template could not be cloned, so no part was made.");
+    host.message(
+        u"The template could not be cloned, so no part was made. A file the clone may have "
+        u"written before it failed is left in the work part's folder.");
     return std::nullopt;
   }
 
@@ -50,6 +53,7 @@ std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
     host.message(u"The cloned part could not be opened: " + clone_path);
     return std::nullopt;
   }
+  if (copy_opened) copy_opened();
 
   if (host.part_rename(opened.part, new_part_path) != 0) {
     copy.close_unsaved();

@@ -1,6 +1,7 @@
 #ifndef MORVEX_PARTGEN_APPLY_PARAMETERS_H
 #define MORVEX_PARTGEN_APPLY_PARAMETERS_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,13 @@ std::u16string rewrite_expression(std::u16string_view line);
 // "Wrong Paramaters!" and goes on. Answers the open copy, or nothing when
 // there was no clone or the copy could not be opened or renamed: then
 // nothing is left open, the work part is current again, the user has been
-// told, and the import must end.
+// told, and the import must end. copy_opened runs once the copy is open,
+// before anything else happens to it.
 std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
                                          const std::u16string& clone_path,
                                          const std::u16string& new_part_path,
-                                         const LineList& parameter_lines);
+                                         const LineList& parameter_lines,
+                                         const std::function<void()>& copy_opened = {});
 
 }  // namespace morvex
 

@@ -62,11 +62,10 @@ std::u16string clone_template(Host& host, Platform& platform, const PartNaming& 
   SettleFolder settle_folder(platform, naming, copy_path, files);
   const bool cloned =
       host.clone({naming.template_path, naming.clone_suffix, naming.assembly_dir}, settle_folder);
-  if (!settle_folder.noted()) return std::u16string();
-  // What a failed clone wrote is recorded as well, so that it goes; only
-  // files under names that were free before count as its own.
-  const bool copy_recorded = files.record_clone();
-  return cloned && copy_recorded ? copy_path : std::u16string();
+  // After a failed clone nothing is the import's: what it may have written
+  // cannot be told from what another writer put there, and is left.
+  if (!settle_folder.noted() || !cloned) return std::u16string();
+  return files.record_clone() ? copy_path : std::u16string();
 }
 
 }  // namespace morvex

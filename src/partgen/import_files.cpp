@@ -1,19 +1,29 @@
 #include "partgen/import_files.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "common/case_rule.h"
 #include "host/narrow_text.h"
 
 namespace morvex {
 namespace {
 
-std::u16string path_in(const std::u16string& folder, const std::u16string& name) {
-  if (folder.empty() || folder.back() == u'\\' || folder.back() == u'/') return folder + name;
-  return folder + u'\\' + name;
-}
-
 std::u16string name_of(const std::u16string& path) {
   const std::size_t last = path.find_last_of(u"\\/");
   return last == std::u16string::npos ? path : path.substr(last + 1);
+}
+
+std::u16string_view folder_of_path(std::u16string_view path) {
+  const std::size_t last = path.find_last_of(u"\\/");
+  return last == std::u16string_view::npos ? std::u16string_view() : path.substr(0, last);
+}
+
+std::u16string_view without_final_separators(std::u16string_view folder) {
+  while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) {
+    folder.remove_suffix(1);
+  }
+  return folder;
 }
 
 // The clone's name rule appends its text before the extension.
@@ -45,57 +55,51 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   copy_path_ = copy_path;
   clone_suffix_ = clone_suffix;
   names_before_.clear();
-  identities_before_.clear();
   // Nothing can stand in a folder that is not there (or is a file).
-  if (!names_folder(platform_.file_attributes(folder))) {
-    clone_unrecorded_ = true;
-    return true;
-  }
+  if (!names_folder(platform_.file_attributes(folder))) return true;
   const std::optional<std::vector<std::u16string>> names = platform_.folder_entries(folder);
   if (!names) return false;
+  // Only a name with the clone's suffix can be one the clone is asked to
+  // write: the others need not be kept.
   for (const std::u16string& name : *names) {
-    names_before_.insert(name);
-    const std::optional<FileIdentity> identity = platform_.file_identity(path_in(folder, name));
-    if (identity) identities_before_.insert(*identity);
+    if (carries_suffix(name, clone_suffix_)) names_before_.insert(folded_case(name));
   }
-  clone_unrecorded_ = true;
   return true;
 }
 
-std::optional<ImportFiles::Entry> ImportFiles::new_file(const std::u16string& name) {
+// A file under path (in the folder) under a name the clone was asked to
+// write and that was free before it.
+std::optional<ImportFiles::Entry> ImportFiles::new_file(const std::u16string& path) {
+  const std::u16string name = name_of(path);
   if (!carries_suffix(name, clone_suffix_)) return std::nullopt;
-  if (names_before_.count(name) != 0) return std::nullopt;
-  std::u16string path = path_in(folder_, name);
+  if (names_before_.count(folded_case(name)) != 0) return std::nullopt;
   const std::optional<FileIdentity> identity = platform_.file_identity(path);
-  if (!identity) return std::nullopt;
-  if (identities_before_.count(*identity) != 0) return std::nullopt;
-  if (!names_file(platform_.file_attributes(path))) return std::nullopt;
-  return Entry{std::move(path), *identity};
+  if (!identity || !names_file(platform_.file_attributes(path))) return std::nullopt;
+  return Entry{path, *identity};
 }
 
 bool ImportFiles::record_clone() {
-  if (!clone_unrecorded_) return template_copy_.has_value();
-  // Without a listing, the copy's own name is all that can be looked at.
-  const std::vector<std::u16string> names =
-      platform_.folder_entries(folder_).value_or(std::vector<std::u16string>{name_of(copy_path_)});
-  const std::optional<FileIdentity> copy_identity = platform_.file_identity(copy_path_);
-  std::optional<Entry> copy;
-  std::vector<Entry> components;
-  for (const std::u16string& name : names) {
-    std::optional<Entry> made = new_file(name);
-    if (!made) continue;
-    if (copy_identity == made->identity && !copy) {
-      copy = Entry{copy_path_, made->identity};
-    } else {
-      components.push_back(std::move(*made));
-    }
-  }
-  // Taken into the record only once the whole folder has been looked at,
-  // so that a look cut short can be made again.
+  clone_unrecorded_ = true;
+  std::optional<Entry> copy = new_file(copy_path_);
   template_copy_ = std::move(copy);
-  component_copies_ = std::move(components);
   clone_unrecorded_ = false;
   return template_copy_.has_value();
+}
+
+void ImportFiles::record_component_copies(const std::vector<std::u16string>& loaded_paths) {
+  for (const std::u16string& path : loaded_paths) {
+    if (!equal_ignoring_case(without_final_separators(folder_of_path(path)),
+                             without_final_separators(folder_))) {
+      continue;
+    }
+    std::optional<Entry> made = new_file(path);
+    if (!made) continue;
+    if (template_copy_ && made->identity == template_copy_->identity) continue;
+    const bool known =
+        std::any_of(component_copies_.begin(), component_copies_.end(),
+                    [&](const Entry& entry) { return entry.identity == made->identity; });
+    if (!known) component_copies_.push_back(std::move(*made));
+  }
 }
 
 bool ImportFiles::holds_template_copy() {
@@ -143,7 +147,7 @@ void ImportFiles::remove(const Entry& entry) {
 }
 
 void ImportFiles::clean_up() {
-  record_clone();
+  if (clone_unrecorded_) record_clone();
   // Each entry leaves the record only once it has been dealt with.
   if (template_copy_) {
     if (!saved_ || !is_saved_part(*template_copy_)) remove(*template_copy_);

@@ -5,8 +5,6 @@
 #ifndef MORVEX_PARTGEN_IMPORT_FILES_H
 #define MORVEX_PARTGEN_IMPORT_FILES_H
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -24,22 +22,27 @@ class ImportFiles {
   ImportFiles(const ImportFiles&) = delete;
   ImportFiles& operator=(const ImportFiles&) = delete;
 
-  // Right before the clone: notes every name in the folder and the identity
-  // of what stands under it, and the copy's path and the clone's suffix
-  // for record_clone. A folder that is not there (or is a file) counts as
+  // Right before the clone: notes the names in the folder, from one
+  // listing and without looking at any entry, and the copy's path and the
+  // clone's suffix. A folder that is not there (or is a file) counts as
   // empty. Answers false when the folder is there but cannot be listed:
-  // then what the clone writes could not be told from what was there, and
-  // no clone may run.
+  // then no name could be told free, and no clone may run.
   bool note_folder_before_clone(const std::u16string& folder, const std::u16string& copy_path,
                                 const std::u16string& clone_suffix);
 
-  // After the clone, whether the host reported it done or not: records each
-  // file that now stands in the folder under a name that was free before,
-  // whose identity nothing there had, and whose name carries the clone's
-  // suffix before its extension. Answers whether the template's copy is one
-  // of them; only then may it be opened. Should this be cut short (memory
-  // ran out), clean_up records what the clone wrote before it removes.
+  // The host answered the clone done: records the template's copy when a
+  // file stands under its name and the name was free before. Answers
+  // whether it is recorded; only then may it be opened. Nothing is
+  // recorded after a failed clone: what it may have written cannot be told
+  // from what another writer put there meanwhile, and it is left. Should
+  // this be cut short (memory ran out), clean_up records the copy first.
   bool record_clone();
+
+  // Once the copy is open: of the files the session has loaded, those that
+  // lie in the folder under a name the clone was asked to write (one with
+  // the clone's suffix before its extension) that was free before are the
+  // copies of the template's components.
+  void record_component_copies(const std::vector<std::u16string>& loaded_paths);
 
   // Whether the template's copy recorded by record_clone still stands under
   // its path as the clone wrote it.
@@ -70,16 +73,11 @@ class ImportFiles {
     std::u16string path;
     FileIdentity identity;
   };
-  struct IdentityHash {
-    std::size_t operator()(const FileIdentity& identity) const {
-      return std::hash<std::uint64_t>()(identity.volume * 1000003u ^ identity.index);
-    }
-  };
 
   bool is_saved_part(const Entry& entry);
   // The one place that removes a file.
   void remove(const Entry& entry);
-  std::optional<Entry> new_file(const std::u16string& name);
+  std::optional<Entry> new_file(const std::u16string& path);
   bool nothing_stands(const std::u16string& path);
 
   Platform& platform_;
@@ -87,9 +85,9 @@ class ImportFiles {
   std::u16string copy_path_;
   std::u16string clone_suffix_;
   bool clone_unrecorded_ = false;
-  // What stood in the folder before the clone: its names and identities.
+  // The names with the clone's suffix in the folder before the clone, in
+  // the case Windows folds them to.
   std::unordered_set<std::u16string> names_before_;
-  std::unordered_set<FileIdentity, IdentityHash> identities_before_;
   std::optional<Entry> template_copy_;
   std::vector<Entry> component_copies_;
   bool saved_ = false;

@@ -38,7 +38,7 @@ bool carries_item(Host& host, tag_t part, const std::u16string& order_code,
 
 }  // namespace
 
-std::optional<ImportedItem> find_imported_item(Host& host, tag_t work_part,
+std::optional<ImportedItem> find_imported_item(Host& host, Platform& platform, tag_t work_part,
                                                const std::u16string& assembly_dir,
                                                const std::u16string& order_code,
                                                const std::u16string& parameter_list) {
@@ -52,6 +52,9 @@ std::optional<ImportedItem> find_imported_item(Host& host, tag_t work_part,
       continue;
     }
     if (!carries_item(host, part, order_code, parameter_list)) continue;
+    // Placed again, the part is found by its file: one that went since it
+    // was loaded would leave the assembly referencing nothing.
+    if (!names_file(platform.file_attributes(path))) continue;
     ImportedItem item;
     item.part = part;
     item.file_name = path.substr(path.rfind(u'\\') + 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "platform/platform.h"
 
 namespace morvex {
 
@@ -22,9 +23,11 @@ struct ImportedItem {
 // that lies in assembly_dir (letter case ignored as in file names) and
 // carries the attributes an import of this item writes: "Zu_Order" equal to
 // order_code and the "Zu_ParaList_" chunks of parameter_list, no fewer and
-// no more. A part whose attributes cannot be read is not the same item.
-// Nothing when there is none.
-std::optional<ImportedItem> find_imported_item(Host& host, tag_t work_part,
+// no more, and whose file stands under the name the host holds for it (the
+// host tells nothing about which file it was loaded from, so the name is
+// all that is looked at). A part whose attributes cannot be read is not
+// the same item. Nothing when there is none.
+std::optional<ImportedItem> find_imported_item(Host& host, Platform& platform, tag_t work_part,
                                                const std::u16string& assembly_dir,
                                                const std::u16string& order_code,
                                                const std::u16string& parameter_list);

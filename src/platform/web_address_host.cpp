@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/punycode.h"
 #include "platform/url_characters.h"
 
 namespace morvex {
@@ -13,6 +14,41 @@ bool is_ascii_letter_or_digit(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
 }
 
+std::optional<std::string> label_beyond_ascii(std::u16string_view label);
+
+void append_code_point(std::u16string& text, char32_t c) {
+  if (c < 0x10000) {
+    text.push_back(static_cast<char16_t>(c));
+    return;
+  }
+  c -= 0x10000;
+  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+}
+
+bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// A label in IDNA's ASCII form ("xn--" and Punycode) is one only when it
+// decodes to a label beyond ASCII that IDNA writes back as this very
+// label, as a browser judges it.
+bool is_idna_ascii_form(const std::string& ascii) {
+  const std::optional<std::u32string> decoded = decode_punycode(std::string_view(ascii).substr(4));
+  if (!decoded || decoded->empty()) return false;
+  std::u16string label;
+  for (const char32_t c : *decoded) append_code_point(label, c);
+  const std::optional<std::string> written = label_beyond_ascii(label);
+  return written && equal_ignoring_ascii_case(*written, ascii);
+}
+
+bool begins_with_ace_prefix(const std::string& ascii) {
+  return ascii.size() >= 4 && equal_ignoring_ascii_case(ascii.substr(0, 4), "xn--");
+}
+
 // Letters, digits, "-" and "_", as host names are written in ASCII.
 std::optional<std::string> ascii_label(std::u16string_view label) {
   std::string ascii;
@@ -20,6 +56,7 @@ std::optional<std::string> ascii_label(std::u16string_view label) {
     if (!is_ascii_letter_or_digit(c) && c != u'-' && c != u'_') return std::nullopt;
     ascii.push_back(static_cast<char>(c));
   }
+  if (begins_with_ace_prefix(ascii) && !is_idna_ascii_form(ascii)) return std::nullopt;
   return ascii;
 }
 

@@ -105,7 +105,10 @@ TEST_F(FileCheckTest, Verdicts) {
        Verdict::refused, Verdict::refused, "The template name leaves the catalogue folder: ..\\PIN",
        -1},
       {"missing template", [](Lines& lines) { lines[7] = "NOPE"; }, Verdict::refused,
-       Verdict::refused, "The template could not be cloned, so no part was made.", -1},
+       Verdict::refused,
+       "The template could not be cloned, so no part was made. A file the clone may have written "
+       "before it failed is left in the work part's folder.",
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -148,6 +148,13 @@ TEST(WebAddress, OnlyAWholeHttpOrHttpsUrlWithAHostIsOne) {
       {u"https://\u2603.example/", false},
       {u"https://\U0001F600.example/", false},
       {u"https://vendor.example\u2215evil.example/", false},
+      // A label written as IDNA writes one must be one: "xn--" and what
+      // decodes to the label itself.
+      {u"https://xn--zz.example/", false},
+      {u"https://xn--.example/", false},
+      {u"https://XN--.example/", false},
+      {u"https://xn--bcher-kva.example/katalog", true, u"https://xn--bcher-kva.example/katalog"},
+      {u"https://XN--BCHER-KVA.example/", true, u"https://XN--BCHER-KVA.example/"},
       {u"https://vendor\uFF0Fevil.example/", false},
       {u"https://stra\u00DFe.example/", false},
       {u"https://a\u0645\u062B\u0627\u0644.example/", false},

@@ -17,7 +17,7 @@ class LetterCaseOnDisk : public ::testing::Test {
     for (const char* file :
          {"mould/ejector_pin.prt", "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt",
           "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt", "two/Pin.prt", "two/PIN.prt", "exact/a.prt",
-          "exact/A.prt", "bytes/a\xFF.prt",
+          "exact/A.prt", "bytes/a\xFF.prt", "long/\xC5\xBF.prt",
           "Stra\xC3\x9F"
           "e.prt"}) {
       folder_.write_file(file, "x");
@@ -48,6 +48,8 @@ TEST_F(LetterCaseOnDisk, EachPartTakesTheSpellingOfTheOneEntryThatMatches) {
        "Cyr/\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C.prt"},
       {"full-width Latin", "wide/\xEF\xBD\x81\xEF\xBD\x82.prt",
        "wide/\xEF\xBC\xA1\xEF\xBC\xA2.prt"},
+      {"a letter beyond ASCII whose other case is ASCII (long s)", "long/S.prt",
+       "long/\xC5\xBF.prt"},
       {"a full-width letter is not an ordinary one", "wide/AB.prt", "wide/AB.prt"},
       {"one letter is not two", "STRASSE.prt", "STRASSE.prt"},
       {"several match and one exactly", "two/PIN.prt", "two/PIN.prt"},
@@ -62,6 +64,36 @@ TEST_F(LetterCaseOnDisk, EachPartTakesTheSpellingOfTheOneEntryThatMatches) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(path_on_disk(folder_ / c.given), in_folder(c.found));
   }
+}
+
+// A folder looked up once is kept; what another writer makes, removes or
+// renames there afterwards is found as it is now, however often it changes.
+TEST_F(LetterCaseOnDisk, WhatAnotherWriterChangesInAFolderAlreadyLookedUpIsFound) {
+  namespace fs = std::filesystem;
+  folder_.write_file("busy/old.prt", "x");
+  folder_.write_file("busy/a.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/NEW.prt"), folder_ / "busy/NEW.prt");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::string made = "New" + std::to_string(round) + ".prt";
+    folder_.write_file("busy/" + made, "x");
+    EXPECT_EQ(path_on_disk(folder_ / ("busy/NEW" + std::to_string(round) + ".PRT")),
+              folder_ / ("busy/" + made));
+    fs::remove(folder_ / ("busy/" + made));
+    EXPECT_EQ(path_on_disk(folder_ / ("busy/new" + std::to_string(round) + ".prt")),
+              folder_ / ("busy/new" + std::to_string(round) + ".prt"));
+  }
+  fs::remove(folder_ / "busy/old.prt");
+  fs::rename(folder_ / "busy/a.prt", folder_ / "busy/Moved.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/OLD.prt"), folder_ / "busy/OLD.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/A.prt"), folder_ / "busy/A.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/moved.PRT"), folder_ / "busy/Moved.prt");
+  EXPECT_EQ(folder_names(folder_ / "busy"), std::optional<std::vector<std::string>>({"Moved.prt"}));
+  // The folder itself replaced by another under its name.
+  fs::rename(folder_ / "busy", folder_ / "gone");
+  folder_.write_file("busy/Other.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/OTHER.prt"), folder_ / "busy/Other.prt");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/MOVED.prt"), folder_ / "busy/MOVED.prt");
 }
 
 TEST_F(LetterCaseOnDisk, ARelativePathIsLookedUpFromTheWorkingFolder) {

@@ -6,7 +6,9 @@
 // hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +145,8 @@ TEST(FaultSweep, TheScenariosImportAsADesignerExpects) {
       {"the item already in the assembly, answered yes", {{}, 2}},
       {"the item already in the assembly, answered no", {{first}, 2}},
       {"the item already in the assembly, answered cancel", {{}, 0}},
+      // Nothing to place more of: a new part, without the question.
+      {"the item in the assembly, its file removed since it was loaded", {{first}, 2}},
   };
   for (std::size_t i = 3; i < scenarios.size(); ++i) {
     if (const auto answered = again.find(scenarios[i].name); answered != again.end()) {
@@ -218,6 +222,58 @@ TEST(FaultSweep, EveryFileCallFailingOnceAndForTheRestOfTheRun) {
     }
   }
   record_figures("sweep-file-calls", tally.line());
+}
+
+// What another writer makes beside the import, with the names the import's
+// recorded run used: under the copy's name, under a sibling's name with the
+// clone's suffix (a colleague's import in the same second), under the new
+// part's name; as a file and as a link.
+std::vector<WriterEntry> writer_entries(const Scenario& scenario, const RunReport& recorded) {
+  const std::string stamp = stamp_of(scenario.now);
+  const std::string folder = std::filesystem::path(scenario.work_part).parent_path().string();
+  std::vector<WriterEntry> entries;
+  for (const bool link : {false, true}) {
+    for (const std::string& base : recorded.templates) {
+      entries.push_back({"", 1, folder + "/" + base + "_" + stamp + ".prt", link});
+    }
+    for (const std::string& saved : recorded.saved_files) entries.push_back({"", 1, saved, link});
+  }
+  entries.push_back({"", 1, folder + "/BOLT_" + stamp + ".prt", false});
+  return entries;
+}
+
+// Colleagues and sync tools write into the work folder while the import
+// runs: at every host call of the recorded run, each entry of
+// writer_entries appears right before the call reaches the host, and the
+// import must leave it as it was made. One moment stays open: the host's
+// save writes the new part's file by itself, so an entry made under that
+// name inside UF_PART_save, after the import's last look, is not seen.
+TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
+  Tally tally;
+  for (const Scenario& scenario : sweep_scenarios()) {
+    if (scenario.kind != ImportKind::single) continue;
+    const RunReport recorded = clean_run(scenario);
+    if (recorded.templates.empty()) continue;
+    const std::vector<WriterEntry> entries = writer_entries(scenario, recorded);
+    std::map<std::string, int> seen;
+    std::vector<RunFaults> runs;
+    for (const std::string& call : recorded.calls) {
+      const int occurrence = ++seen[call];
+      for (WriterEntry entry : entries) {
+        const bool new_part = std::find(recorded.saved_files.begin(), recorded.saved_files.end(),
+                                        entry.path) != recorded.saved_files.end();
+        if (new_part && call == "UF_PART_save") continue;  // the moment left open
+        entry.call = call;
+        entry.occurrence = occurrence;
+        runs.emplace_back().writer = entry;
+      }
+    }
+    const std::vector<RunReport> reports = run_imports(scenario, runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      tally.add(scenario.name + ", " + runs[i].writer.describe(), reports[i]);
+    }
+  }
+  record_figures("sweep-other-writer", tally.line());
 }
 
 // MORVEX_SWEEP_MEMORY_STRIDE=N tries every N-th allocation only (default:

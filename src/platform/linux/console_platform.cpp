@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "native/letter_case_on_disk.h"
 #include "native/native_path.h"
@@ -98,11 +100,17 @@ std::optional<std::vector<std::u16string>> ConsolePlatform::folder_entries(
     const std::u16string& folder) {
   const std::optional<std::string> native = native_of_wide(folder);
   if (!native) return std::nullopt;
-  std::optional<std::vector<std::string>> names = native_folder_entries(*native);
+  std::optional<std::vector<std::string>> names = folder_names(*native);
   if (!names) return std::nullopt;
   std::vector<std::u16string> entries;
   entries.reserve(names->size());
-  for (const std::string& name : *names) entries.push_back(decode_utf8(name));
+  for (const std::string& name : *names) {
+    // Most names are ASCII, which UTF-8 and UTF-16 spell alike.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char byte) {
+      return static_cast<unsigned char>(byte) < 0x80;
+    });
+    entries.push_back(ascii ? std::u16string(name.begin(), name.end()) : decode_utf8(name));
+  }
   return entries;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/linux/native_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,25 +79,6 @@ std::optional<FileIdentity> native_file_identity(const std::string& path) {
   if (lstat(path.c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
-}
-
-std::optional<std::vector<std::string>> native_folder_entries(const std::string& folder) {
-  DIR* listing = opendir(folder.c_str());
-  if (listing == nullptr) return std::nullopt;
-  struct Closer {
-    DIR* listing;
-    ~Closer() { closedir(listing); }
-  } closer{listing};
-  std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(listing);
-    if (entry == nullptr) break;
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  if (errno != 0) return std::nullopt;
-  return names;
 }
 
 bool native_same_file(const std::string& a, const std::string& b) {

@@ -35,10 +35,6 @@ bool native_delete_file(const std::string& path);
 // The device and inode of what stands under the path, a link not followed.
 std::optional<FileIdentity> native_file_identity(const std::string& path);
 
-// The names in the folder, "." and ".." left out; nothing when it cannot be
-// read to its end.
-std::optional<std::vector<std::string>> native_folder_entries(const std::string& folder);
-
 // Whether both paths exist and name one file (the same device and inode).
 bool native_same_file(const std::string& a, const std::string& b);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_identity.h"
+#include "second_writer.h"
 
 namespace morvex::hardening {
 
@@ -62,6 +63,13 @@ struct HostCallLog {
   std::set<std::string> rename_targets;     // native, the names renames gave
   std::set<std::string> clone_written;      // native files the clone operation added
   std::vector<std::string> opened_files;    // native, as handed to UF_PART_open
+  // The clone answered done (no failure count), and an open answered a
+  // part without an error: only then can the import tell the clone's files.
+  bool clone_done = false;
+  bool copy_opened = false;
+  bool allocation_failed = false;  // memory ran out on purpose during the run
+  // Another writer in the folder, acting right before a chosen call.
+  morvex::testing::SecondWriter second_writer;
   int instances_added = 0;
   std::vector<std::string> violations;  // touches of the work assembly
   // Writes aimed outside the scratch folder; the harness refused them.

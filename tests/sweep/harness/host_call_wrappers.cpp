@@ -30,6 +30,7 @@ class Call {
     chosen_ = log.fault.way != HostFault::Way::none && log.fault.call == name &&
               log.fault.occurrence == occurrence;
     if (chosen_) log.fault_fired = true;
+    log.second_writer.before_call(name);
   }
   bool chosen(HostFault::Way way) const { return chosen_ && host_call_log().fault.way == way; }
 
@@ -127,6 +128,7 @@ int UF_PART_open(const char* part_name, tag_t* part, UF_PART_load_status_t* stat
   // The stand-in was told to fail this call; it answers 0 all the same.
   if (call.chosen(Way::open_without_part)) return 0;
   if (call.chosen(Way::open_warns_with_part) && result == 0) return 641003;
+  if (result == 0 && *part != NULL_TAG) host_call_log().copy_opened = true;
   return result;
 }
 
@@ -204,6 +206,7 @@ int UF_CLONE_perform_clone(UF_CLONE_naming_failures_p_t failures) {
   for (const std::string& file : morvex::hardening::files_under(root)) {
     if (before.count(file) == 0) host_call_log().clone_written.insert(file);
   }
+  host_call_log().clone_done = result == 0 && failures != nullptr && failures->n_failures <= 0;
   return result;
 }
 

@@ -63,6 +63,12 @@ void set_up_host(const Scenario& scenario, const RunFaults& faults,
       faults.host.way == HostFault::Way::open_without_part) {
     standin::add_fail_rule(faults.host.call + "#" + std::to_string(faults.host.occurrence));
   }
+  if (!faults.writer.call.empty()) {
+    log.second_writer.arm({faults.writer.call, faults.writer.occurrence,
+                           scratch.path(faults.writer.path),
+                           faults.writer.link ? testing::SecondWriter::Entry::link
+                                              : testing::SecondWriter::Entry::file});
+  }
   standin::set_free_disk_space(scenario.free_disk_space);
   log.watched_root = scratch.root().string();
   log.code_page = scenario.code_page;
@@ -82,6 +88,7 @@ void fill(const testing::ScratchFolder& scratch, const Scenario& scenario) {
 // Puts the scratch folder in the state the scenario starts from, once the
 // work part is open.
 void disturb_before_import(const Scenario& scenario, const testing::ScratchFolder& scratch) {
+  for (const std::string& file : scenario.removed_once_open) fs::remove(scratch.path(file));
   const fs::path work_folder = scratch.path(scenario.work_part).parent_path();
   if (scenario.disturbance == Disturbance::work_folder_missing) fs::remove_all(work_folder);
   if (scenario.disturbance == Disturbance::work_folder_parent_missing) {
@@ -164,6 +171,9 @@ void write_outcome(std::ostream& report, const testing::ScratchFolder& scratch,
       }
     }
   }
+  for (const std::string& file : log.template_files) {
+    write_field(report, "template", fs::path(file).stem().string());
+  }
   write_field(report, "prompts", std::to_string(platform.prompts_shown));
   write_field(report, "instances", std::to_string(log.instances_added));
 }
@@ -201,6 +211,7 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   write_field(report, "fired",
               log.fault_fired || platform.faults.fired || allocation_fault_fired() ? "1" : "0");
 
+  log.allocation_failed = allocation_fault_fired();
   CheckList checks = check_after_run(scenario, scratch.root(), baseline, log, platform);
 #ifdef MORVEX_HARNESS_LEAK_CHECK
   checks.expect(__lsan_do_recoverable_leak_check() == 0, "no memory leaked",
@@ -309,6 +320,11 @@ RunReport finish_run(StartedRun& run) {
 }
 
 }  // namespace
+
+std::string WriterEntry::describe() const {
+  return std::string(link ? "another writer's link " : "another writer's file ") + path +
+         " made before " + call + "#" + std::to_string(occurrence);
+}
 
 RunReport run_import(const Scenario& scenario, const RunFaults& faults) {
   StartedRun run = start_run(scenario, faults);

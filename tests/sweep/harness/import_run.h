@@ -15,8 +15,20 @@
 
 namespace morvex::hardening {
 
+// Another writer's entry, made right before the occurrence-th call of a
+// host function: a file or a link under path (relative to the scratch
+// folder).
+struct WriterEntry {
+  std::string call;  // empty: no other writer
+  int occurrence = 1;
+  std::string path;
+  bool link = false;
+  std::string describe() const;
+};
+
 struct RunFaults {
   HostFault host;
+  WriterEntry writer;
   PlatformFault platform;
   long failing_allocation = 0;    // from 1; 0: memory does not run out
   bool memory_stays_out = false;  // every later allocation fails too

@@ -271,17 +271,30 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   checks.expect(stray_saves.empty(), "only the new part was saved, in the work part's folder",
                 stray_saves);
 
+  // What the clone wrote is the import's only once the clone answered done;
+  // its component copies only once the copy was open and the session
+  // named them. Before that nothing tells them from another writer's
+  // files, and they stay. Memory running out may keep the answer from the
+  // import as well.
+  const bool session_named_parts = !injected(log, "UF_PART_ask_num_parts") &&
+                                   !injected(log, "UF_PART_ask_nth_part") &&
+                                   !injected(log, "UF_PART_ask_part_name");
+  const bool clone_files_known =
+      log.clone_done && log.copy_opened && session_named_parts && !log.allocation_failed;
+
   // The template's copy is gone, unless it is a saved part (the same file,
   // whatever its name). It is named after the template's file, with the
   // clone's suffix. A copy whose existence test or removal was failed on
   // purpose may stay, and so may one when memory stayed out: the Linux
   // flavour cannot even form its native path then.
-  if (!log.memory_stays_out) {
+  if (!log.memory_stays_out && clone_files_known) {
     std::string clone_left;
     for (const std::string& template_file : log.template_files) {
       const std::string copy_prefix = fs::path(template_file).stem().string() + "_";
       for (const std::string& file : log.clone_written) {
         if (fs::path(file).filename().string().rfind(copy_prefix, 0) != 0) continue;
+        // Another writer's entry under the name, made once the copy was gone.
+        if (log.second_writer.made(file)) continue;
         if (!identity_of(file) || platform.existence_failed.count(file) ||
             platform.removal_failed.count(file) || platform.identity_failed) {
           continue;
@@ -324,11 +337,12 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   std::set<std::string> referenced;
   for (const std::string& file : made) add_component_tree(file, referenced);
   const bool removal_refused = log.memory_stays_out || !platform.removal_failed.empty() ||
-                               !platform.existence_failed.empty() || platform.identity_failed;
+                               !platform.existence_failed.empty() || platform.identity_failed ||
+                               !clone_files_known;
   std::set<std::string> allowed_folders = {work_folder};
   for (const auto& [file, state] : now.files) {
     if (baseline.files.count(file) || saved.count(file) || referenced.count(file) ||
-        (removal_refused && log.clone_written.count(file))) {
+        log.second_writer.made(file) || (removal_refused && log.clone_written.count(file))) {
       allowed_folders.insert(fs::path(file).parent_path().string());
       continue;
     }
@@ -344,6 +358,11 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     if (now.folders.count(folder) == 0) strays += " vanished folder " + folder + ";";
   }
   checks.expect(strays.empty(), "no other file appeared, changed or vanished", strays);
+
+  // What another writer made meanwhile is never the import's.
+  const std::string writers_lost = log.second_writer.lost();
+  checks.expect(writers_lost.empty(), "every entry another writer made survives with its content",
+                writers_lost);
 
   // The import opens no part but the one its clone wrote.
   std::string foreign_opens;

@@ -52,6 +52,7 @@ void read_fields(const std::string& text, RunReport& report) {
     if (key == "checks") report.checks = std::atoi(value.c_str());
     if (key == "broken") report.broken.push_back(value);
     if (key == "call") report.calls.push_back(value);
+    if (key == "template") report.templates.push_back(value);
     if (key == "file_call") report.file_calls.push_back(value);
     if (key == "message") report.messages.push_back(value);
     if (key == "box") report.message_boxes.push_back(value);

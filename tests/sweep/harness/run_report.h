@@ -22,6 +22,7 @@ struct RunReport {
   std::vector<std::string> messages;    // uc1601 texts, as UTF-8
   std::vector<std::string> message_boxes;
   std::vector<std::string> saved_files;  // relative to the scratch folder
+  std::vector<std::string> templates;    // the template parts cloned, without folder and extension
   // The text attributes of the first saved part, as its file holds them.
   std::map<std::string, std::string> saved_attributes;
   std::vector<std::string> opened_addresses;

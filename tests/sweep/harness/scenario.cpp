@@ -200,6 +200,16 @@ std::vector<Scenario> sweep_scenarios() {
     scenarios.push_back(again);
   }
 
+  // The same part, loaded with the work assembly, whose file a colleague
+  // has removed since: it cannot be placed again, so a new part is made.
+  {
+    Scenario gone = scenarios.back();
+    gone.name = "the item in the assembly, its file removed since it was loaded";
+    gone.prompt_answers = {"yes"};
+    gone.removed_once_open = {"mould/Zu_EJP-6-150_0101000000.prt"};
+    scenarios.push_back(gone);
+  }
+
   Scenario oriented = pin_import("a pin placed at picked coordinate systems", "PIN", "EJP-6-150");
   oriented.kind = ImportKind::oriented;
   oriented.point_answers = {"0 0 10  0 1 0  -1 0 0", "5 5 5  0 0 1  1 0 0", "done"};

@@ -64,6 +64,9 @@ struct Scenario {
   // Room left on the disk for the host's part files; nothing: no limit.
   std::optional<std::uintmax_t> free_disk_space;
   Disturbance disturbance = Disturbance::none;
+  // Files removed once the work part (and what it loads) is open, before
+  // the import starts: loaded parts whose files went meanwhile.
+  std::vector<std::string> removed_once_open;
   // The download file's format lets the import end without a word (no
   // product block, too few parameter lines).
   bool quiet_end_allowed = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -298,6 +299,7 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
 
   constexpr tag_t kMade = 30;
   const std::u16string made = u"C:\\Mould\\Zu_EJ-6-150_0101000000.prt";
+  platform.add_file(made, "the part an earlier import made");
   const auto read = [&](tag_t part, const std::u16string& title) -> std::optional<std::u16string> {
     const auto found = written.find(title);
     if (part != kMade || found == written.end()) return std::nullopt;
@@ -410,6 +412,35 @@ TEST_F(RunImportOnAFolder, SeveralFilesAreImportedInTheDialogsOrderWhateverEachE
                                                    ImportEnd::too_few_parameter_lines,
                                                    ImportEnd::unreadable, ImportEnd::placed}));
   EXPECT_EQ(platform.opened_addresses.size(), 1u);
+  EXPECT_EQ(platform.open_files, 0);
+}
+
+// Memory running out during one file ends that file as it ends a single
+// import; the files after it are not tried, and the closing count is still
+// told.
+TEST_F(RunImportOnAFolder, MemoryRunningOutDuringOneOfSeveralFilesStillEndsWithTheCount) {
+  const std::u16string files[] = {u"C:\\Cat\\a.dat", u"C:\\Cat\\b.dat", u"C:\\Cat\\c.dat"};
+  for (const std::u16string& file : files) platform.add_file(file, download_file(12));
+  platform.files_dialog_answers.push_back(std::vector<std::u16string>(files, files + 3));
+  int clones = 0;
+  ON_CALL(host, clone(_, _)).WillByDefault([&](const CloneRequest&, CloneStep& step) -> bool {
+    if (++clones == 2) throw std::bad_alloc();
+    if (!step.before_directory()) return false;
+    platform.add_file(kClonePath, "clone");
+    return true;
+  });
+  {
+    ::testing::InSequence order;
+    EXPECT_CALL(host, point_construct(_, _));
+    EXPECT_CALL(host, message(::testing::Matcher<const char*>(
+                          ::testing::StrEq("Morvex stopped the import: out of memory."))));
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(
+                          u"Morvex imported 1 of 3 download files.")));
+  }
+  RecordedEnds observer;
+  run_import(host, platform, ImportKind::several, observer);
+  EXPECT_EQ(clones, 2);
+  EXPECT_EQ(observer.ends, (std::vector<ImportEnd>{ImportEnd::placed, ImportEnd::out_of_memory}));
   EXPECT_EQ(platform.open_files, 0);
 }
 

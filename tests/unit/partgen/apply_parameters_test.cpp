@@ -122,7 +122,9 @@ TEST_F(ApplyParameters, AFailedUpdateIsReportedThenEverythingRecomputed) {
 
 TEST_F(ApplyParameters, WithoutACloneNoPartIsTouched) {
   EXPECT_CALL(host, message(Matcher<const std::u16string&>(
-                        u"The template could not be cloned, so no part was made.")));
+                        u"The template could not be cloned, so no part was made. A file the "
+                        u"clone may have written before it failed is left in the work part's "
+                        u"folder.")));
   EXPECT_FALSE(apply(parameter_lines({u"L=40"}), u""));
 }
 

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "memory_platform.h"
 #include "mock_host.h"
 
@@ -147,23 +149,61 @@ TEST_F(CloneTemplate, ADoneCloneWithoutItsCopyIsAFailedOne) {
   EXPECT_EQ(clone(), u"");
 }
 
-// What the clone wrote is the import's, even when it failed: it goes when
-// the import ends; what stood there before stays, suffix or not.
-TEST_F(CloneTemplate, WhatAFailedCloneWroteGoesAndNothingElse) {
-  const std::u16string before = kFolder + u"BOLT_0107093005.prt";
+// After a failed clone nothing is the import's: what it wrote cannot be
+// told from what another writer put there meanwhile (the copy's own name
+// included), so everything stays.
+TEST_F(CloneTemplate, AFailedCloneRemovesNothing) {
   const std::u16string component = kFolder + u"NUT_0107093005.prt";
-  const std::u16string unrelated = kFolder + u"notes.txt";
   platform.add_directory(kFolder);
-  platform.add_file(before, "a designer's part");
-  expect_clone(false, kFolder, {kClonePath, component, unrelated});
+  expect_clone(false, kFolder, {kClonePath, component});
   {
     ImportFiles files(platform);
     EXPECT_EQ(clone(files), u"");
   }
+  EXPECT_TRUE(platform.has_file(kClonePath));
+  EXPECT_TRUE(platform.has_file(component));
+}
+
+// Only the names the clone was asked to write are its own: a colleague's
+// part under another name with the same suffix, made while the clone ran,
+// stays when the import ends without a part; so does what stood before.
+TEST_F(CloneTemplate, OnlyTheNamesTheCloneWasAskedToWriteAreItsOwn) {
+  const std::u16string before = kFolder + u"BOLT_0107093005.prt";
+  const std::u16string colleagues = kFolder + u"PIN_0107093005.prt";
+  const std::u16string component = kFolder + u"NUT_0107093005.prt";
+  platform.add_directory(kFolder);
+  platform.add_file(before, "a designer's part");
+  expect_clone(true, kFolder, {kClonePath, colleagues, component});
+  {
+    ImportFiles files(platform);
+    EXPECT_EQ(clone(files), kClonePath);
+    // The session names the component copy the copy loaded, and what stood
+    // before under a name with the suffix.
+    files.record_component_copies(
+        {kClonePath, component, before, u"C:\\Other\\NUT_0107093005.prt"});
+  }
   EXPECT_FALSE(platform.has_file(kClonePath));
   EXPECT_FALSE(platform.has_file(component));
+  EXPECT_TRUE(platform.has_file(colleagues));
   EXPECT_TRUE(platform.has_file(before));
-  EXPECT_TRUE(platform.has_file(unrelated));
+}
+
+// The folder's size costs one listing: no entry of it is examined.
+TEST_F(CloneTemplate, TheFolderIsListedOnceAndNoEntryOfItExamined) {
+  platform.add_directory(kFolder);
+  for (int k = 0; k < 50; ++k) {
+    platform.add_file(kFolder + u"part" + from_ascii(std::to_string(k)) + u".prt", "a part");
+  }
+  expect_clone(true);
+  {
+    ImportFiles files(platform);
+    EXPECT_EQ(clone(files), kClonePath);
+  }
+  const auto count = [&](const char* call) {
+    return std::count(platform.faults.calls.begin(), platform.faults.calls.end(), call);
+  };
+  EXPECT_EQ(count("folder_entries"), 1);
+  EXPECT_LE(count("file_identity"), 4);
 }
 
 TEST_F(CloneTemplate, AFolderThatCannotBeListedIsNotClonedInto) {

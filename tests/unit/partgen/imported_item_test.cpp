@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "memory_platform.h"
 #include "null_host.h"
 
 namespace morvex {
@@ -59,6 +60,15 @@ class SessionHost final : public NullHost {
   }
 };
 
+// A disk on which every loaded part's file stands.
+testing::MemoryPlatform disk_of(const SessionHost& host) {
+  testing::MemoryPlatform disk;
+  for (const LoadedPart& part : host.parts) {
+    if (!part.name.empty()) disk.add_file(part.name, "a part");
+  }
+  return disk;
+}
+
 std::map<std::u16string, std::u16string> item_attributes() {
   return {{u"Zu_Order", kOrder},
           {u"Zu_ParaList_1", kList.substr(0, 65)},
@@ -107,8 +117,9 @@ TEST(ImportedItem, OnlyAPartInTheFolderWithTheItemsOrderAndEveryChunkIsTheSameIt
     SessionHost host;
     host.parts = {{kWorkPart, u"C:\\Mould\\top.prt", {}}, {7, c.name, c.attributes}};
     host.unreadable = c.unreadable;
+    testing::MemoryPlatform disk = disk_of(host);
     const std::optional<ImportedItem> item =
-        find_imported_item(host, kWorkPart, kFolder, kOrder, kList);
+        find_imported_item(host, disk, kWorkPart, kFolder, kOrder, kList);
     ASSERT_EQ(item.has_value(), c.same);
     if (!c.same) continue;
     EXPECT_EQ(item->part, 7u);
@@ -122,8 +133,9 @@ TEST(ImportedItem, TheFirstInTheHostsOrderNotTheWorkPartNamesItselfInTheQuestion
                 {4, u"C:\\Other\\Zu_EJ-6-150_0101000000.prt", item_attributes()},
                 {5, u"C:\\Mould\\Zu_EJ-6-150_0102000000.prt", item_attributes()},
                 {6, u"C:\\Mould\\Zu_EJ-6-150_0103000000.prt", item_attributes()}};
+  testing::MemoryPlatform disk = disk_of(host);
   const std::optional<ImportedItem> item =
-      find_imported_item(host, kWorkPart, kFolder, kOrder, kList);
+      find_imported_item(host, disk, kWorkPart, kFolder, kOrder, kList);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->part, 5u);
   EXPECT_EQ(item->file_name, u"Zu_EJ-6-150_0102000000.prt");
@@ -139,18 +151,40 @@ TEST(ImportedItem, AnOrderCodeWithADotKeepsItInTheInstanceName) {
   std::map<std::u16string, std::u16string> attributes = item_attributes();
   attributes[u"Zu_Order"] = u"EJ.6";
   host.parts = {{3, u"C:\\Mould\\\\Zu_EJ.6_0107093005.prt", attributes}};
+  testing::MemoryPlatform disk = disk_of(host);
   const std::optional<ImportedItem> item =
-      find_imported_item(host, kWorkPart, kFolder, u"EJ.6", kList);
+      find_imported_item(host, disk, kWorkPart, kFolder, u"EJ.6", kList);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->instance_name, u"Zu_EJ.6_0107093005");
 }
 
 TEST(ImportedItem, NoLoadedPartsOrACountTheHostRefusesFindNothing) {
   SessionHost host;
-  EXPECT_FALSE(find_imported_item(host, kWorkPart, kFolder, kOrder, kList));
+  testing::MemoryPlatform disk;
+  EXPECT_FALSE(find_imported_item(host, disk, kWorkPart, kFolder, kOrder, kList));
   // NullHost answers every count with 0 and every tag with none.
   NullHost nothing;
-  EXPECT_FALSE(find_imported_item(nothing, kWorkPart, kFolder, kOrder, kList));
+  EXPECT_FALSE(find_imported_item(nothing, disk, kWorkPart, kFolder, kOrder, kList));
+}
+
+// A loaded part whose file went since it was loaded, or stands as a folder
+// now, cannot be placed again; the next one that stands can.
+TEST(ImportedItem, OnlyAPartWhoseFileStandsIsOffered) {
+  SessionHost host;
+  const std::u16string gone = u"C:\\Mould\\Zu_EJ-6-150_0101000000.prt";
+  const std::u16string folder = u"C:\\Mould\\Zu_EJ-6-150_0102000000.prt";
+  const std::u16string stands = u"C:\\Mould\\Zu_EJ-6-150_0103000000.prt";
+  host.parts = {{4, gone, item_attributes()}, {5, folder, item_attributes()}};
+  testing::MemoryPlatform disk;
+  disk.add_directory(folder);
+  EXPECT_FALSE(find_imported_item(host, disk, kWorkPart, kFolder, kOrder, kList));
+
+  host.parts.push_back({6, stands, item_attributes()});
+  disk.add_file(stands, "a part");
+  const std::optional<ImportedItem> item =
+      find_imported_item(host, disk, kWorkPart, kFolder, kOrder, kList);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->part, 6u);
 }
 
 }  // namespace

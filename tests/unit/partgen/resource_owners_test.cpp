@@ -31,14 +31,17 @@ const std::u16string kFolder = u"C:\\A\\";
 const std::u16string kSuffix = u"_0107093005";
 const std::u16string kComponentCopy = u"C:\\A\\NUT_0107093005.prt";
 
-// The record as a clone leaves it: `written` appears between the two looks
-// at the folder, and copy is the template's copy.
+// The record as a clone the host answered done leaves it: `written`
+// appears after the look at the folder, copy is the template's copy, and
+// the session names every file written once the copy is open.
 bool clone_writes(ImportFiles& files, MemoryPlatform& platform,
                   const std::vector<std::u16string>& written,
                   const std::u16string& copy = kClonePath) {
   if (!files.note_folder_before_clone(kFolder, copy, kSuffix)) return false;
   for (const std::u16string& path : written) platform.add_file(path, "the clone's");
-  return files.record_clone();
+  if (!files.record_clone()) return false;
+  files.record_component_copies(written);
+  return true;
 }
 
 TEST(ImportFiles, WithoutASaveEveryFileOfTheCloneGoesAndNothingElse) {
