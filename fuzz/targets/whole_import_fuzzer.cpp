@@ -3,8 +3,9 @@
 // and order code are fuzzed, in the code page or in UTF-8 with its mark,
 // with a few situations around (the first name taken, the template's copy
 // and the new part one file under two names, a save that fails, a full
-// disk, the same file imported twice in one session), started from any of
-// the menu buttons. Input, one per line: the template name, the order code
+// disk, the same file imported twice in one session, another writer making
+// a file or a link in the work folder as a chosen host call ends), started
+// from any of the menu buttons. Input, one per line: the template name, the order code
 // (empty: the sample's), one byte of options and one that chooses the
 // button (none: the first one's import; the several-files dialog chooses
 // the download file twice, the oriented one places an instance turned
@@ -17,7 +18,8 @@
 // ".." segment) or names a drive or a stream (a ":"), in UTF-16 or in the
 // code page. And as after every import: a saved part still exists at the
 // end; when no part was made the designer was told; no file appears but
-// the new part and what the clone wrote, and none changes or vanishes; the
+// the new part and what the clone wrote, and none changes or vanishes (nor
+// does any entry the other writer made); the
 // template's copy is gone unless it is the new part itself. Every instance
 // placed is turned as the dialog answered. Imported twice from the first
 // button, the second import finds the part the first one saved whenever
@@ -56,6 +58,7 @@
 #include "platform/make_platform.h"
 #include "reference_text.h"
 #include "scratch_folder.h"
+#include "second_writer.h"
 #include "standin_control.h"
 
 namespace morvex::fuzz {
@@ -80,7 +83,24 @@ struct Options {
   bool link_under_copy_name = false;
   // The same download file imported a second time in the session.
   bool import_twice = false;
+  // Another writer in the work folder (a colleague's import, a sync tool)
+  // makes an entry as one of the host's calls ends; none when the name is
+  // empty.
+  std::string writer_name;
+  bool writer_link = false;
+  std::string writer_call;
 };
+
+// The moments another writer may choose: as each of these host calls ends
+// for the first time.
+const char* const kWriterMoments[] = {"UF_ASSEM_ask_work_part", "UF_CLONE_set_def_directory",
+                                      "UF_CLONE_initialise",    "UF_CLONE_perform_clone",
+                                      "UF_CLONE_terminate",     "UF_PART_open",
+                                      "UF_PART_rename",         "UF_MODL_update",
+                                      "UF_ATTR_assign",         "UF_PART_save",
+                                      "UF_PART_close",          "UF_PART_set_display_part",
+                                      "UF_UNDO_set_mark",       "UF_ASSEM_add_part_to_assembly",
+                                      "UF_UI_point_construct",  "uc1601"};
 
 ImportKind kind_of(std::string_view field) {
   if (field.size() < 2) return ImportKind::single;
@@ -104,6 +124,13 @@ Options options_of(std::uint8_t byte, std::uint8_t further) {
   options.disk_full = byte & 64;
   options.link_under_copy_name = byte & 128;
   options.import_twice = further & 1;
+  // Under the copy's name, a sibling's with the clone's suffix (a
+  // colleague's import in the same second) or the new part's.
+  static const std::string writer_names[] = {"", "PIN_" + kStamp + ".prt",
+                                             "BOLT_" + kStamp + ".prt", kNewPartName};
+  options.writer_name = writer_names[(further >> 1) & 3];
+  options.writer_link = further & 8;
+  options.writer_call = kWriterMoments[further >> 4];
   return options;
 }
 
@@ -319,11 +346,17 @@ void add_call(HostView& view, const nlohmann::ordered_json& entry) {
   }
 }
 
-// What the host is told and asked while the import runs.
-HostView watched(const std::function<void()>& import) {
+// What the host is told and asked while the import runs; the other
+// writer learns of each call it waits for as the call ends.
+HostView watched(const std::function<void()>& import, testing::SecondWriter& writer,
+                 const std::string& writer_call) {
   HostView view;
-  standin::set_journal_sink(
-      kViewedCalls, [&view](const nlohmann::ordered_json& entry) { add_call(view, entry); });
+  std::vector<std::string> calls = kViewedCalls;
+  calls.push_back(writer_call);
+  standin::set_journal_sink(calls, [&view, &writer](const nlohmann::ordered_json& entry) {
+    add_call(view, entry);
+    writer.before_call(entry.value("call", ""));
+  });
   import();
   standin::set_journal_sink({}, nullptr);
   return view;
@@ -422,11 +455,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
     run_session(*host_owner, platform, kind);
   };
-  const HostView first = watched(invoke);
+  testing::SecondWriter writer;
+  if (!options.writer_name.empty()) {
+    writer.arm({options.writer_call, 1, mould / options.writer_name,
+                options.writer_link ? testing::SecondWriter::Entry::link
+                                    : testing::SecondWriter::Entry::file});
+  }
+  const HostView first = watched(invoke, writer, options.writer_call);
   HostView host = first;
   if (options.import_twice) {
     points = 0;
-    const HostView second = watched(invoke);
+    const HostView second = watched(invoke, writer, options.writer_call);
     // The part the first saved is found again when the order code comes
     // back from the host as it went (the code page holds it, and NX takes
     // a value of its length); then nothing more is made.
@@ -496,8 +535,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Every file and link that was there before, and whatever a link points
-  // to, is the same entry with the same bytes; no file the import made
-  // remains but the saved part and the component copies it references.
+  // to, is the same entry with the same bytes, and so is every entry the
+  // other writer made meanwhile; no file the import made remains but the
+  // saved part and the component copies it references.
+  const std::string lost = writer.lost();
+  if (!lost.empty()) std::fprintf(stderr, "another writer's entry lost:%s\n", lost.c_str());
+  FUZZ_CHECK(lost.empty());
   const std::map<std::string, EntryState> after = listing(run);
   for (const auto& [file, state] : before) {
     const auto found = after.find(file);
@@ -506,7 +549,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<std::string> kept(made.begin(), made.end());
   for (const std::string& part : made) add_referenced(part, kept);
   for (const auto& [file, state] : after) {
-    if (before.count(file) || file.rfind("-> ", 0) == 0) continue;
+    if (before.count(file) || file.rfind("-> ", 0) == 0 || writer.made(file)) continue;
     FUZZ_CHECK(kept.count(file) != 0 && fs::path(file).parent_path() == mould);
   }
 
@@ -521,7 +564,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code unnamed;
     const bool copy_stands = fs::exists(copy, unnamed);
     FUZZ_CHECK(!unnamed || unnamed == std::errc::filename_too_long);
-    if (!copy_stands || before.count(copy.string()) != 0) continue;
+    if (!copy_stands || before.count(copy.string()) != 0 || writer.made(copy)) continue;
     bool is_new_part = false;
     for (const std::string& part : made) is_new_part = is_new_part || same_file(copy, part);
     FUZZ_CHECK(is_new_part);
