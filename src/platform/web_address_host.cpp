@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/punycode.h"
 #include "platform/url_characters.h"
 
 namespace morvex {
@@ -16,16 +15,6 @@ bool is_ascii_letter_or_digit(char32_t c) {
 
 std::optional<std::string> label_beyond_ascii(std::u16string_view label);
 
-void append_code_point(std::u16string& text, char32_t c) {
-  if (c < 0x10000) {
-    text.push_back(static_cast<char16_t>(c));
-    return;
-  }
-  c -= 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-}
-
 bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
@@ -37,11 +26,9 @@ bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
 // decodes to a label beyond ASCII that IDNA writes back as this very
 // label, as a browser judges it.
 bool is_idna_ascii_form(const std::string& ascii) {
-  const std::optional<std::u32string> decoded = decode_punycode(std::string_view(ascii).substr(4));
+  const std::optional<std::u16string> decoded = idna_label_from_ascii(ascii);
   if (!decoded || decoded->empty()) return false;
-  std::u16string label;
-  for (const char32_t c : *decoded) append_code_point(label, c);
-  const std::optional<std::string> written = label_beyond_ascii(label);
+  const std::optional<std::string> written = label_beyond_ascii(*decoded);
   return written && equal_ignoring_ascii_case(*written, ascii);
 }
 

@@ -23,6 +23,10 @@ std::optional<std::string> authority_for_shell(std::u16string_view authority);
 // "xn--bcher-kva"); nothing when the system refuses the label.
 std::optional<std::string> idna_label_to_ascii(std::u16string_view label);
 
+// What a label in IDNA's ASCII form ("xn--" and Punycode) stands for, as
+// the system's IDNA decodes it; nothing when it is not valid Punycode.
+std::optional<std::u16string> idna_label_from_ascii(const std::string& ascii);
+
 }  // namespace morvex
 
 #endif

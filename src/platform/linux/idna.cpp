@@ -20,4 +20,14 @@ std::optional<std::string> idna_label_to_ascii(std::u16string_view label) {
   return std::string(converted);
 }
 
+std::optional<std::u16string> idna_label_from_ascii(const std::string& ascii) {
+  char* decoded = nullptr;
+  // Decoding only: whether the decoded label is one IDNA writes back as
+  // this one, the shared rule asks idna_label_to_ascii.
+  const int result = idn2_to_unicode_8z8z(ascii.c_str(), &decoded, 0);
+  const std::unique_ptr<char, decltype(&idn2_free)> owned(decoded, &idn2_free);
+  if (result != IDN2_OK || decoded == nullptr) return std::nullopt;
+  return decode_utf8(decoded);
+}
+
 }  // namespace morvex

@@ -26,4 +26,15 @@ std::optional<std::string> idna_label_to_ascii(std::u16string_view label) {
   return ascii;
 }
 
+std::optional<std::u16string> idna_label_from_ascii(const std::string& ascii) {
+  const std::wstring wide(ascii.begin(), ascii.end());
+  const int length = static_cast<int>(wide.size());
+  const int needed = IdnToUnicode(0, wide.data(), length, nullptr, 0);
+  if (needed <= 0) return std::nullopt;
+  std::wstring decoded(static_cast<std::size_t>(needed), L'\0');
+  const int written = IdnToUnicode(0, wide.data(), length, decoded.data(), needed);
+  if (written <= 0) return std::nullopt;
+  return std::u16string(decoded.begin(), decoded.begin() + written);
+}
+
 }  // namespace morvex
