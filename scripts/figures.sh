@@ -32,6 +32,7 @@ benchmarks=(
   "morvex_bench_memory|"
   "morvex_bench_check|--benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
   "morvex_bench_scaling|--benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
+  "morvex_bench_folder|--benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
 )
 
 # what | file the test command's run leaves, one reliability figure a line.
