@@ -14,13 +14,25 @@ constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED
 
 }  // namespace
 
-FolderChanges::FolderChanges() : queue_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FolderChanges::FolderChanges()
+    : queue_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), owner_(static_cast<int>(getpid())) {}
 
 FolderChanges::~FolderChanges() {
   if (queue_ >= 0) close(queue_);
 }
 
+bool FolderChanges::queue_is_own() {
+  if (owner_ == static_cast<int>(getpid())) return true;
+  // Closing the child's descriptor leaves the parent's queue as it is.
+  if (queue_ >= 0) close(queue_);
+  queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  watched_ = -1;
+  owner_ = static_cast<int>(getpid());
+  return false;
+}
+
 void FolderChanges::stop() {
+  if (!queue_is_own()) return;
   if (queue_ < 0 || watched_ < 0) return;
   inotify_rm_watch(queue_, watched_);
   watched_ = -1;
@@ -38,6 +50,8 @@ bool FolderChanges::watch(const std::string& folder) {
 }
 
 std::optional<std::vector<FolderChange>> FolderChanges::take() {
+  // A child knows nothing of what changed since its parent's last look.
+  if (!queue_is_own()) return std::nullopt;
   if (queue_ < 0 || watched_ < 0) return std::nullopt;
   std::vector<FolderChange> changes;
   bool whole = true;

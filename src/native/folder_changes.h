@@ -34,9 +34,15 @@ class FolderChanges {
  private:
   // Reads what the system has queued; false when the queue cannot be read.
   bool read_queued(std::vector<FolderChange>* changes, bool* whole);
+  // In a child process, the queue is still the parent's: reading it would
+  // take the parent's news, and a watch changed would change the parent's.
+  // Answers whether the process is the one that made the queue; a child
+  // gets a queue of its own, watching nothing.
+  bool queue_is_own();
 
   int queue_ = -1;
   int watched_ = -1;
+  int owner_ = -1;  // the process that made the queue
 };
 
 }  // namespace morvex

@@ -3,6 +3,8 @@
 #include "native/letter_case_on_disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -94,6 +96,25 @@ TEST_F(LetterCaseOnDisk, WhatAnotherWriterChangesInAFolderAlreadyLookedUpIsFound
   folder_.write_file("busy/Other.prt", "x");
   EXPECT_EQ(path_on_disk(folder_ / "busy/OTHER.prt"), folder_ / "busy/Other.prt");
   EXPECT_EQ(path_on_disk(folder_ / "busy/MOVED.prt"), folder_ / "busy/MOVED.prt");
+}
+
+// A child process (a checker's worker, a sweep's run) starts with what its
+// parent kept; what either looks up afterwards reads only its own news of
+// the folder, so neither takes the other's and misses it.
+TEST_F(LetterCaseOnDisk, AChildProcessLeavesItsParentsNewsOfTheFolder) {
+  folder_.write_file("shared/first.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "shared/FIRST.prt"), folder_ / "shared/first.prt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    folder_.write_file("shared/Second.prt", "x");
+    const bool found = path_on_disk(folder_ / "shared/SECOND.prt") == folder_ / "shared/Second.prt";
+    _exit(found ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(path_on_disk(folder_ / "shared/second.PRT"), folder_ / "shared/Second.prt");
 }
 
 TEST_F(LetterCaseOnDisk, ARelativePathIsLookedUpFromTheWorkingFolder) {
