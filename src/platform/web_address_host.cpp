@@ -26,7 +26,13 @@ bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
 // decodes to a label beyond ASCII that IDNA writes back as this very
 // label, as a browser judges it.
 bool is_idna_ascii_form(const std::string& ascii) {
-  const std::optional<std::u16string> decoded = idna_label_from_ascii(ascii);
+  // Letter case means nothing in an ASCII label; Windows decodes only the
+  // small "xn--".
+  std::string small = ascii;
+  for (char& c : small) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const std::optional<std::u16string> decoded = idna_label_from_ascii(small);
   if (!decoded || decoded->empty()) return false;
   const std::optional<std::string> written = label_beyond_ascii(*decoded);
   return written && equal_ignoring_ascii_case(*written, ascii);
