@@ -9,7 +9,8 @@
 // (empty: the sample's), one byte of options and one that chooses the
 // button (none: the first one's import; the several-files dialog chooses
 // the download file twice, the oriented one places an instance turned
-// about Z), one byte of further options.
+// about Z), one byte of further options and one that chooses the host
+// call as which the other writer acts.
 //
 // The names are checked where the host receives them, as the stand-in's
 // journal shows them: the template comes from inside the catalogue, the
@@ -52,6 +53,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "host/linked_nx_open_calls.h"
+#include "host/nx_open.h"
 #include "host/nx_open_host.h"
 #include "native/letter_case_on_disk.h"
 #include "native/wine_paths.h"
@@ -89,18 +91,14 @@ struct Options {
   std::string writer_name;
   bool writer_link = false;
   std::string writer_call;
+  int writer_occurrence = 1;
 };
 
-// The moments another writer may choose: as each of these host calls ends
-// for the first time.
-const char* const kWriterMoments[] = {"UF_ASSEM_ask_work_part", "UF_CLONE_set_def_directory",
-                                      "UF_CLONE_initialise",    "UF_CLONE_perform_clone",
-                                      "UF_CLONE_terminate",     "UF_PART_open",
-                                      "UF_PART_rename",         "UF_MODL_update",
-                                      "UF_ATTR_assign",         "UF_PART_save",
-                                      "UF_PART_close",          "UF_PART_set_display_part",
-                                      "UF_UNDO_set_mark",       "UF_ASSEM_add_part_to_assembly",
-                                      "UF_UI_point_construct",  "uc1601"};
+// The moments another writer may choose: as any host call of the one list
+// ends.
+#define MORVEX_FUZZ_CALL_NAME(name) #name,
+const char* const kHostCalls[] = {MORVEX_NX_OPEN_CALLS(MORVEX_FUZZ_CALL_NAME)};
+#undef MORVEX_FUZZ_CALL_NAME
 
 ImportKind kind_of(std::string_view field) {
   if (field.size() < 2) return ImportKind::single;
@@ -113,7 +111,7 @@ const char kTurnedCsys[] = "5 5 0  0 1 0  -1 0 0";
 const std::array<double, 9> kTurnedAxes = {0, 1, 0, -1, 0, 0, 0, 0, 1};
 const std::array<double, 9> kAbsoluteAxes = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-Options options_of(std::uint8_t byte, std::uint8_t further) {
+Options options_of(std::uint8_t byte, std::uint8_t further, std::uint8_t moment) {
   static const int code_pages[] = {1252, 936, 1251, 65001};
   Options options;
   options.code_page = code_pages[byte & 3];
@@ -130,7 +128,8 @@ Options options_of(std::uint8_t byte, std::uint8_t further) {
                                              "BOLT_" + kStamp + ".prt", kNewPartName};
   options.writer_name = writer_names[(further >> 1) & 3];
   options.writer_link = further & 8;
-  options.writer_call = kWriterMoments[further >> 4];
+  options.writer_call = kHostCalls[moment % std::size(kHostCalls)];
+  options.writer_occurrence = 1 + (further >> 4) % 3;
   return options;
 }
 
@@ -400,7 +399,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto byte_of = [&fields](std::size_t k) -> std::uint8_t {
     return fields.size() > k && !fields[k].empty() ? static_cast<std::uint8_t>(fields[k][0]) : 0;
   };
-  const Options options = options_of(byte_of(2), byte_of(3));
+  const std::uint8_t moment =
+      fields.size() > 3 && fields[3].size() > 1 ? static_cast<std::uint8_t>(fields[3][1]) : 0;
+  const Options options = options_of(byte_of(2), byte_of(3), moment);
   const ImportKind kind = kind_of(fields.size() > 2 ? fields[2] : std::string_view());
   const std::string order_code = order_field.empty() ? kOrderCode : order_field;
   // Markers in a field change the file's structure: then the import may end
@@ -457,7 +458,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   testing::SecondWriter writer;
   if (!options.writer_name.empty()) {
-    writer.arm({options.writer_call, 1, mould / options.writer_name,
+    writer.arm({options.writer_call, options.writer_occurrence, mould / options.writer_name,
                 options.writer_link ? testing::SecondWriter::Entry::link
                                     : testing::SecondWriter::Entry::file});
   }
