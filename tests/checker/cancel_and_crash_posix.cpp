@@ -29,23 +29,6 @@
 namespace morvex::checker::testing {
 namespace {
 
-// Under AddressSanitizer these runs pause on the held part file only now and
-// then (about one run in six never reaches it), so they run in the plain
-// build alone until that is understood.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVEX_CANCEL_TESTS_SKIPPED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVEX_CANCEL_TESTS_SKIPPED 1
-#endif
-#ifdef MORVEX_CANCEL_TESTS_SKIPPED
-#define MORVEX_SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "flaky under AddressSanitizer"
-#else
-#define MORVEX_SKIP_UNDER_SANITIZERS() (void)0
-#endif
-
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -247,7 +230,6 @@ bool is_empty_folder(const fs::path& folder) {
 // end, every scratch folder and file goes, and the program ends by the
 // signal; its scratch files were made under TMPDIR, none in /tmp.
 TEST(CancelAndCrash, ASignalMidRunLeavesTmpdirEmpty) {
-  MORVEX_SKIP_UNDER_SANITIZERS();
   const struct {
     int signal;
     const char* jobs;
@@ -289,7 +271,6 @@ TEST(CancelAndCrash, ASignalMidRunLeavesTmpdirEmpty) {
 // kill -9 of the program: nothing can clean up after it, but its workers
 // end with it rather than check on.
 TEST(CancelAndCrash, WorkersEndWhenTheProgramIsKilled) {
-  MORVEX_SKIP_UNDER_SANITIZERS();
   ScratchCatalogue scratch;
   const ManyFiles files(scratch, 40, 35);
   HeldPart held(scratch.catalogue() / "held" / "held.prt");
@@ -323,7 +304,6 @@ TEST(CancelAndCrash, WorkersEndWhenTheProgramIsKilled) {
 // not checked, every other file is reported as a run without the crash
 // reports it, and the exit status is that of a check that failed.
 TEST(CancelAndCrash, AKilledWorkersFilesAreNamedTheOthersReported) {
-  MORVEX_SKIP_UNDER_SANITIZERS();
   ScratchCatalogue scratch;
   const std::size_t count = 100;
   const std::size_t held_at = 40;  // in the second chunk of 32
