@@ -1,10 +1,8 @@
 // The program cancelled and crashed as a CI runner or a user does it: a
 // SIGTERM or Ctrl-C mid-run, a kill -9 of the program or of one worker.
-// Each run is held at a known point: the folder of one download file, its
-// work folder, holds a FIFO part file, which the process checking that file
-// opens as it takes the work folder's names and parts and waits on until
-// the test opens the other end; the test then knows which process holds
-// which file.
+// Each run is held at a known point: one download file's template is a
+// FIFO, which the process checking that file waits on until the test opens
+// its other end; the test then knows which process holds which file.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,19 +154,19 @@ class CheckerProcess {
   bool ended_ = false;
 };
 
-// A part file that holds whoever opens it until the test opens its other
+// A template that holds whoever opens it until the test opens its other
 // end; the process that opened it is then known.
-class HeldPart {
+class HeldTemplate {
  public:
-  explicit HeldPart(fs::path path) : path_(std::move(path)) {
+  explicit HeldTemplate(fs::path path) : path_(std::move(path)) {
     fs::create_directories(path_.parent_path());
     mkfifo(path_.c_str(), 0600);
   }
-  ~HeldPart() {
+  ~HeldTemplate() {
     if (writer_ >= 0) close(writer_);
   }
-  HeldPart(const HeldPart&) = delete;
-  HeldPart& operator=(const HeldPart&) = delete;
+  HeldTemplate(const HeldTemplate&) = delete;
+  HeldTemplate& operator=(const HeldTemplate&) = delete;
 
   // Waits until a process below `parent` (or `parent` itself) opens it,
   // and answers that process.
@@ -197,8 +195,9 @@ class HeldPart {
   int writer_ = -1;
 };
 
-// Download files enough for two workers, with unique order codes; the
-// file at `held_at` lies in the folder "held", where a part file is held.
+// Download files enough for two workers, with unique order codes, each
+// folder a template of its own; the file at `held_at` takes its template
+// from the folder "held", whose template is held.
 struct ManyFiles {
   ManyFiles(const ScratchCatalogue& scratch, std::size_t count, std::size_t held_at) {
     std::vector<std::string> lines = plain_download_lines();
@@ -238,13 +237,13 @@ TEST(CancelAndCrash, ASignalMidRunLeavesTmpdirEmpty) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + ", --jobs " + c.jobs);
     ScratchCatalogue scratch;
     const ManyFiles files(scratch, 40, 35);
-    HeldPart held(scratch.catalogue() / "held" / "held.prt");
+    HeldTemplate held(scratch.catalogue() / "held" / "PIN.prt");
     const fs::path tmpdir = fresh_tmpdir(scratch);
     std::vector<std::string> arguments{"--jobs", c.jobs, "--format", "json"};
     arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
     CheckerProcess checker(arguments, tmpdir, scratch.root());
     const pid_t holder = held.opened_below(checker.pid());
-    ASSERT_GT(holder, 0) << "no process opened the held part file";
+    ASSERT_GT(holder, 0) << "no process opened the held template";
     std::set<pid_t> processes = children_of(checker.pid());
     processes.insert(checker.pid());
     for (const pid_t process : processes) {
@@ -273,7 +272,7 @@ TEST(CancelAndCrash, ASignalMidRunLeavesTmpdirEmpty) {
 TEST(CancelAndCrash, WorkersEndWhenTheProgramIsKilled) {
   ScratchCatalogue scratch;
   const ManyFiles files(scratch, 40, 35);
-  HeldPart held(scratch.catalogue() / "held" / "held.prt");
+  HeldTemplate held(scratch.catalogue() / "held" / "PIN.prt");
   std::vector<std::string> arguments{"--jobs", "2", "--format", "json"};
   arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
   // Orphaned workers become this process's children, so that their end can
@@ -308,7 +307,7 @@ TEST(CancelAndCrash, AKilledWorkersFilesAreNamedTheOthersReported) {
   const std::size_t count = 100;
   const std::size_t held_at = 40;  // in the second chunk of 32
   const ManyFiles files(scratch, count, held_at);
-  HeldPart held(scratch.catalogue() / "held" / "held.prt");
+  HeldTemplate held(scratch.catalogue() / "held" / "PIN.prt");
   std::vector<std::string> arguments{"--jobs", "2", "--json", "--at", "2026-01-02 03:04:05"};
   arguments.insert(arguments.end(), files.paths.begin(), files.paths.end());
   CheckerProcess checker(arguments, fresh_tmpdir(scratch), scratch.root());
