@@ -4,10 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <string>
 #include <thread>
 
 #include "platform/scratch_file.h"
@@ -68,72 +66,50 @@ bool read_head(std::FILE* from, std::size_t& facts, std::size_t& report) {
   return std::fscanf(from, "%zu %zu", &facts, &report) == 2 && std::fgetc(from) == '\n';
 }
 
-// Where each file's result begins in the worker files, read back from the
-// chunk numbers the workers wrote; a worker that was killed leaves its file
-// cut short, so what is found is kept as far as it is whole.
-struct ResultPlace {
+bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
+  for (std::size_t k = 0; k < expected; ++k) {
+    CheckedFile checked;
+    std::size_t facts = 0;
+    std::size_t report = 0;
+    if (!read_head(from, facts, report) || !read_part(from, checked.facts, facts) ||
+        !read_part(from, checked.report, report)) {
+      return false;
+    }
+    checks.done(checked);
+  }
+  return true;
+}
+
+// Where each chunk's results begin in the worker files, read back from the
+// chunk numbers the workers wrote.
+struct ChunkPlace {
   std::FILE* results = nullptr;
   long offset = -1;
 };
 
-long size_of(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  return std::ftell(file);
-}
-
-// holders: for each chunk, the worker that took it (-1: none seen).
-void find_results(std::FILE* results, int worker, std::size_t files,
-                  std::vector<ResultPlace>& places, std::vector<int>& holders) {
-  const long size = size_of(results);
+bool find_chunks(std::FILE* results, std::size_t files, std::vector<ChunkPlace>& places) {
   std::rewind(results);
   std::size_t chunk = 0;
-  while (std::fscanf(results, "#%zu", &chunk) == 1 && std::fgetc(results) == '\n') {
-    if (chunk >= holders.size() || holders[chunk] != -1) return;
-    holders[chunk] = worker;
-    const std::size_t to = std::min(files, (chunk + 1) * kFilesPerChunk);
-    for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
-      const long at = std::ftell(results);
+  while (std::fscanf(results, "#%zu\n", &chunk) == 1) {
+    if (chunk >= places.size() || places[chunk].results != nullptr) return false;
+    places[chunk] = {results, std::ftell(results)};
+    const std::size_t count = std::min(kFilesPerChunk, files - chunk * kFilesPerChunk);
+    for (std::size_t k = 0; k < count; ++k) {
       std::size_t facts = 0;
       std::size_t report = 0;
-      if (!read_head(results, facts, report)) return;
-      const long end = std::ftell(results) + static_cast<long>(facts + report);
-      if (end > size || std::fseek(results, end, SEEK_SET) != 0) return;
-      places[i] = {results, at};
+      if (!read_head(results, facts, report) ||
+          std::fseek(results, static_cast<long>(facts + report), SEEK_CUR) != 0) {
+        return false;
+      }
     }
   }
-}
-
-bool read_result(const ResultPlace& place, const FileChecks& checks) {
-  CheckedFile checked;
-  std::size_t facts = 0;
-  std::size_t report = 0;
-  if (std::fseek(place.results, place.offset, SEEK_SET) != 0 ||
-      !read_head(place.results, facts, report) || !read_part(place.results, checked.facts, facts) ||
-      !read_part(place.results, checked.report, report)) {
-    return false;
-  }
-  checks.done(checked);
-  return true;
+  return std::feof(results) != 0 || std::fgetc(results) == EOF;
 }
 
 struct Worker {
   pid_t pid = -1;
   std::FILE* results = nullptr;
-  int status = 0;  // as waitpid gives it
 };
-
-// How a worker that did not end well ended.
-std::string end_of(const Worker& worker) {
-  if (WIFSIGNALED(worker.status)) {
-    return "killed by signal " + std::to_string(WTERMSIG(worker.status)) + " (" +
-           strsignal(WTERMSIG(worker.status)) + ")";
-  }
-  return "it failed";
-}
-
-bool ended_well(const Worker& worker) {
-  return WIFEXITED(worker.status) && WEXITSTATUS(worker.status) == 0;
-}
 
 // The next chunk to hand out, shared by the workers.
 class ChunkCounter {
@@ -160,23 +136,18 @@ class ChunkCounter {
   std::atomic<std::size_t>* next_;
 };
 
-// Each chunk's number and each result is flushed as it is written, so that
-// what a worker finished before it was killed is reported.
 [[noreturn]] void work(const std::vector<FoundFile>& files, std::FILE* results,
                        ChunkCounter& counter, const FileChecks& checks) {
-  if (checks.in_worker) checks.in_worker();
   int status = 0;
   try {
     const std::unique_ptr<FileChecker> checker = checks.make_checker();
     const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
     for (std::size_t chunk = counter.take(); chunk < chunks; chunk = counter.take()) {
       std::fprintf(results, "#%zu\n", chunk);
-      std::fflush(results);
       const std::size_t to = std::min(files.size(), (chunk + 1) * kFilesPerChunk);
       for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
         const FileCheck check = checker->check(files[i].native, files[i].shown);
         write_result(results, checks.format(check));
-        if (std::fflush(results) != 0) throw std::runtime_error("a result could not be written");
       }
     }
   } catch (const std::exception& error) {
@@ -185,6 +156,7 @@ class ChunkCounter {
   } catch (...) {
     status = 1;
   }
+  if (std::fflush(results) != 0) status = 1;
   std::fflush(stderr);
   _exit(status);
 }
@@ -194,49 +166,43 @@ bool check_in_workers(const std::vector<FoundFile>& files, std::size_t workers_w
   ChunkCounter counter;
   if (!counter.ok()) return false;
   std::fflush(nullptr);
-  std::vector<Worker> workers;
-  for (std::size_t k = 0; k < workers_wanted; ++k) {
-    Worker worker;
+  std::vector<Worker> workers(workers_wanted);
+  bool ok = true;
+  for (Worker& worker : workers) {
     worker.results = open_scratch_file();
-    if (worker.results == nullptr) break;
+    if (worker.results == nullptr) {
+      ok = false;
+      break;
+    }
     worker.pid = fork();
     if (worker.pid == 0) work(files, worker.results, counter, checks);
     if (worker.pid < 0) {
-      std::fclose(worker.results);
+      ok = false;
       break;
     }
-    if (checks.worker_started) checks.worker_started(worker.pid);
-    workers.push_back(worker);
   }
-  if (workers.empty()) return false;
   for (Worker& worker : workers) {
-    if (waitpid(worker.pid, &worker.status, 0) != worker.pid) worker.status = -1;
-    if (checks.worker_ended) checks.worker_ended(worker.pid);
+    if (worker.pid <= 0) continue;
+    int status = 0;
+    ok = waitpid(worker.pid, &status, 0) == worker.pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0 && ok;
   }
   const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
-  std::vector<ResultPlace> places(files.size());
-  std::vector<int> holders(chunks, -1);
-  for (std::size_t k = 0; k < workers.size(); ++k) {
-    find_results(workers[k].results, static_cast<int>(k), files.size(), places, holders);
+  std::vector<ChunkPlace> places(chunks);
+  for (const Worker& worker : workers) {
+    if (ok && worker.results != nullptr) ok = find_chunks(worker.results, files.size(), places);
   }
-  bool all = true;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (places[i].results != nullptr && read_result(places[i], checks)) {
-      checks.progress(i + 1);
-      continue;
-    }
-    all = false;
-    const int holder = holders[i / kFilesPerChunk];
-    std::string why = "no worker checked it";
-    if (places[i].results != nullptr) {
-      why = "its result could not be read back";
-    } else if (holder >= 0 && !ended_well(workers[holder])) {
-      why = "the worker checking it ended: " + end_of(workers[holder]);
-    }
-    if (checks.not_checked) checks.not_checked(files[i], why);
+  for (std::size_t chunk = 0; ok && chunk < chunks; ++chunk) {
+    const ChunkPlace& place = places[chunk];
+    const std::size_t count = std::min(kFilesPerChunk, files.size() - chunk * kFilesPerChunk);
+    ok = place.results != nullptr && std::fseek(place.results, place.offset, SEEK_SET) == 0 &&
+         read_results(place.results, checks, count);
+    if (ok) checks.progress(chunk * kFilesPerChunk + count);
   }
-  for (const Worker& worker : workers) std::fclose(worker.results);
-  return all;
+  for (const Worker& worker : workers) {
+    if (worker.results != nullptr) std::fclose(worker.results);
+  }
+  return ok;
 }
 
 #endif

@@ -18,9 +18,7 @@ namespace morvex::checker {
 
 class ScratchWork {
  public:
-  // Made in a folder of its own below `parent` (empty: the user's folder
-  // for temporary files).
-  explicit ScratchWork(const std::filesystem::path& parent = {});
+  ScratchWork();
   ~ScratchWork();
   ScratchWork(const ScratchWork&) = delete;
   ScratchWork& operator=(const ScratchWork&) = delete;
