@@ -13,7 +13,7 @@ bool is_ascii_letter_or_digit(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
 }
 
-std::optional<std::string> label_beyond_ascii(std::u16string_view label);
+std::optional<std::string> converted_label(std::u16string_view label);
 
 bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -34,7 +34,7 @@ bool is_idna_ascii_form(const std::string& ascii) {
   }
   const std::optional<std::u16string> decoded = idna_label_from_ascii(small);
   if (!decoded || decoded->empty()) return false;
-  const std::optional<std::string> written = label_beyond_ascii(*decoded);
+  const std::optional<std::string> written = converted_label(*decoded);
   return written && equal_ignoring_ascii_case(*written, ascii);
 }
 
@@ -67,7 +67,7 @@ bool is_converted_label(const std::string& ascii) {
 // may_stand_in_host_beyond_ascii allows; no "-" at either end nor in the
 // third and fourth place (which "xn--" holds); and when it holds a script
 // written from right to left, only that and digits, beginning with it.
-std::optional<std::string> label_beyond_ascii(std::u16string_view label) {
+std::optional<std::string> converted_label(std::u16string_view label) {
   // Longer ones cannot make a label of 63 characters.
   if (label.size() > 255) return std::nullopt;
   std::u32string code_points;
@@ -94,6 +94,15 @@ std::optional<std::string> label_beyond_ascii(std::u16string_view label) {
   }
   std::optional<std::string> ascii = idna_label_to_ascii(label);
   if (!ascii || !is_converted_label(*ascii)) return std::nullopt;
+  return ascii;
+}
+
+// IDNA maps some characters before it converts (U+013F to "l" and a middle
+// dot, which may not stand there): a label is taken only when what it
+// became is itself a label, so that the address handed on judges as itself.
+std::optional<std::string> label_beyond_ascii(std::u16string_view label) {
+  std::optional<std::string> ascii = converted_label(label);
+  if (ascii && begins_with_ace_prefix(*ascii) && !is_idna_ascii_form(*ascii)) return std::nullopt;
   return ascii;
 }
 

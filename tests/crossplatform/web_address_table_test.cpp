@@ -155,6 +155,10 @@ TEST(WebAddress, OnlyAWholeHttpOrHttpsUrlWithAHostIsOne) {
       {u"https://XN--.example/", false},
       {u"https://xn--bcher-kva.example/katalog", true, u"https://xn--bcher-kva.example/katalog"},
       {u"https://XN--BCHER-KVA.example/", true, u"https://XN--BCHER-KVA.example/"},
+      // IDNA maps U+013F to "l" and a middle dot, which may not stand after
+      // an "r": what it would write is no label.
+      {u"https://r\u013F.example/", false},
+      {u"https://ve\u0177.r\u017Feuate.r\u017Ce\u0177.r\u013F", false},
       {u"https://vendor\uFF0Fevil.example/", false},
       {u"https://stra\u00DFe.example/", false},
       {u"https://a\u0645\u062B\u0627\u0644.example/", false},
