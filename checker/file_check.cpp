@@ -378,7 +378,7 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
   if (listed == template_folders_.end()) {
     std::optional<FolderNames> names;
     if (const std::optional<std::vector<std::u16string>> entries =
-            platform_.folder_entries(folder)) {
+            platform_.folder_entries(folder, u"")) {
       names.emplace();
       for (const std::u16string& entry : *entries) (*names)[folded_case(entry)].push_back(entry);
     }

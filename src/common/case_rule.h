@@ -26,6 +26,21 @@ inline bool starts_with_ignoring_case(std::u16string_view text, std::u16string_v
   return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
+// The name before its extension: up to its last ".", or the whole name when
+// it has none or only begins with one.
+inline std::u16string_view stem_of(std::u16string_view name) {
+  const std::size_t dot = name.rfind(u'.');
+  return dot == std::u16string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Whether the name's stem ends with the text, letter case ignored by the
+// same rule (every name's does when the text is empty).
+inline bool stem_ends_with_ignoring_case(std::u16string_view name, std::u16string_view ending) {
+  const std::u16string_view stem = stem_of(name);
+  return stem.size() >= ending.size() &&
+         equal_ignoring_case(stem.substr(stem.size() - ending.size()), ending);
+}
+
 }  // namespace morvex
 
 #endif

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,10 @@ struct FolderNames {
   std::string folder;
   FolderState state;
   std::unordered_map<std::string, std::vector<std::string>> ascii_by_small;
+  // The same names by the small letters of their stem's last
+  // kIndexedStemEnd characters (the whole stem when it is shorter): the
+  // names a clone's suffix ends are found without a pass over the folder.
+  std::unordered_map<std::string, std::vector<std::string>> ascii_by_stem_end;
   std::vector<std::string> beyond_ascii;
   bool listed_whole = false;
   bool watched = false;
@@ -111,6 +116,16 @@ std::string ascii_small(std::string_view name) {
   return small;
 }
 
+std::string_view stem_of(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string stem_end_key(std::string_view small_stem) {
+  return std::string(
+      small_stem.substr(small_stem.size() - std::min(small_stem.size(), kIndexedStemEnd)));
+}
+
 // The list the name belongs in.
 std::vector<std::string>& list_of(FolderNames& listed, std::string_view name) {
   return is_ascii(name) ? listed.ascii_by_small[ascii_small(name)] : listed.beyond_ascii;
@@ -118,7 +133,15 @@ std::vector<std::string>& list_of(FolderNames& listed, std::string_view name) {
 
 void add_name(FolderNames& listed, std::string_view name) {
   std::vector<std::string>& same = list_of(listed, name);
-  if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
+  if (std::find(same.begin(), same.end(), name) != same.end()) return;
+  same.emplace_back(name);
+  if (is_ascii(name)) {
+    listed.ascii_by_stem_end[stem_end_key(ascii_small(stem_of(name)))].emplace_back(name);
+  }
+}
+
+void remove_from(std::vector<std::string>& names, std::string_view name) {
+  names.erase(std::remove(names.begin(), names.end(), name), names.end());
 }
 
 void take_in(FolderNames& listed, const FolderChange& change) {
@@ -126,8 +149,11 @@ void take_in(FolderNames& listed, const FolderChange& change) {
     add_name(listed, change.name);
     return;
   }
-  std::vector<std::string>& same = list_of(listed, change.name);
-  same.erase(std::remove(same.begin(), same.end(), change.name), same.end());
+  remove_from(list_of(listed, change.name), change.name);
+  if (is_ascii(change.name)) {
+    remove_from(listed.ascii_by_stem_end[stem_end_key(ascii_small(stem_of(change.name)))],
+                change.name);
+  }
 }
 
 // Whether the kept names are those of the folder now, the changes the
@@ -266,14 +292,46 @@ void note_entry_made(std::string_view native_path) {
   if (!names.watched) names.state = *now;
 }
 
-std::optional<std::vector<std::string>> folder_names(std::string_view native_folder) {
+std::optional<std::vector<std::string>> folder_names(std::string_view native_folder,
+                                                     std::string_view stem_ending) {
   const std::lock_guard<std::mutex> locked(cache_lock);
   const FolderNames& names = names_in(folder_key(native_folder));
   if (!names.listed_whole) return std::nullopt;
-  std::vector<std::string> all;
-  all.reserve(names.ascii_by_small.size() + names.beyond_ascii.size());
-  for_each_name(names, [&](std::string_view entry) { all.emplace_back(entry); });
-  return all;
+  std::vector<std::string> found;
+  if (stem_ending.empty()) {
+    found.reserve(names.ascii_by_small.size() + names.beyond_ascii.size());
+    for_each_name(names, [&](std::string_view entry) { found.emplace_back(entry); });
+    return found;
+  }
+  const std::u16string wide_ending = decode_utf8_keeping_bytes(stem_ending);
+  const std::u16string folded = folded_case(wide_ending);
+  // An ASCII name folds to its small letters, so only an ending that folds
+  // to ASCII can end one, compared by its small letters.
+  if (std::all_of(folded.begin(), folded.end(), [](char16_t unit) { return unit < 0x80; })) {
+    const std::string small(folded.begin(), folded.end());
+    const auto ends_stem = [&](std::string_view name) {
+      const std::string small_stem = ascii_small(stem_of(name));
+      return small_stem.size() >= small.size() &&
+             small_stem.compare(small_stem.size() - small.size(), small.size(), small) == 0;
+    };
+    if (small.size() >= kIndexedStemEnd) {
+      const auto same = names.ascii_by_stem_end.find(stem_end_key(small));
+      if (same != names.ascii_by_stem_end.end()) {
+        std::copy_if(same->second.begin(), same->second.end(), std::back_inserter(found),
+                     ends_stem);
+      }
+    } else {
+      for (const auto& same : names.ascii_by_small) {
+        std::copy_if(same.second.begin(), same.second.end(), std::back_inserter(found), ends_stem);
+      }
+    }
+  }
+  for (const std::string& name : names.beyond_ascii) {
+    if (stem_ends_with_ignoring_case(decode_utf8_keeping_bytes(name), wide_ending)) {
+      found.push_back(name);
+    }
+  }
+  return found;
 }
 
 }  // namespace morvex

@@ -32,10 +32,16 @@ std::optional<std::string> path_on_disk(std::string_view native_path);
 // moment is seen at the folder's next change.)
 void note_entry_made(std::string_view native_path);
 
-// The names of the folder's entries (without "." and ".."), from the same
-// listing the lookups keep: a folder whose name was just looked up is not
-// listed a second time. Nothing when the folder cannot be listed whole.
-std::optional<std::vector<std::string>> folder_names(std::string_view native_folder);
+// The names of the folder's entries (without "." and "..") whose stem (see
+// stem_of in common/case_rule.h) ends with the text, letter case ignored by
+// the case rule; every name for an empty text. From the same listing the
+// lookups keep: a folder whose name was just looked up is not listed a
+// second time, and an ASCII text of kIndexedStemEnd characters or more is
+// looked up by the stem's end, without a pass over the folder's names.
+// Nothing when the folder cannot be listed whole.
+constexpr std::size_t kIndexedStemEnd = 8;
+std::optional<std::vector<std::string>> folder_names(std::string_view native_folder,
+                                                     std::string_view stem_ending);
 
 }  // namespace morvex
 

@@ -28,10 +28,7 @@ std::u16string_view without_final_separators(std::u16string_view folder) {
 
 // The clone's name rule appends its text before the extension.
 bool carries_suffix(const std::u16string& name, const std::u16string& suffix) {
-  const std::size_t dot = name.rfind(u'.');
-  const std::size_t stem_length = dot == std::u16string::npos || dot == 0 ? name.size() : dot;
-  return !suffix.empty() && stem_length >= suffix.size() &&
-         name.compare(stem_length - suffix.size(), suffix.size(), suffix) == 0;
+  return !suffix.empty() && stem_ends_with_ignoring_case(name, suffix);
 }
 
 }  // namespace
@@ -57,7 +54,8 @@ bool ImportFiles::note_folder_before_clone(const std::u16string& folder,
   names_before_.clear();
   // Nothing can stand in a folder that is not there (or is a file).
   if (!names_folder(platform_.file_attributes(folder))) return true;
-  const std::optional<std::vector<std::u16string>> names = platform_.folder_entries(folder);
+  const std::optional<std::vector<std::u16string>> names =
+      platform_.folder_entries(folder, clone_suffix_);
   if (!names) return false;
   // Only a name with the clone's suffix can be one the clone is asked to
   // write: the others need not be kept.

@@ -155,10 +155,14 @@ class Platform {
   // The identity of what stands under the path itself, a link not followed;
   // nothing when nothing stands there or it cannot be examined.
   virtual std::optional<FileIdentity> file_identity(const std::u16string& path) = 0;
-  // The names of the entries of a folder ("." and ".." left out), in no
-  // particular order; nothing when the folder cannot be listed.
+  // The names of the entries of a folder ("." and ".." left out) whose stem
+  // ends with stem_ending, letter case ignored as the system ignores it
+  // (stem_ends_with_ignoring_case); every name for an empty text. In no
+  // particular order; nothing when the folder cannot be listed. The system
+  // is asked for the names that match where it can answer that, so that the
+  // few names that matter in a large folder cost no pass over the others.
   virtual std::optional<std::vector<std::u16string>> folder_entries(
-      const std::u16string& folder) = 0;
+      const std::u16string& folder, std::u16string_view stem_ending) = 0;
   // Whether the two paths name one and the same file, judged by the file
   // itself (volume and file index on Windows, device and inode on Linux),
   // however the paths are spelled. True only when both exist and are one

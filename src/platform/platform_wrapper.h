@@ -51,8 +51,9 @@ class PlatformWrapper : public Platform {
   std::optional<FileIdentity> file_identity(const std::u16string& path) override {
     return target_.file_identity(path);
   }
-  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override {
-    return target_.folder_entries(folder);
+  std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder, std::u16string_view stem_ending) override {
+    return target_.folder_entries(folder, stem_ending);
   }
   bool is_same_file(const std::u16string& a, const std::u16string& b) override {
     return target_.is_same_file(a, b);

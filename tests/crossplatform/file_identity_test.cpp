@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/make_platform.h"
 #include "scratch_folder.h"
 
@@ -37,11 +38,60 @@ TEST(FolderEntries, NamesEveryEntryOnceWithoutTheDotEntries) {
   folder.write("sub/PIN_0107093005.prt", "copy");
   folder.write("sub/inner/x.prt", "deeper");
   std::optional<std::vector<std::u16string>> names =
-      platform->folder_entries(folder.windows_path("sub") + u"\\");
+      platform->folder_entries(folder.windows_path("sub") + u"\\", u"");
   ASSERT_TRUE(names);
   std::sort(names->begin(), names->end());
   EXPECT_EQ(*names, (std::vector<std::u16string>{u"PIN_0107093005.prt", u"inner"}));
-  EXPECT_FALSE(platform->folder_entries(folder.windows_path("missing")));
+  EXPECT_FALSE(platform->folder_entries(folder.windows_path("missing"), u""));
+}
+
+// The names whose stem ends with a text, as the import asks for those with
+// its clone's suffix: asked of the system where it can answer, so judged
+// here against the names it must give.
+TEST(FolderEntries, TheNamesWhoseStemEndsWithATextLetterCaseIgnored) {
+  ScratchFolder folder;
+  const std::unique_ptr<Platform> platform = make_platform();
+  for (const char* name :
+       {"PIN_0107093005.prt", "plate_0107093005.PRT", "Zu_A_0107093005", "Zu_A_0107093005.prt.bak",
+        "x_0107093005.prt.prt", "_0107093005", ".0107093005", "PIN_0107093006.prt",
+        "PIN_0107093005x.prt", "\xD0\x96_0107093005.prt", "a_5.prt", "b_A5.prt"}) {
+    folder.write(std::filesystem::u8path(std::string("sub/") + name), "x");
+  }
+  folder.write("sub/dir_0107093005/x.prt", "a folder");
+  folder.write("empty/a.prt", "x");
+  const struct {
+    const char16_t* ending;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {u"_0107093005",
+       {u"PIN_0107093005.prt", u"plate_0107093005.PRT", u"Zu_A_0107093005", u"_0107093005",
+        u"\u0416_0107093005.prt", u"dir_0107093005"}},
+      // Shorter than the system's index of names' ends, and letter case.
+      {u"_a5", {u"b_A5.prt"}},
+      {u"5",
+       {u"a_5.prt", u"b_A5.prt", u"_0107093005", u".0107093005", u"PIN_0107093005.prt",
+        u"plate_0107093005.PRT", u"Zu_A_0107093005", u"\u0416_0107093005.prt", u"dir_0107093005"}},
+      {u"\u0436_0107093005", {u"\u0416_0107093005.prt"}},
+      {u"_0107093007", {}},
+      // What a pattern of the system would take as its own.
+      {u"*", {}},
+      {u"?_5", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(to_utf8(c.ending));
+    std::optional<std::vector<std::u16string>> names =
+        platform->folder_entries(folder.windows_path("sub"), c.ending);
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    std::vector<std::u16string> expected = c.names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(*names, expected);
+  }
+  const std::optional<std::vector<std::u16string>> none =
+      platform->folder_entries(folder.windows_path("empty"), u"_0107093005");
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+  EXPECT_FALSE(platform->folder_entries(folder.windows_path("missing"), u"_0107093005"));
 }
 
 #ifndef _WIN32

@@ -90,7 +90,15 @@ TEST_F(LetterCaseOnDisk, WhatAnotherWriterChangesInAFolderAlreadyLookedUpIsFound
   EXPECT_EQ(path_on_disk(folder_ / "busy/OLD.prt"), folder_ / "busy/OLD.prt");
   EXPECT_EQ(path_on_disk(folder_ / "busy/A.prt"), folder_ / "busy/A.prt");
   EXPECT_EQ(path_on_disk(folder_ / "busy/moved.PRT"), folder_ / "busy/Moved.prt");
-  EXPECT_EQ(folder_names(folder_ / "busy"), std::optional<std::vector<std::string>>({"Moved.prt"}));
+  EXPECT_EQ(folder_names(folder_ / "busy", ""),
+            std::optional<std::vector<std::string>>({"Moved.prt"}));
+  // The names found by their stem's end follow the changes as well.
+  folder_.write_file("busy/Pin_0107093005.prt", "x");
+  folder_.write_file("busy/Plate_0107093005.prt", "x");
+  EXPECT_EQ(path_on_disk(folder_ / "busy/PIN_0107093005.prt"), folder_ / "busy/Pin_0107093005.prt");
+  fs::rename(folder_ / "busy/Plate_0107093005.prt", folder_ / "busy/Plate.prt");
+  EXPECT_EQ(folder_names(folder_ / "busy", "_0107093005"),
+            std::optional<std::vector<std::string>>({"Pin_0107093005.prt"}));
   // The folder itself replaced by another under its name.
   fs::rename(folder_ / "busy", folder_ / "gone");
   folder_.write_file("busy/Other.prt", "x");

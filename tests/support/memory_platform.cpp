@@ -119,7 +119,7 @@ std::optional<FileIdentity> MemoryPlatform::file_identity(const std::u16string& 
 }
 
 std::optional<std::vector<std::u16string>> MemoryPlatform::folder_entries(
-    const std::u16string& folder) {
+    const std::u16string& folder, std::u16string_view stem_ending) {
   if (faults.fails("folder_entries")) return std::nullopt;
   const std::u16string parent = key(folder);
   if (!directories_.count(parent)) return std::nullopt;
@@ -127,7 +127,8 @@ std::optional<std::vector<std::u16string>> MemoryPlatform::folder_entries(
   for (const auto& [k, name] : names_) {
     if (k.size() > parent.size() && k.compare(0, parent.size(), parent) == 0 &&
         k[parent.size()] == u'\\' && k.find(u'\\', parent.size() + 1) == std::u16string::npos &&
-        (files_.count(k) || directories_.count(k))) {
+        (files_.count(k) || directories_.count(k)) &&
+        stem_ends_with_ignoring_case(name, stem_ending)) {
       names.push_back(name);
     }
   }

@@ -97,10 +97,10 @@ std::optional<FileIdentity> ConsolePlatform::file_identity(const std::u16string&
 }
 
 std::optional<std::vector<std::u16string>> ConsolePlatform::folder_entries(
-    const std::u16string& folder) {
+    const std::u16string& folder, std::u16string_view stem_ending) {
   const std::optional<std::string> native = native_of_wide(folder);
   if (!native) return std::nullopt;
-  std::optional<std::vector<std::string>> names = folder_names(*native);
+  std::optional<std::vector<std::string>> names = folder_names(*native, to_utf8(stem_ending));
   if (!names) return std::nullopt;
   std::vector<std::u16string> entries;
   entries.reserve(names->size());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/case_rule.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
 
@@ -99,23 +100,45 @@ std::optional<FileIdentity> Win32Platform::file_identity(const std::u16string& p
       (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
+namespace {
+
+// A text FindFirstFileExW can take between two "*" as itself.
+bool is_plain_pattern_text(std::u16string_view text) {
+  return !text.empty() && text.find_first_of(u"*?<>\"\\/:") == std::u16string_view::npos;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::u16string>> Win32Platform::folder_entries(
-    const std::u16string& folder) {
+    const std::u16string& folder, std::u16string_view stem_ending) {
   std::u16string pattern = folder;
   if (!pattern.empty() && pattern.back() != u'\\' && pattern.back() != u'/') pattern += u'\\';
-  pattern += u'*';
+  // The system matches the pattern in its folder's index; it matches the
+  // short 8.3 names too, so what it finds is judged again by the long name.
+  pattern += is_plain_pattern_text(stem_ending) ? u"*" + std::u16string(stem_ending) + u"*" : u"*";
   WIN32_FIND_DATAW found{};
   struct Search {
     HANDLE handle;
     ~Search() {
       if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
     }
-  } search{FindFirstFileW(win32::wide(pattern), &found)};
-  if (search.handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  } search{FindFirstFileExW(win32::wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch,
+                            nullptr, FIND_FIRST_EX_LARGE_FETCH)};
   std::vector<std::u16string> names;
+  if (search.handle == INVALID_HANDLE_VALUE) {
+    // A folder that is there but holds no name that matches.
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(win32::wide(folder));
+    const bool folder_stands =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (error == ERROR_FILE_NOT_FOUND && folder_stands) return names;
+    return std::nullopt;
+  }
   do {
     std::u16string name = win32::from_wide(found.cFileName);
-    if (name != u"." && name != u"..") names.push_back(std::move(name));
+    if (name != u"." && name != u".." && stem_ends_with_ignoring_case(name, stem_ending)) {
+      names.push_back(std::move(name));
+    }
   } while (FindNextFileW(search.handle, &found));
   if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
   return names;

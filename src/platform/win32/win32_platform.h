@@ -22,7 +22,8 @@ class Win32Platform final : public Platform {
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<FileIdentity> file_identity(const std::u16string& path) override;
-  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override;
+  std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;

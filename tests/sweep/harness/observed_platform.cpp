@@ -123,12 +123,12 @@ std::optional<morvex::FileIdentity> ObservedPlatform::file_identity(const std::u
 }
 
 std::optional<std::vector<std::u16string>> ObservedPlatform::folder_entries(
-    const std::u16string& folder) {
+    const std::u16string& folder, std::u16string_view stem_ending) {
   if (fails("folder_entries")) {
     identity_failed = true;
     return std::nullopt;
   }
-  return target().folder_entries(folder);
+  return target().folder_entries(folder, stem_ending);
 }
 
 ObservedPlatform::ObservedPlatform(std::deque<std::string> answers, std::FILE* transcript,

@@ -75,7 +75,8 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   bool exists(const char* narrow_path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<morvex::FileIdentity> file_identity(const std::u16string& path) override;
-  std::optional<std::vector<std::u16string>> folder_entries(const std::u16string& folder) override;
+  std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder, std::u16string_view stem_ending) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
 
  private:
