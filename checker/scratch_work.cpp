@@ -5,9 +5,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
-#include <stdexcept>
 #include <system_error>
+
+#include "run_scratch.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -15,19 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEmptyPart[] = R"({"expressions": [], "attributes": [], "components": []})";
-
-fs::path new_scratch_root() {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path root =
-        fs::temp_directory_path() / ("morvex-check-" + std::to_string(random() % 1000000007));
-    std::error_code error;
-    if (fs::create_directory(root, error)) return root;
-  }
-  throw std::runtime_error("no scratch folder can be made in " +
-                           fs::temp_directory_path().string());
-}
 
 void write_file(const fs::path& path, const char* text) {
   std::ofstream out(path, std::ios::binary);
@@ -71,7 +58,8 @@ std::optional<std::string> imported_part_text(const fs::path& path) {
 
 }  // namespace
 
-ScratchWork::ScratchWork() : root_(new_scratch_root()), work_(root_ / "work") {
+ScratchWork::ScratchWork(const fs::path& parent)
+    : root_(make_scratch_folder(parent)), work_(root_ / "work") {
   fs::create_directory(work_);
   fs::create_directory(own_files());
 }

@@ -18,7 +18,9 @@ namespace morvex::checker {
 
 class ScratchWork {
  public:
-  ScratchWork();
+  // Made in a folder of its own below `parent` (empty: the user's folder
+  // for temporary files).
+  explicit ScratchWork(const std::filesystem::path& parent = {});
   ~ScratchWork();
   ScratchWork(const ScratchWork&) = delete;
   ScratchWork& operator=(const ScratchWork&) = delete;
