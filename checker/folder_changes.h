@@ -1,0 +1,36 @@
+// The names made in a folder and removed from it since it was last asked,
+// as the system tells them (inotify on Linux), so that what an import left
+// in the scratch work folder is found without listing the folder, which
+// holds as many names as the real work folder. Where the system cannot tell
+// (on Windows, or when its queue overflowed), the folder has to be listed.
+#ifndef MORVEX_CHECKER_FOLDER_CHANGES_H
+#define MORVEX_CHECKER_FOLDER_CHANGES_H
+
+#include <filesystem>
+#include <vector>
+
+namespace morvex::checker {
+
+class FolderChanges {
+ public:
+  // Starts watching the folder's own entries (not those of its folders).
+  explicit FolderChanges(const std::filesystem::path& folder);
+  ~FolderChanges();
+  FolderChanges(const FolderChanges&) = delete;
+  FolderChanges& operator=(const FolderChanges&) = delete;
+
+  struct Seen {
+    bool known = false;                       // false: the changes are not known; list the folder
+    std::vector<std::filesystem::path> made;  // names, in the order made
+    std::vector<std::filesystem::path> removed;  // names removed or moved away
+  };
+  // What changed since the watch began or since the last call.
+  Seen take();
+
+ private:
+  int watch_ = -1;
+};
+
+}  // namespace morvex::checker
+
+#endif
