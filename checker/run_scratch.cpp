@@ -61,17 +61,24 @@ namespace {
 
 // What the handler needs of the run.
 struct RunForHandler {
+  long program = 0;  // a worker that takes the signal before it restored
+                     // the actions only ends by it
   const char* folder = nullptr;
   const std::atomic<long>* workers = nullptr;
   std::size_t most_workers = 0;
 };
+
+static_assert(std::atomic<long>::is_always_lock_free &&
+                  std::atomic<const RunForHandler*>::is_always_lock_free,
+              "the handler reads them");
 
 // A signal handler is handed nothing but the signal, so it finds the run
 // here, set while a RunScratch lives (no two runs overlap).
 std::atomic<const RunForHandler*> run_for_handler{nullptr};
 
 void end_run(int signal) {
-  if (const RunForHandler* run = run_for_handler.load()) {
+  const RunForHandler* run = run_for_handler.load();
+  if (run != nullptr && static_cast<long>(getpid()) == run->program) {
     for (std::size_t k = 0; k < run->most_workers; ++k) {
       const long worker = run->workers[k].load();
       if (worker > 0) kill(static_cast<pid_t>(worker), SIGKILL);
@@ -112,7 +119,7 @@ RunScratch::RunScratch(std::size_t most_workers)
       program_(getpid()),
       handling_(std::make_unique<Handling>()) {
   for (std::size_t k = 0; k < most_workers_; ++k) workers_[k].store(0);
-  handling_->run = {folder_text_.c_str(), workers_.get(), most_workers_};
+  handling_->run = {program_, folder_text_.c_str(), workers_.get(), most_workers_};
   run_for_handler.store(&handling_->run);
   struct sigaction taken {};
   taken.sa_handler = end_run;
@@ -123,11 +130,13 @@ RunScratch::RunScratch(std::size_t most_workers)
   sigaction(SIGTERM, &taken, &handling_->terminate);
 }
 
+// The folder goes first: a signal meanwhile has the handler remove what is
+// left of it.
 RunScratch::~RunScratch() {
+  remove_scratch_folder(folder_);
   sigaction(SIGINT, &handling_->interrupt, nullptr);
   sigaction(SIGTERM, &handling_->terminate, nullptr);
   run_for_handler.store(nullptr);
-  remove_scratch_folder(folder_);
 }
 
 void RunScratch::worker_started(long pid) {
