@@ -38,7 +38,7 @@ FolderChanges::Seen FolderChanges::take() {
   Seen seen;
   if (watch_ < 0) return seen;
   seen.known = true;
-  alignas(inotify_event) std::array<char, 64 * 1024> events{};
+  alignas(inotify_event) std::array<char, std::size_t{64} << 10> events{};
   for (;;) {
     const ssize_t size = read(watch_, events.data(), events.size());
     if (size <= 0) break;  // EAGAIN: nothing more
