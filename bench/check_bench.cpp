@@ -8,6 +8,12 @@
 // worker processes, in wall time a file, against the same imports run one
 // after another in this process (on the stand-in, the file dialog
 // answering each file, without the checker).
+//
+// Figure 6c: a run of the checker in one process as the folders grow, in
+// wall time a file: a flat folder of download files that is also their
+// work folder (the default), and 100 download files with a work folder
+// of that many entries (--work-folder); each run makes its own checker,
+// so that what it takes of the work folder once a run counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -42,6 +48,7 @@ using checker::FileChecker;
 // The brief run of scripts/test-bench.sh takes the small folder only.
 constexpr std::int64_t kSmallFolder = 100;
 constexpr std::int64_t kLargeFolder = 10000;
+constexpr std::int64_t kLargeWorkFolder = 100000;
 // The cores figure 6b checks on.
 constexpr unsigned kCores = 4;
 constexpr LocalTime kAt{2026, 12, 22, 9, 30, 5, 0};
@@ -101,6 +108,67 @@ class Catalogue {
   testing::ScratchFolder folder_{"morvex-bench-check"};
   std::vector<fs::path> paths_;
 };
+
+// The work folder entries of figure 6c: empty files, as a shared folder
+// holds them; made once for each size.
+class WorkFolder {
+ public:
+  explicit WorkFolder(std::int64_t entries) {
+    for (std::int64_t i = 0; i < entries; ++i) {
+      write_file(folder() / ("entry_" + std::to_string(i) + ".txt"), "");
+    }
+  }
+  fs::path folder() const { return folder_.root(); }
+
+  static const WorkFolder& of(std::int64_t entries) {
+    static std::map<std::int64_t, std::unique_ptr<WorkFolder>> made;
+    std::unique_ptr<WorkFolder>& folder = made[entries];
+    if (!folder) folder = std::make_unique<WorkFolder>(entries);
+    return *folder;
+  }
+
+ private:
+  testing::ScratchFolder folder_{"morvex-bench-work"};
+};
+
+// One run of a checker over the files; false when one did not import.
+bool check_run(const std::vector<fs::path>& paths, const fs::path& work_folder) {
+  checker::CheckSettings settings;
+  settings.at = kAt;
+  settings.work_folder = work_folder;  // empty: each file's own folder
+  FileChecker checker(make_platform(), settings);
+  std::ostringstream line;
+  for (const fs::path& path : paths) {
+    const FileCheck check = checker.check(path, path.string());
+    if (check.verdict != checker::Verdict::imports) return false;
+    line.str("");
+    line << checker::file_report(checker::Format::json, check, false);
+  }
+  return true;
+}
+
+void flat_folder(benchmark::State& state, std::int64_t files) {
+  const Catalogue& catalogue = Catalogue::of(files);
+  for (auto _ : state) {
+    if (!check_run(catalogue.paths(), {})) {
+      state.SkipWithError("a generated file did not import");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
+void large_work_folder(benchmark::State& state, std::int64_t entries) {
+  const Catalogue& catalogue = Catalogue::of(kSmallFolder);
+  const WorkFolder& work = WorkFolder::of(entries);
+  for (auto _ : state) {
+    if (!check_run(catalogue.paths(), work.folder())) {
+      state.SkipWithError("a generated file did not import");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSmallFolder);
+}
 
 void open_and_read(benchmark::State& state, std::int64_t files) {
   const Catalogue& catalogue = Catalogue::of(files);
@@ -249,6 +317,30 @@ void summarise(const FigureReporter& report, std::ostream& out) {
     out << row;
   }
   out << "  (aim: at most 300 us a file on " << kCores << " cores)\n";
+  out << "Figure 6c: morvex-check in one process as the folders grow, wall time a file of the "
+         "run\n";
+  const auto row = [&](const char* what, const std::string& small, const std::string& large,
+                       std::int64_t files_small, std::int64_t files_large) {
+    const auto at_small = report.seconds(small);
+    const auto at_large = report.seconds(large);
+    if (!at_small && !at_large) return;
+    const auto per_file = [](std::optional<double> seconds, std::int64_t files) {
+      return seconds ? std::optional<double>(*seconds * 1e6 / static_cast<double>(files))
+                     : std::nullopt;
+    };
+    const std::optional<double> per_small = per_file(at_small, files_small);
+    const std::optional<double> per_large = per_file(at_large, files_large);
+    char line[240];
+    std::snprintf(line, sizeof line, "  %s: %9.1f us a file against %9.1f us, ratio %s\n", what,
+                  per_large.value_or(0.0), per_small.value_or(0.0),
+                  format_ratio(per_large, per_small).c_str());
+    out << line;
+  };
+  row("flat folder, 10000 download files against 100", "flat_folder/100", "flat_folder/10000",
+      kSmallFolder, kLargeFolder);
+  row("100 files, work folder of 100000 entries against 100", "large_work_folder/100",
+      "large_work_folder/100000", kSmallFolder, kSmallFolder);
+  out << "  (aim: linear, a ratio near 1)\n";
 }
 
 }  // namespace morvex::bench
@@ -269,6 +361,20 @@ int main(int argc, char** argv) {
               ->Unit(benchmark::kMillisecond)
               ->UseRealTime());
     }
+  }
+  for (std::int64_t files : {kSmallFolder, kLargeFolder}) {
+    with_minimum(benchmark::RegisterBenchmark(
+                     ("flat_folder/" + std::to_string(files)).c_str(),
+                     [files](benchmark::State& state) { flat_folder(state, files); })
+                     ->Unit(benchmark::kMillisecond)
+                     ->UseRealTime());
+  }
+  for (std::int64_t entries : {kSmallFolder, kLargeWorkFolder}) {
+    with_minimum(benchmark::RegisterBenchmark(
+                     ("large_work_folder/" + std::to_string(entries)).c_str(),
+                     [entries](benchmark::State& state) { large_work_folder(state, entries); })
+                     ->Unit(benchmark::kMillisecond)
+                     ->UseRealTime());
   }
   return run_benchmarks(argc, argv, summarise);
 }

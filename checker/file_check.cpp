@@ -90,6 +90,7 @@ FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings setti
     : platform_(std::move(platform), settings.at),
       settings_(std::move(settings)),
       calls_(linked_nx_open_calls()),
+      scratch_(settings_.scratch_folder),
       tail_(tail_layout()) {
   set_host_code_page(settings_.code_page);
   if (settings_.standard_input) {

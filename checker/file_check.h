@@ -89,6 +89,9 @@ struct CheckSettings {
   // checked under.
   std::optional<std::string> standard_input;
   std::filesystem::path standard_input_path;
+  // Where the scratch work folder is made; empty: the user's folder for
+  // temporary files.
+  std::filesystem::path scratch_folder;
 };
 
 class ImportWatcher;

@@ -4,13 +4,17 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/scratch_file.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +23,31 @@
 namespace morvex::checker {
 namespace {
 
+// The tests' pause point: with MORVEX_CHECK_HOLD set to a file's name as the
+// report shows it, the process about to check that file writes its process
+// id and a line feed to the file MORVEX_CHECK_HOLD_NOTE names and waits
+// there until a signal ends it, so that a test knows which process holds
+// which file when it cancels or kills the run.
+void hold_if_asked(const FoundFile& file) {
+#ifndef _WIN32
+  const char* held = std::getenv("MORVEX_CHECK_HOLD");
+  const char* note = std::getenv("MORVEX_CHECK_HOLD_NOTE");
+  if (held == nullptr || note == nullptr || file.shown != held) return;
+  const std::string pid = std::to_string(getpid()) + "\n";
+  const int out = open(note, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0 || write(out, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size())) _exit(1);
+  close(out);
+  for (;;) pause();
+#else
+  (void)file;
+#endif
+}
+
 void check_here(const std::vector<FoundFile>& files, std::size_t from, std::size_t to,
                 const FileChecks& checks, const std::function<void(const CheckedFile&)>& done) {
   const std::unique_ptr<FileChecker> checker = checks.make_checker();
   for (std::size_t i = from; i < to; ++i) {
+    hold_if_asked(files[i]);
     const FileCheck check = checker->check(files[i].native, files[i].shown);
     done(checks.format(check));
   }
@@ -66,50 +91,72 @@ bool read_head(std::FILE* from, std::size_t& facts, std::size_t& report) {
   return std::fscanf(from, "%zu %zu", &facts, &report) == 2 && std::fgetc(from) == '\n';
 }
 
-bool read_results(std::FILE* from, const FileChecks& checks, std::size_t expected) {
-  for (std::size_t k = 0; k < expected; ++k) {
-    CheckedFile checked;
-    std::size_t facts = 0;
-    std::size_t report = 0;
-    if (!read_head(from, facts, report) || !read_part(from, checked.facts, facts) ||
-        !read_part(from, checked.report, report)) {
-      return false;
-    }
-    checks.done(checked);
-  }
-  return true;
-}
-
-// Where each chunk's results begin in the worker files, read back from the
-// chunk numbers the workers wrote.
-struct ChunkPlace {
+// Where each file's result begins in the worker files, read back from the
+// chunk numbers the workers wrote; a worker that was killed leaves its file
+// cut short, so what is found is kept as far as it is whole.
+struct ResultPlace {
   std::FILE* results = nullptr;
   long offset = -1;
 };
 
-bool find_chunks(std::FILE* results, std::size_t files, std::vector<ChunkPlace>& places) {
+long size_of(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  return std::ftell(file);
+}
+
+// holders: for each chunk, the worker that took it (-1: none seen).
+void find_results(std::FILE* results, int worker, std::size_t files,
+                  std::vector<ResultPlace>& places, std::vector<int>& holders) {
+  const long size = size_of(results);
   std::rewind(results);
   std::size_t chunk = 0;
-  while (std::fscanf(results, "#%zu\n", &chunk) == 1) {
-    if (chunk >= places.size() || places[chunk].results != nullptr) return false;
-    places[chunk] = {results, std::ftell(results)};
-    const std::size_t count = std::min(kFilesPerChunk, files - chunk * kFilesPerChunk);
-    for (std::size_t k = 0; k < count; ++k) {
+  while (std::fscanf(results, "#%zu", &chunk) == 1 && std::fgetc(results) == '\n') {
+    if (chunk >= holders.size() || holders[chunk] != -1) return;
+    holders[chunk] = worker;
+    const std::size_t to = std::min(files, (chunk + 1) * kFilesPerChunk);
+    for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
+      const long at = std::ftell(results);
       std::size_t facts = 0;
       std::size_t report = 0;
-      if (!read_head(results, facts, report) ||
-          std::fseek(results, static_cast<long>(facts + report), SEEK_CUR) != 0) {
-        return false;
-      }
+      if (!read_head(results, facts, report)) return;
+      const long end = std::ftell(results) + static_cast<long>(facts + report);
+      if (end > size || std::fseek(results, end, SEEK_SET) != 0) return;
+      places[i] = {results, at};
     }
   }
-  return std::feof(results) != 0 || std::fgetc(results) == EOF;
+}
+
+bool read_result(const ResultPlace& place, const FileChecks& checks) {
+  CheckedFile checked;
+  std::size_t facts = 0;
+  std::size_t report = 0;
+  if (std::fseek(place.results, place.offset, SEEK_SET) != 0 ||
+      !read_head(place.results, facts, report) || !read_part(place.results, checked.facts, facts) ||
+      !read_part(place.results, checked.report, report)) {
+    return false;
+  }
+  checks.done(checked);
+  return true;
 }
 
 struct Worker {
   pid_t pid = -1;
   std::FILE* results = nullptr;
+  int status = 0;  // as waitpid gives it
 };
+
+// How a worker that did not end well ended.
+std::string end_of(const Worker& worker) {
+  if (WIFSIGNALED(worker.status)) {
+    return "killed by signal " + std::to_string(WTERMSIG(worker.status)) + " (" +
+           strsignal(WTERMSIG(worker.status)) + ")";
+  }
+  return "it failed";
+}
+
+bool ended_well(const Worker& worker) {
+  return WIFEXITED(worker.status) && WEXITSTATUS(worker.status) == 0;
+}
 
 // The next chunk to hand out, shared by the workers.
 class ChunkCounter {
@@ -136,18 +183,24 @@ class ChunkCounter {
   std::atomic<std::size_t>* next_;
 };
 
+// Each chunk's number and each result is flushed as it is written, so that
+// what a worker finished before it was killed is reported.
 [[noreturn]] void work(const std::vector<FoundFile>& files, std::FILE* results,
                        ChunkCounter& counter, const FileChecks& checks) {
+  if (checks.in_worker) checks.in_worker();
   int status = 0;
   try {
     const std::unique_ptr<FileChecker> checker = checks.make_checker();
     const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
     for (std::size_t chunk = counter.take(); chunk < chunks; chunk = counter.take()) {
       std::fprintf(results, "#%zu\n", chunk);
+      std::fflush(results);
       const std::size_t to = std::min(files.size(), (chunk + 1) * kFilesPerChunk);
       for (std::size_t i = chunk * kFilesPerChunk; i < to; ++i) {
+        hold_if_asked(files[i]);
         const FileCheck check = checker->check(files[i].native, files[i].shown);
         write_result(results, checks.format(check));
+        if (std::fflush(results) != 0) throw std::runtime_error("a result could not be written");
       }
     }
   } catch (const std::exception& error) {
@@ -156,7 +209,6 @@ class ChunkCounter {
   } catch (...) {
     status = 1;
   }
-  if (std::fflush(results) != 0) status = 1;
   std::fflush(stderr);
   _exit(status);
 }
@@ -166,54 +218,72 @@ bool check_in_workers(const std::vector<FoundFile>& files, std::size_t workers_w
   ChunkCounter counter;
   if (!counter.ok()) return false;
   std::fflush(nullptr);
-  std::vector<Worker> workers(workers_wanted);
-  bool ok = true;
-  for (Worker& worker : workers) {
+  std::vector<Worker> workers;
+  for (std::size_t k = 0; k < workers_wanted; ++k) {
+    Worker worker;
     worker.results = open_scratch_file();
-    if (worker.results == nullptr) {
-      ok = false;
-      break;
-    }
+    if (worker.results == nullptr) break;
     worker.pid = fork();
     if (worker.pid == 0) work(files, worker.results, counter, checks);
     if (worker.pid < 0) {
-      ok = false;
+      std::fclose(worker.results);
       break;
     }
+    if (checks.worker_started) checks.worker_started(worker.pid);
+    workers.push_back(worker);
   }
+  if (workers.empty()) return false;
   for (Worker& worker : workers) {
-    if (worker.pid <= 0) continue;
-    int status = 0;
-    ok = waitpid(worker.pid, &status, 0) == worker.pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0 && ok;
+    if (waitpid(worker.pid, &worker.status, 0) != worker.pid) worker.status = -1;
+    if (checks.worker_ended) checks.worker_ended(worker.pid);
   }
   const std::size_t chunks = (files.size() + kFilesPerChunk - 1) / kFilesPerChunk;
-  std::vector<ChunkPlace> places(chunks);
-  for (const Worker& worker : workers) {
-    if (ok && worker.results != nullptr) ok = find_chunks(worker.results, files.size(), places);
+  std::vector<ResultPlace> places(files.size());
+  std::vector<int> holders(chunks, -1);
+  for (std::size_t k = 0; k < workers.size(); ++k) {
+    find_results(workers[k].results, static_cast<int>(k), files.size(), places, holders);
   }
-  for (std::size_t chunk = 0; ok && chunk < chunks; ++chunk) {
-    const ChunkPlace& place = places[chunk];
-    const std::size_t count = std::min(kFilesPerChunk, files.size() - chunk * kFilesPerChunk);
-    ok = place.results != nullptr && std::fseek(place.results, place.offset, SEEK_SET) == 0 &&
-         read_results(place.results, checks, count);
-    if (ok) checks.progress(chunk * kFilesPerChunk + count);
+  bool all = true;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (places[i].results != nullptr && read_result(places[i], checks)) {
+      checks.progress(i + 1);
+      continue;
+    }
+    all = false;
+    const int holder = holders[i / kFilesPerChunk];
+    std::string why = "no worker checked it";
+    if (places[i].results != nullptr) {
+      why = "its result could not be read back";
+    } else if (holder >= 0 && !ended_well(workers[holder])) {
+      why = "the worker checking it ended: " + end_of(workers[holder]);
+    }
+    if (checks.not_checked) checks.not_checked(files[i], why);
   }
-  for (const Worker& worker : workers) {
-    if (worker.results != nullptr) std::fclose(worker.results);
-  }
-  return ok;
+  for (const Worker& worker : workers) std::fclose(worker.results);
+  return all;
 }
 
 #endif
 
 }  // namespace
 
-bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks) {
+std::size_t workers_for(std::size_t files, unsigned jobs) {
+#ifdef _WIN32
+  (void)files;
+  (void)jobs;
+  return 0;
+#else
   if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(jobs, files / kFilesPerWorker);
+  return workers > 1 ? workers : 0;
+#endif
+}
+
+bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks) {
 #ifndef _WIN32
-  const std::size_t workers = std::min<std::size_t>(jobs, files.size() / kFilesPerWorker);
-  if (workers > 1) return check_in_workers(files, workers, checks);
+  if (const std::size_t workers = workers_for(files.size(), jobs); workers > 1) {
+    return check_in_workers(files, workers, checks);
+  }
 #endif
   std::size_t checked = 0;
   check_here(files, 0, files.size(), checks, [&](const CheckedFile& file) {

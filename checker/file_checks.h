@@ -26,12 +26,26 @@ struct FileChecks {
   std::function<CheckedFile(const FileCheck&)> format;
   // Each file's, in order.
   std::function<void(const CheckedFile&)> done;
-  // After each file, or each chunk of files a worker checked.
+  // After each file.
   std::function<void(std::size_t checked)> progress;
+  // Where workers are forked (each may be empty): told each worker's
+  // process id once it runs and once it ended; called first in the worker.
+  std::function<void(long pid)> worker_started;
+  std::function<void(long pid)> worker_ended;
+  std::function<void()> in_worker;
+  // A file that no result came back for, as its worker ended before it was
+  // checked, and why; the rest are handed on as ever.
+  std::function<void(const FoundFile& file, const std::string& why)> not_checked;
 };
 
+// How many worker processes check that many files with at most `jobs`
+// processes (0: one a core); fewer than two: none, they are checked in this
+// process.
+std::size_t workers_for(std::size_t files, unsigned jobs);
+
 // jobs: the most processes to check in (0: one a core). Answers false when
-// a worker failed (it said why on standard error).
+// some file was not checked (a worker that failed said why on standard
+// error).
 bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks);
 
 }  // namespace morvex::checker

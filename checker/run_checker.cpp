@@ -8,6 +8,7 @@
 
 #include "catalogue.h"
 #include "common/code_page_names.h"
+#include "common/terminal_text.h"
 #include "common/text.h"
 #include "download/version_check.h"
 #include "file_check.h"
@@ -16,6 +17,7 @@
 #include "paths.h"
 #include "platform/make_platform.h"
 #include "report.h"
+#include "run_scratch.h"
 #include "string_output.h"
 
 namespace morvex::checker {
@@ -255,6 +257,8 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
   }
 
   platform.reset();
+  RunScratch scratch(workers_for(found.files.size(), options.jobs));
+  settings.scratch_folder = scratch.folder();
   std::vector<FileFacts> facts;
   std::vector<std::string> reports;  // kept for the SARIF log only
   RunTally tally;
@@ -281,6 +285,14 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
       }
     };
     checks.progress = [&](std::size_t files) { progress.done(files); };
+    checks.worker_started = [&](long pid) { scratch.worker_started(pid); };
+    checks.worker_ended = [&](long pid) { scratch.worker_ended(pid); };
+    checks.in_worker = [&] { scratch.in_worker(); };
+    checks.not_checked = [&](const FoundFile& file, const std::string& why) {
+      progress.before_report();
+      err << "morvex-check: " << escape_control_characters(file.shown) << ": not checked: " << why
+          << "\n";
+    };
     checked = check_files(found.files, options.jobs, checks);
   }
   if (!checked || report_lost) {

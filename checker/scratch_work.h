@@ -11,14 +11,19 @@
 #define MORVEX_CHECKER_SCRATCH_WORK_H
 
 #include <filesystem>
-#include <set>
+#include <memory>
 #include <string>
+#include <unordered_set>
+
+#include "folder_changes.h"
 
 namespace morvex::checker {
 
 class ScratchWork {
  public:
-  ScratchWork();
+  // Made in a folder of its own below `parent` (empty: the user's folder
+  // for temporary files).
+  explicit ScratchWork(const std::filesystem::path& parent = {});
   ~ScratchWork();
   ScratchWork(const ScratchWork&) = delete;
   ScratchWork& operator=(const ScratchWork&) = delete;
@@ -29,20 +34,26 @@ class ScratchWork {
   // assembly's file.
   std::filesystem::path prepare(const std::filesystem::path& real_folder);
 
+  using Names = std::unordered_set<std::filesystem::path::string_type>;
+
   const std::filesystem::path& work() const { return work_; }
   // A folder outside the work folder for files the checker makes.
   std::filesystem::path own_files() const { return root_ / "own"; }
 
  private:
   void mirror(const std::filesystem::path& real_folder);
+  bool names_unchanged();
   bool left_as_mirrored();
 
   std::filesystem::path root_;
   std::filesystem::path work_;
-  std::filesystem::path mirrored_;                  // the real folder the work folder stands for
-  std::set<std::filesystem::path> mirrored_names_;  // its entries then
+  std::filesystem::path mirrored_;                 // the real folder the work folder stands for
+  Names mirrored_names_;                           // its entries then
+  std::filesystem::file_time_type mirrored_time_;  // its time before they were read
+  bool mirrored_time_trusted_ = false;
   std::filesystem::path work_part_;
-  std::set<std::filesystem::path> names_;  // of the entries mirrored, with the work part
+  Names names_;                             // of the entries mirrored, with the work part
+  std::unique_ptr<FolderChanges> changes_;  // in the work folder since it was mirrored
 };
 
 }  // namespace morvex::checker

@@ -372,6 +372,19 @@ TEST_F(FileCheckTest, AnAssemblyTemplateAndATakenName) {
   EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405_2");
 }
 
+// What one check's import made is gone before the next, and the next sees
+// the real work folder as it stands then, whoever wrote into it meanwhile.
+TEST_F(FileCheckTest, EachCheckSeesTheWorkFolderAsItStands) {
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405");
+  }
+  std::ofstream(scratch.work() / "Zu_EJP-6_0102030405.prt") << "{}";
+  EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405_2");
+  fs::remove(scratch.work() / "Zu_EJP-6_0102030405.prt");
+  EXPECT_EQ(check_lines([](Lines&) {}).instance_name, u"Zu_EJP-6_0102030405");
+  EXPECT_TRUE(fs::is_empty(scratch.work()));
+}
+
 }  // namespace
 }  // namespace morvex::checker::testing
 
