@@ -117,12 +117,17 @@ for name in "${!chosen[@]}"; do
     [ -f "$list" ] && cp "$list" "$root/var/lib/dpkg/info/" && break
   done
 done
+# A caller other than root cannot read a few folders (root's home, apt's
+# partial downloads): they are left out.
+unreadable=()
+[ "$(id -u)" -eq 0 ] || unreadable=(--ignore-failed-read)
 # Every file and folder they hold that this machine has (its dpkg may have
 # been told to leave documentation out), in one archive: a folder without
 # what it holds here, links as links, through the top links into /usr.
 dpkg-query -L "${!chosen[@]}" | sort -u | while read -r path; do
   if [ "$path" != /. ] && { [ -e "$path" ] || [ -L "$path" ]; }; then echo "${path#/}"; fi
-done | tar -C / -cf - --no-recursion -T - | tar -C "$root" -xf - --keep-directory-symlink
+done | tar -C / -cf - --no-recursion "${unreadable[@]}" -T - |
+  tar -C "$root" -xf - --keep-directory-symlink
 
 cp "$package" "$root/tmp/"
 say "dpkg -i $(basename "$package") in the root"
