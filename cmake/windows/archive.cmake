@@ -65,4 +65,6 @@ include(CPack)
 # Where the archives lie once made.
 set(MORVEX_ARCHIVE ${CMAKE_BINARY_DIR}/${morvex_archive_name}.zip)
 set(MORVEX_SYMBOLS_ARCHIVE ${CMAKE_BINARY_DIR}/${morvex_archive_name}-symbols.zip)
-set(MORVEX_CHECKER_ARCHIVE ${CMAKE_BINARY_DIR}/morvex-check-${MORVEX_PROGRAM_VERSION}-win64.zip)
+if(TARGET morvex-check)
+  set(MORVEX_CHECKER_ARCHIVE ${CMAKE_BINARY_DIR}/${CPACK_ARCHIVE_CHECKER_FILE_NAME}.zip)
+endif()
