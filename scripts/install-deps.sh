@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
   libcli11-dev libmuparser-dev liburiparser-dev libidn2-dev libbenchmark-dev libicu-dev libutfcpp-dev
-  clang clang-tidy libclang-rt-14-dev)
+  clang clang-tidy libclang-rt-14-dev
+  dpkg-dev)  # dpkg-shlibdeps: the Depends of the checker's Debian package
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

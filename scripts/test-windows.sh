@@ -7,7 +7,9 @@
 #   scripts/test-windows.sh --build-only  build only: build/windows/bin/morvex.dll and the
 #                                         add-on's archive build/windows/morvex-2.00.0000-nx-win64.zip
 #                                         with its debug information beside it,
-#                                         build/windows/morvex-2.00.0000-nx-win64-symbols.zip
+#                                         build/windows/morvex-2.00.0000-nx-win64-symbols.zip,
+#                                         and the checker's for vendors,
+#                                         build/windows/morvex-check-2.00.0000-win64.zip
 #
 # MORVEX_JOBS limits the parallel jobs (default: one per processor).
 # Exits non-zero when the build or a test fails.
@@ -46,7 +48,7 @@ build_windows_flavour() {
   say "configuring and building the Windows flavour in $build"
   (cd "$root" && timeout 300 cmake --preset windows >/dev/null)
   timeout 1800 cmake --build "$build" -j"$jobs"
-  say "packing the add-on's archive"
+  say "packing the add-on's archives and the checker's"
   (cd "$build" && timeout 300 cpack --config CPackConfig.cmake >/dev/null)
 }
 
@@ -72,8 +74,9 @@ fi
 install_missing_packages
 build_windows_flavour
 if [ "${1:-}" = "--build-only" ]; then
-  say "built: $build/bin/morvex.dll and the add-on's archives" \
-    "$build/morvex-2.00.0000-nx-win64.zip and $build/morvex-2.00.0000-nx-win64-symbols.zip"
+  say "built: $build/bin/morvex.dll, the add-on's archives" \
+    "$build/morvex-2.00.0000-nx-win64.zip and $build/morvex-2.00.0000-nx-win64-symbols.zip" \
+    "and the checker's, $build/morvex-check-2.00.0000-win64.zip"
   exit 0
 fi
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" --on-display
