@@ -27,6 +27,11 @@ std::vector<std::u16string> ConsolePlatform::choose_files_to_open(
   return run_files_dialog(console_, settings);
 }
 
+std::optional<std::u16string> ConsolePlatform::choose_file_to_save(
+    const OpenFileDialogSettings& settings) {
+  return run_save_dialog(console_, settings);
+}
+
 int ConsolePlatform::show_update_prompt(const UpdatePrompt& prompt) {
   return run_update_prompt(console_, prompt);
 }
@@ -118,6 +123,14 @@ bool ConsolePlatform::is_same_file(const std::u16string& a, const std::u16string
   const std::optional<std::string> native_a = native_of_wide(a);
   const std::optional<std::string> native_b = native_of_wide(b);
   return native_a && native_b && native_same_file(*native_a, *native_b);
+}
+
+FileWrite ConsolePlatform::write_file(const std::u16string& path, std::string_view bytes) {
+  const std::optional<std::string> native = native_of_wide(path);
+  if (!native) return {false, u"the name is not one this system can write"};
+  FileWrite written = native_write_file(*native, bytes);
+  if (written.written) note_entry_made(*native);
+  return written;
 }
 
 std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const char* narrow_path) {
