@@ -177,6 +177,14 @@ std::optional<std::u16string> run_save_dialog(Console& console,
       console.write_line("  refused: no file name");
       continue;
     }
+    // A folder typed is no name, with or without the extension added.
+    const Resolution as_typed = resolve(*answer, false);
+    const std::optional<std::string> typed = wine_paths::to_native(as_typed.windows);
+    const std::optional<std::string> typed_on_disk = typed ? path_on_disk(*typed) : std::nullopt;
+    if (typed_on_disk && names_folder(native_file_attributes(*typed_on_disk))) {
+      console.write_line("  refused: a folder");
+      continue;
+    }
     const Resolution resolution = resolve(with_default_extension(*answer, extension), false);
     if (resolution.verdict == Verdict::refused) {
       console.write_line("  refused: " + resolution.reason);
