@@ -1,5 +1,6 @@
 #include "orderlist/run_order_list.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -63,16 +64,24 @@ void run_order_list(Host& host, Platform& platform) {
     host.message("Morvex wrote no order list: the save dialog was cancelled.");
     return;
   }
+  // Everything the designer is told of a list written is ready before it
+  // is written: nothing can fail between the write and the message.
+  const std::u16string done =
+      u"Morvex wrote the order list of " +
+      counted(static_cast<long long>(list.lines.size()), u"order code", u"order codes") + u" and " +
+      counted(list.parts, u"part", u"parts") + u" to " + *chosen + u"." + not_loaded_note(list);
   const FileWrite written = platform.write_file(*chosen, order_list_csv(list));
   if (!written.written) {
     host.message(u"Morvex wrote no order list: " + *chosen + u" could not be written (" +
                  written.why + u").");
     return;
   }
-  host.message(u"Morvex wrote the order list of " +
-               counted(static_cast<long long>(list.lines.size()), u"order code", u"order codes") +
-               u" and " + counted(list.parts, u"part", u"parts") + u" to " + *chosen + u"." +
-               not_loaded_note(list));
+  try {
+    host.message(done);
+  } catch (const std::bad_alloc&) {
+    // The list is written: say so, in a text that needs no memory.
+    host.message("Morvex wrote the order list.");
+  }
 }
 
 }  // namespace morvex

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <new>
 
 #include "common/text.h"
 #include "native/letter_case_on_disk.h"
@@ -129,7 +130,14 @@ FileWrite ConsolePlatform::write_file(const std::u16string& path, std::string_vi
   const std::optional<std::string> native = native_of_wide(path);
   if (!native) return {false, u"the name is not one this system can write"};
   FileWrite written = native_write_file(*native, bytes);
-  if (written.written) note_entry_made(*native);
+  if (written.written) {
+    try {
+      note_entry_made(*native);
+    } catch (const std::bad_alloc&) {
+      // The file is written all the same; the folder's listing, not told,
+      // learns of it at the folder's next change, as of anyone's file.
+    }
+  }
   return written;
 }
 
