@@ -222,6 +222,8 @@ void run_import(Host& host, Platform& platform, ImportKind kind, ImportObserver&
     case ImportKind::several:
       import_several(host, platform, observer);
       return;
+    case ImportKind::order_list:
+      return;  // no import: the session frame runs it
   }
 }
 

@@ -22,6 +22,10 @@ enum class ImportKind {
   // designer is told at the end how many of them were imported: made into
   // a part that reached placement (whether or not instances were placed).
   several,
+  // No import: the catalogue parts of the displayed assembly, counted into
+  // an order list (orderlist/run_order_list.h), which the session frame
+  // runs in the import's place.
+  order_list,
 };
 
 // What the designer is told when memory ran out during an import.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/run_import.h"
+#include "orderlist/run_order_list.h"
 
 namespace morvex {
 namespace {
@@ -48,7 +49,11 @@ void run_session(Host& host, Platform& platform, ImportKind kind,
       // NX's main window owns what the import shows: NX waits while the
       // import holds its parts, and the dialogs stay in front of it.
       platform.set_dialog_owner(host.default_parent());
-      run_import(host, platform, kind, observer);
+      if (kind == ImportKind::order_list) {
+        run_order_list(host, platform);
+      } else {
+        run_import(host, platform, kind, observer);
+      }
     }
   } catch (const std::bad_alloc&) {
     try {

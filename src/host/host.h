@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/host_values.h"
 #include "host/nx_open.h"
@@ -87,6 +88,14 @@ class Host {
   // other outputs are ignored. A buffer the host leaves untouched reads as
   // empty text.
   virtual std::u16string ask_component_part_file(tag_t occurrence) = 0;
+  // UF_ASSEM_ask_part_occ_children: the part occurrences one level below
+  // the occurrence, in the host's order; none for an occurrence without
+  // children. The host's array is released inside the call.
+  virtual std::vector<tag_t> ask_part_occ_children(tag_t occurrence) = 0;
+  // UF_ASSEM_ask_prototype_of_occ: the part the occurrence shows (the
+  // assembly itself for its root occurrence), or NULL_TAG when that part
+  // is not loaded.
+  virtual tag_t ask_prototype_of_occ(tag_t occurrence) = 0;
   // UF_PART_ask_part_name: the full file name of a loaded part; empty when
   // the host names none.
   virtual std::u16string ask_part_name(tag_t part) = 0;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -60,6 +61,12 @@ class HostWrapper : public Host {
   }
   std::u16string ask_component_part_file(tag_t occurrence) override {
     return forward([&] { return target_.ask_component_part_file(occurrence); });
+  }
+  std::vector<tag_t> ask_part_occ_children(tag_t occurrence) override {
+    return forward([&] { return target_.ask_part_occ_children(occurrence); });
+  }
+  tag_t ask_prototype_of_occ(tag_t occurrence) override {
+    return forward([&] { return target_.ask_prototype_of_occ(occurrence); });
   }
   std::u16string ask_part_name(tag_t part) override {
     return forward([&] { return target_.ask_part_name(part); });

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -21,6 +22,8 @@ class NullHost : public Host {
   tag_t ask_work_part() override { return NULL_TAG; }
   tag_t ask_root_part_occ(tag_t) override { return NULL_TAG; }
   std::u16string ask_component_part_file(tag_t) override { return {}; }
+  std::vector<tag_t> ask_part_occ_children(tag_t) override { return {}; }
+  tag_t ask_prototype_of_occ(tag_t) override { return NULL_TAG; }
   std::u16string ask_part_name(tag_t) override { return {}; }
   tag_t ask_part_tag(const std::u16string&) override { return NULL_TAG; }
   // Runs the step where a clone would, and answers a clone that worked

@@ -100,6 +100,14 @@ MORVEX_HOST_API int UF_ASSEM_ask_component_data(tag_t part_occurrence,
                                                 char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE],
                                                 double origin[3], double csys_matrix[9],
                                                 double transform[4][4]);
+/* The part occurrences one level below a part occurrence (the root
+   occurrence of an assembly, or a component's occurrence in it): answers
+   their count and hands them in an array the host allocates, released with
+   UF_free; none (0) for an occurrence without children. */
+MORVEX_HOST_API int UF_ASSEM_ask_part_occ_children(tag_t part_occur, tag_t** child_part_occs);
+/* The part an occurrence shows (the assembly for its root occurrence), or
+   NULL_TAG when that part is not loaded. */
+MORVEX_HOST_API tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence);
 /* Makes the part the work part, leaving the displayed part as it is; the
    part is the displayed part or a component of it at any depth. */
 MORVEX_HOST_API int UF_ASSEM_set_work_part(tag_t part);
@@ -217,47 +225,49 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
    forwarding libraries are all made from this list. A new call is declared
    above and named here; only UF_UNDO_undo_to_mark, which the plug-in never
    makes, is left out. */
-#define MORVEX_NX_OPEN_CALLS(CALL)    \
-  CALL(UF_initialize)                 \
-  CALL(UF_terminate)                  \
-  CALL(UF_free)                       \
-  CALL(UF_free_string_array)          \
-  CALL(uc1601)                        \
-  CALL(UF_ASSEM_ask_work_part)        \
-  CALL(UF_ASSEM_ask_root_part_occ)    \
-  CALL(UF_ASSEM_ask_component_data)   \
-  CALL(UF_ASSEM_set_work_part)        \
-  CALL(UF_ASSEM_add_part_to_assembly) \
-  CALL(UF_PART_ask_part_name)         \
-  CALL(UF_PART_ask_part_tag)          \
-  CALL(UF_PART_open)                  \
-  CALL(UF_PART_rename)                \
-  CALL(UF_PART_save)                  \
-  CALL(UF_PART_close)                 \
-  CALL(UF_PART_set_display_part)      \
-  CALL(UF_PART_ask_display_part)      \
-  CALL(UF_CSYS_map_point)             \
-  CALL(UF_CLONE_initialise)           \
-  CALL(UF_CLONE_add_assembly)         \
-  CALL(UF_CLONE_set_def_action)       \
-  CALL(UF_CLONE_set_def_naming)       \
-  CALL(UF_CLONE_init_naming_failures) \
-  CALL(UF_CLONE_set_name_rule)        \
-  CALL(UF_CLONE_set_def_directory)    \
-  CALL(UF_CLONE_perform_clone)        \
-  CALL(UF_CLONE_terminate)            \
-  CALL(UF_MODL_edit_exp)              \
-  CALL(UF_WAVE_update_session)        \
-  CALL(UF_MODL_update_all_features)   \
-  CALL(UF_MODL_update)                \
-  CALL(UF_DISP_refresh)               \
-  CALL(UF_ATTR_assign)                \
-  CALL(UF_ATTR_read_value)            \
-  CALL(UF_PART_ask_num_parts)         \
-  CALL(UF_PART_ask_nth_part)          \
-  CALL(UF_UNDO_set_mark)              \
-  CALL(UF_UI_point_construct)         \
-  CALL(UF_UI_specify_csys)            \
+#define MORVEX_NX_OPEN_CALLS(CALL)     \
+  CALL(UF_initialize)                  \
+  CALL(UF_terminate)                   \
+  CALL(UF_free)                        \
+  CALL(UF_free_string_array)           \
+  CALL(uc1601)                         \
+  CALL(UF_ASSEM_ask_work_part)         \
+  CALL(UF_ASSEM_ask_root_part_occ)     \
+  CALL(UF_ASSEM_ask_component_data)    \
+  CALL(UF_ASSEM_ask_part_occ_children) \
+  CALL(UF_ASSEM_ask_prototype_of_occ)  \
+  CALL(UF_ASSEM_set_work_part)         \
+  CALL(UF_ASSEM_add_part_to_assembly)  \
+  CALL(UF_PART_ask_part_name)          \
+  CALL(UF_PART_ask_part_tag)           \
+  CALL(UF_PART_open)                   \
+  CALL(UF_PART_rename)                 \
+  CALL(UF_PART_save)                   \
+  CALL(UF_PART_close)                  \
+  CALL(UF_PART_set_display_part)       \
+  CALL(UF_PART_ask_display_part)       \
+  CALL(UF_CSYS_map_point)              \
+  CALL(UF_CLONE_initialise)            \
+  CALL(UF_CLONE_add_assembly)          \
+  CALL(UF_CLONE_set_def_action)        \
+  CALL(UF_CLONE_set_def_naming)        \
+  CALL(UF_CLONE_init_naming_failures)  \
+  CALL(UF_CLONE_set_name_rule)         \
+  CALL(UF_CLONE_set_def_directory)     \
+  CALL(UF_CLONE_perform_clone)         \
+  CALL(UF_CLONE_terminate)             \
+  CALL(UF_MODL_edit_exp)               \
+  CALL(UF_WAVE_update_session)         \
+  CALL(UF_MODL_update_all_features)    \
+  CALL(UF_MODL_update)                 \
+  CALL(UF_DISP_refresh)                \
+  CALL(UF_ATTR_assign)                 \
+  CALL(UF_ATTR_read_value)             \
+  CALL(UF_PART_ask_num_parts)          \
+  CALL(UF_PART_ask_nth_part)           \
+  CALL(UF_UNDO_set_mark)               \
+  CALL(UF_UI_point_construct)          \
+  CALL(UF_UI_specify_csys)             \
   CALL(UF_UI_get_default_parent)
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "common/text.h"
 #include "host/narrow_text.h"
@@ -47,6 +48,22 @@ class LoadStatus {
   UF_PART_load_status_t record_;
 };
 
+// An array the host allocated, released with UF_free when it goes out of
+// scope.
+class HostArray {
+ public:
+  HostArray(const NxOpenCalls& calls, void* data) : calls_(calls), data_(data) {}
+  ~HostArray() {
+    if (data_ != nullptr) calls_.UF_free(data_);
+  }
+  HostArray(const HostArray&) = delete;
+  HostArray& operator=(const HostArray&) = delete;
+
+ private:
+  const NxOpenCalls& calls_;
+  void* data_;
+};
+
 int failure_count_after(const NxOpenCalls& calls, UF_CLONE_naming_failures_t& failures) {
   const int count = failures.n_failures;
   if (count > 0) {
@@ -71,6 +88,8 @@ class NxOpenHost final : public Host {
   tag_t ask_work_part() override;
   tag_t ask_root_part_occ(tag_t part) override;
   std::u16string ask_component_part_file(tag_t occurrence) override;
+  std::vector<tag_t> ask_part_occ_children(tag_t occurrence) override;
+  tag_t ask_prototype_of_occ(tag_t occurrence) override;
   std::u16string ask_part_name(tag_t part) override;
   tag_t ask_part_tag(const std::u16string& part_path) override;
   bool clone(const CloneRequest& request, CloneStep& step) override;
@@ -144,6 +163,19 @@ std::u16string NxOpenHost::ask_component_part_file(tag_t occurrence) {
                                      csys_matrix, transform);
   part_name[sizeof part_name - 1] = '\0';
   return platform_.from_ansi(part_name);
+}
+
+std::vector<tag_t> NxOpenHost::ask_part_occ_children(tag_t occurrence) {
+  tag_t* children = nullptr;
+  const int count = calls_.UF_ASSEM_ask_part_occ_children(occurrence, &children);
+  // Released on every way out, the copy's allocation failing included.
+  const HostArray held(calls_, children);
+  if (count <= 0 || children == nullptr) return {};
+  return std::vector<tag_t>(children, children + count);
+}
+
+tag_t NxOpenHost::ask_prototype_of_occ(tag_t occurrence) {
+  return calls_.UF_ASSEM_ask_prototype_of_occ(occurrence);
 }
 
 std::u16string NxOpenHost::ask_part_name(tag_t part) {

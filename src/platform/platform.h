@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kFileAttributeDirectory = 0x10u;
 inline constexpr std::uint32_t kOfnReadOnly = 0x0001u;
 inline constexpr std::uint32_t kOfnFileMustExist = 0x1000u;
 inline constexpr std::uint32_t kOfnAllowMultiSelect = 0x0200u;
+inline constexpr std::uint32_t kOfnOverwritePrompt = 0x0002u;
+inline constexpr std::uint32_t kOfnNoChangeDir = 0x0008u;
+inline constexpr std::uint32_t kOfnPathMustExist = 0x0800u;
 inline constexpr unsigned kMbOkCancel = 0x1u;
 inline constexpr unsigned kMbIconWarning = 0x30u;
 
@@ -54,6 +57,13 @@ struct OpenFileDialogSettings {
   std::u16string default_extension;  // without the dot; added to a name without one
   std::u16string initial_name;
   std::uint32_t flags = 0;  // OFN_* bits
+};
+
+// What writing a whole file came to: written, or why not, in the
+// designer's words.
+struct FileWrite {
+  bool written = false;
+  std::u16string why;
 };
 
 // An OK/Cancel message box whose two buttons are relabelled while it shows.
@@ -116,6 +126,14 @@ class Platform {
   virtual std::vector<std::u16string> choose_files_to_open(
       const OpenFileDialogSettings& settings) = 0;
 
+  // The save-file dialog, modal, with the settings' title, filters and
+  // default extension, offering initial_name (a full path: the dialog
+  // starts in its folder); with kOfnOverwritePrompt it asks before a file
+  // that is there is chosen. Answers the full path chosen, or nothing when
+  // it was cancelled, closed or failed.
+  virtual std::optional<std::u16string> choose_file_to_save(
+      const OpenFileDialogSettings& settings) = 0;
+
   // The window that owns the open-file dialog, the update prompt and the
   // message box from now on: NX's main window (an HWND on Windows), so that
   // they stay in front of it and NX waits while they are shown; null for
@@ -168,6 +186,11 @@ class Platform {
   // however the paths are spelled. True only when both exist and are one
   // file; false when either names nothing or cannot be examined.
   virtual bool is_same_file(const std::u16string& a, const std::u16string& b) = 0;
+  // Writes bytes as the whole content of the file at path: makes it, or
+  // replaces what a file there holds. Anything but a file standing there is
+  // refused, and a file this call made is removed again when the write
+  // fails.
+  virtual FileWrite write_file(const std::u16string& path, std::string_view bytes) = 0;
   // Opens the narrow path for reading bytes. Answers nothing when it cannot
   // be opened (missing, a folder, no permission, a null path).
   virtual std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) = 0;

@@ -31,6 +31,10 @@ class PlatformWrapper : public Platform {
       const OpenFileDialogSettings& settings) override {
     return target_.choose_files_to_open(settings);
   }
+  std::optional<std::u16string> choose_file_to_save(
+      const OpenFileDialogSettings& settings) override {
+    return target_.choose_file_to_save(settings);
+  }
   int show_update_prompt(const UpdatePrompt& prompt) override {
     return target_.show_update_prompt(prompt);
   }
@@ -57,6 +61,9 @@ class PlatformWrapper : public Platform {
   }
   bool is_same_file(const std::u16string& a, const std::u16string& b) override {
     return target_.is_same_file(a, b);
+  }
+  FileWrite write_file(const std::u16string& path, std::string_view bytes) override {
+    return target_.write_file(path, bytes);
   }
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
     return target_.open_for_reading(narrow_path);

@@ -69,6 +69,8 @@ void Session::reset() {
   parts_by_key_.clear();
   components_.clear();
   parts_by_root_occurrence_.clear();
+  components_by_occurrence_.clear();
+  occurrences_by_place_.clear();
   references_.clear();
   undo_marks_.clear();
   next_mark_id_ = 1;
@@ -237,6 +239,22 @@ Part* Session::find_root_occurrence(Tag occurrence) {
   if (found == parts_by_root_occurrence_.end()) return nullptr;
   Part* part = find_part(found->second);
   return part != nullptr && !part->content.components.empty() ? part : nullptr;
+}
+
+Tag Session::child_occurrence(Tag parent, Tag component) {
+  if (find_root_occurrence(parent) != nullptr) return component;
+  const auto [found, made] = occurrences_by_place_.try_emplace({parent, component}, 0);
+  if (made) {
+    found->second = new_tag();
+    components_by_occurrence_[found->second] = component;
+  }
+  return found->second;
+}
+
+Component* Session::component_of_occurrence(Tag occurrence) {
+  const auto deeper = components_by_occurrence_.find(occurrence);
+  return find_component(deeper == components_by_occurrence_.end() ? occurrence : deeper->second)
+      .second;
 }
 
 std::size_t Session::references_to(const Part& part) const {

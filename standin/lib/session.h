@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "clone_operation.h"
@@ -98,6 +99,14 @@ class Session {
   std::pair<Part*, Component*> find_component(Tag tag);
   // The part whose root occurrence this is, or null.
   Part* find_root_occurrence(Tag occurrence);
+  // The occurrence of a component of the part that `parent` shows, below
+  // `parent`: one level below a root occurrence it is the component's own
+  // tag (as the component calls take it); deeper, a tag of its own, the
+  // same each time it is asked for.
+  Tag child_occurrence(Tag parent, Tag component);
+  // The component an occurrence below a root occurrence stands for, or
+  // null (a root occurrence, or one whose component has gone).
+  Component* component_of_occurrence(Tag occurrence);
   // How many components of loaded parts other than `part` name its file.
   std::size_t references_to(const Part& part) const;
 
@@ -137,6 +146,10 @@ class Session {
   std::unordered_map<std::string, Tag> parts_by_key_;
   std::unordered_map<Tag, ComponentPlace> components_;
   std::unordered_map<Tag, Tag> parts_by_root_occurrence_;
+  // Occurrences deeper than one level: each tag's component, and the tag
+  // given for a component below a parent occurrence.
+  std::unordered_map<Tag, Tag> components_by_occurrence_;
+  std::map<std::pair<Tag, Tag>, Tag> occurrences_by_place_;
   // Components of loaded parts by the name_key of the file they name.
   std::unordered_map<std::string, std::size_t> references_;
   std::vector<UndoMark> undo_marks_;

@@ -100,6 +100,14 @@ unreadable=()
 # what it holds here, links as links, through the top links into /usr.
 dpkg-query -L "${!chosen[@]}" | sort -u | while read -r path; do
   if [ "$path" != /. ] && { [ -e "$path" ] || [ -L "$path" ]; }; then echo "${path#/}"; fi
-done | tar -C / -cf - --no-recursion "${unreadable[@]}" -T - |
-  tar -C "$root" -xf - --keep-directory-symlink
+done >"$root.files"
+# Status 1: something changed while it was read (a folder others write
+# into meanwhile, such as /tmp, which goes in without what it holds): what
+# was read stands.
+status=0
+tar -C / -cf "$root.tar" --no-recursion --warning=no-file-changed "${unreadable[@]}" \
+  -T "$root.files" || status=$?
+[ "$status" -le 1 ] || exit "$status"
+tar -C "$root" -xf "$root.tar" --keep-directory-symlink
+rm -f "$root.tar" "$root.files"
 

@@ -161,6 +161,48 @@ TEST_F(ConsoleDialogs, FileDialogCancels) {
   EXPECT_NE(output_.text().find("  answer: (end of input)\n"), std::string::npos);
 }
 
+OpenFileDialogSettings save_dialog(const std::string& offered) {
+  OpenFileDialogSettings settings;
+  settings.title = u"Save Morvex Order List";
+  settings.filters = {{u"Order lists (*.csv)", u"*.csv"}};
+  settings.default_extension = u"csv";
+  settings.initial_name = from_ascii(offered);
+  settings.flags = kOfnOverwritePrompt | kOfnPathMustExist;
+  return settings;
+}
+
+// An empty line takes the name offered, a path another; a missing folder
+// and a folder are refused; a file that is there is replaced only on yes.
+TEST_F(ConsoleDialogs, SaveDialogOffersANameAndAsksBeforeReplacing) {
+  const std::string offered = windows("list.csv");
+  EXPECT_EQ(platform_answering({""}).choose_file_to_save(save_dialog(offered)),
+            from_ascii(offered));
+  EXPECT_NE(output_.text().find("[save dialog] Save Morvex Order List\n"), std::string::npos);
+  EXPECT_NE(output_.text().find("  file name: " + offered + "\n"), std::string::npos);
+  EXPECT_EQ(platform_answering({windows("other")}).choose_file_to_save(save_dialog(offered)),
+            from_ascii(windows("other.csv")));
+
+  const std::string refused[] = {windows("gone/list.csv"), folder_.path()};
+  for (const std::string& answer : refused) {
+    EXPECT_EQ(platform_answering({answer, ""}).choose_file_to_save(save_dialog(offered)),
+              from_ascii(offered))
+        << answer;
+    EXPECT_NE(output_.text().find("  refused: "), std::string::npos) << answer;
+  }
+
+  const std::string there = windows("item.dat");
+  EXPECT_EQ(platform_answering({there, "yes"}).choose_file_to_save(save_dialog(offered)),
+            from_ascii(there));
+  EXPECT_NE(output_.text().find(there + " already exists. Do you want to replace it? [Yes] [No]"),
+            std::string::npos);
+  EXPECT_EQ(platform_answering({there, "no", ""}).choose_file_to_save(save_dialog(offered)),
+            from_ascii(offered));
+  EXPECT_EQ(platform_answering({there}).choose_file_to_save(save_dialog(offered)), std::nullopt);
+  EXPECT_EQ(platform_answering({"cancel", ""}).choose_file_to_save(save_dialog(offered)),
+            std::nullopt);
+  EXPECT_EQ(platform_answering({}).choose_file_to_save(save_dialog(offered)), std::nullopt);
+}
+
 TEST_F(ConsoleDialogs, PromptShowsItsTextsAndRelabelledButtons) {
   EXPECT_EQ(platform_answering({"later"}).show_update_prompt(update_prompt()), kIdCancel);
   EXPECT_EQ(output_.text(),

@@ -85,6 +85,34 @@ TEST_F(FileOperations, DeletesFilesOnly) {
   EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
 }
 
+// A whole file written: made, or an existing one replaced; anything but a
+// file there is refused, with the reason, and left as it was.
+TEST_F(FileOperations, WritesAWholeFileOrSaysWhyNot) {
+  const FileWrite made = platform_.write_file(wide("list.csv"), "a,b\r\n");
+  EXPECT_TRUE(made.written) << to_utf8(made.why);
+  EXPECT_EQ(folder_.read("list.csv"), "a,b\r\n");
+  EXPECT_TRUE(platform_.write_file(wide("LIST.csv"), "c").written);  // the same file
+  EXPECT_EQ(folder_.read("list.csv"), "c");
+
+  std::filesystem::create_symlink("item.dat", folder_ / "link.csv");
+  const struct {
+    const char* name;
+    const char16_t* why;
+  } refused[] = {
+      {"sub", u"a folder of that name is there"},
+      {"link.csv", u"something other than a file is there"},
+      {"gone/list.csv", u"the folder does not exist"},
+      {"item.dat/list.csv", u"the folder does not exist"},
+  };
+  for (const auto& r : refused) {
+    const FileWrite written = platform_.write_file(wide(r.name), "x");
+    EXPECT_FALSE(written.written) << r.name;
+    EXPECT_EQ(written.why, r.why) << r.name;
+  }
+  EXPECT_EQ(folder_.read("item.dat"), "line one\nline two\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.csv"));
+}
+
 TEST_F(FileOperations, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
   folder_.write_file("other.dat", "line one\nline two\n");
   ASSERT_EQ(link((folder_ / "item.dat").c_str(), (folder_ / "hard.dat").c_str()), 0);

@@ -139,6 +139,39 @@ bool MemoryPlatform::has_file(const std::u16string& path) const {
   return files_.count(key(path)) != 0;
 }
 
+std::optional<std::string> MemoryPlatform::file_bytes(const std::u16string& path) const {
+  const auto found = files_.find(key(path));
+  if (found == files_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::u16string> MemoryPlatform::choose_file_to_save(
+    const OpenFileDialogSettings& settings) {
+  save_dialogs.push_back(settings);
+  shown_with_owner.push_back(dialog_owner);
+  if (save_dialog_answers.empty()) return std::nullopt;
+  std::optional<std::u16string> answer = save_dialog_answers.front();
+  save_dialog_answers.pop_front();
+  return answer;
+}
+
+FileWrite MemoryPlatform::write_file(const std::u16string& path, std::string_view bytes) {
+  if (faults.fails("write_file")) return {false, u"the system refused"};
+  const std::u16string k = key(path);
+  const std::size_t slash = k.rfind(u'\\');
+  const std::u16string folder =
+      slash == std::u16string::npos ? std::u16string() : k.substr(0, slash);
+  if (directories_.count(k)) return {false, u"a folder of that name is there"};
+  if (!directories_.count(folder)) return {false, u"the folder does not exist"};
+  for (const std::u16string& refusing : unwritable) {
+    if (key(refusing) == folder) return {false, unwritable_why};
+  }
+  const bool made = files_.count(k) == 0;
+  files_[k] = std::string(bytes);
+  if (made) note_entry(k, path);
+  return {true, {}};
+}
+
 std::optional<std::u16string> MemoryPlatform::choose_file_to_open(
     const OpenFileDialogSettings& settings) {
   file_dialogs.push_back(settings);

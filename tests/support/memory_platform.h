@@ -37,12 +37,16 @@ class MemoryPlatform : public Platform {
   // The several-files dialog's, each the files chosen (none: cancelled).
   std::deque<std::vector<std::u16string>> files_dialog_answers;
   std::deque<int> prompt_answers;
+  // The save dialog's answers, each the path chosen (none: cancelled); when
+  // they run out it cancels.
+  std::deque<std::optional<std::u16string>> save_dialog_answers;
   // The question box's answers; when they run out it answers kIdCancel.
   std::deque<int> question_answers;
 
   // What was shown.
   std::vector<OpenFileDialogSettings> file_dialogs;  // either dialog's
   std::vector<UpdatePrompt> prompts;
+  std::vector<OpenFileDialogSettings> save_dialogs;
   std::vector<std::u16string> opened_addresses;
   std::vector<std::u16string> message_boxes;
   std::vector<std::u16string> questions;
@@ -57,6 +61,8 @@ class MemoryPlatform : public Platform {
   void add_file(const std::u16string& path, std::string bytes);
   void add_directory(const std::u16string& path);
   bool has_file(const std::u16string& path) const;
+  // The bytes of a file held; nothing when there is none.
+  std::optional<std::string> file_bytes(const std::u16string& path) const;
   // From now on `spelling` names whatever `path` names, as a file system
   // reads two spellings of one file (letter case it folds, a "." segment).
   void add_spelling(const std::u16string& spelling, const std::u16string& path);
@@ -64,6 +70,10 @@ class MemoryPlatform : public Platform {
   std::uint32_t extra_directory_attributes = 0;
   // Folders whose creation fails.
   std::set<std::u16string> uncreatable;
+  // Folders in which no file can be written (the write answers why:
+  // unwritable_why).
+  std::set<std::u16string> unwritable;
+  std::u16string unwritable_why = u"access is denied";
   // Files whose deletion fails.
   std::set<std::u16string> undeletable;
   // Files that open but whose reads fail after this many bytes.
@@ -72,8 +82,8 @@ class MemoryPlatform : public Platform {
   // that is asked for).
   std::vector<std::size_t> read_sizes;
   // File calls failing by name (create_directory, exists, delete_file,
-  // file_identity, folder_entries, open_for_reading), as the system refuses them; every file call
-  // is logged there.
+  // file_identity, folder_entries, open_for_reading, write_file), as the system refuses them; every
+  // file call is logged there.
   CallFaults faults;
   // Files that answer this size (or none) in place of their own.
   std::map<std::u16string, std::optional<std::uint64_t>> reported_sizes;
@@ -89,6 +99,8 @@ class MemoryPlatform : public Platform {
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
   std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings& settings) override;
+  std::optional<std::u16string> choose_file_to_save(
+      const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;
@@ -102,6 +114,7 @@ class MemoryPlatform : public Platform {
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
+  FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;

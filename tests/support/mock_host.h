@@ -33,6 +33,8 @@ class MockHost : public NullHost {
   MOCK_METHOD(tag_t, ask_work_part, (), (override));
   MOCK_METHOD(tag_t, ask_root_part_occ, (tag_t part), (override));
   MOCK_METHOD(std::u16string, ask_component_part_file, (tag_t occurrence), (override));
+  MOCK_METHOD(std::vector<tag_t>, ask_part_occ_children, (tag_t occurrence), (override));
+  MOCK_METHOD(tag_t, ask_prototype_of_occ, (tag_t occurrence), (override));
   MOCK_METHOD(std::u16string, ask_part_name, (tag_t part), (override));
   MOCK_METHOD(tag_t, ask_part_tag, (const std::u16string& part_path), (override));
   MOCK_METHOD(bool, clone, (const CloneRequest& request, CloneStep& step), (override));

@@ -189,6 +189,16 @@ TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
                 std::vector<std::string>{"https://vendor.example/morvex"});
       EXPECT_EQ(several.messages,
                 std::vector<std::string>{"Morvex imported 2 of 3 download files."});
+    } else if (scenario.kind == ImportKind::order_list) {
+      // Two pins in each of the two plates, and one in the mould itself.
+      const RunReport order_list = clean_run(scenario);
+      ASSERT_EQ(order_list.messages.size(), 1u);
+      EXPECT_EQ(order_list.messages.front().rfind(
+                    "Morvex wrote the order list of 1 order code and 5 parts to ", 0),
+                0u)
+          << order_list.messages.front();
+      EXPECT_TRUE(order_list.saved_files.empty());
+      EXPECT_EQ(order_list.instances_added, 0);
     }
   }
 }

@@ -280,9 +280,10 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
               ::testing::ElementsAre(
                   "MORVEX_IMPORT|Import Catalogue Part...|morvex.dll",
                   std::string(kOrientedButton) + "|Import Catalogue Part, Oriented...|morvex.dll",
-                  std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll"))
+                  std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll",
+                  std::string(kOrderListButton) + "|Morvex Order List...|morvex.dll"))
       << menu;
-  // The ribbon tab, beside the menu, shows the same three buttons.
+  // The ribbon tab, beside the menu, shows the same buttons.
   const std::string ribbon = read_file(unpacked_archive() / "morvex" / "startup" / "morvex.rtb");
   std::vector<std::string> ribbon_lines;  // without comments, blank lines and indentation
   std::istringstream ribbon_text(ribbon);
@@ -292,13 +293,14 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
     if (start == std::string::npos || line[start] == '!') continue;
     ribbon_lines.push_back(line.substr(start));
   }
-  EXPECT_THAT(ribbon_lines,
-              ::testing::ElementsAre("TITLE Morvex", "VERSION 170", "BEGIN_GROUP Catalogue Parts",
-                                     "BUTTON MORVEX_IMPORT", "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
-                                     std::string("BUTTON ") + kOrientedButton,
-                                     "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
-                                     std::string("BUTTON ") + kSeveralButton,
-                                     "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", "END_GROUP"))
+  EXPECT_THAT(
+      ribbon_lines,
+      ::testing::ElementsAre(
+          "TITLE Morvex", "VERSION 170", "BEGIN_GROUP Catalogue Parts", "BUTTON MORVEX_IMPORT",
+          "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kOrientedButton,
+          "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kSeveralButton,
+          "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kOrderListButton,
+          "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", "END_GROUP"))
       << ribbon;
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
   EXPECT_THAT(instructions, ::testing::HasSubstr("ribbon tab \"Morvex\""));
@@ -311,6 +313,7 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
   EXPECT_THAT(instructions, ::testing::HasSubstr("\r\n       C:\\NX_Addons\\morvex\r\n"));
   EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
   EXPECT_THAT(instructions, ::testing::HasSubstr("Import Several Catalogue Parts..."));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("Morvex Order List..."));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <new>
 
 #include "common/text.h"
 #include "native/letter_case_on_disk.h"
@@ -25,6 +26,11 @@ std::optional<std::u16string> ConsolePlatform::choose_file_to_open(
 std::vector<std::u16string> ConsolePlatform::choose_files_to_open(
     const OpenFileDialogSettings& settings) {
   return run_files_dialog(console_, settings);
+}
+
+std::optional<std::u16string> ConsolePlatform::choose_file_to_save(
+    const OpenFileDialogSettings& settings) {
+  return run_save_dialog(console_, settings);
 }
 
 int ConsolePlatform::show_update_prompt(const UpdatePrompt& prompt) {
@@ -118,6 +124,21 @@ bool ConsolePlatform::is_same_file(const std::u16string& a, const std::u16string
   const std::optional<std::string> native_a = native_of_wide(a);
   const std::optional<std::string> native_b = native_of_wide(b);
   return native_a && native_b && native_same_file(*native_a, *native_b);
+}
+
+FileWrite ConsolePlatform::write_file(const std::u16string& path, std::string_view bytes) {
+  const std::optional<std::string> native = native_of_wide(path);
+  if (!native) return {false, u"the name is not one this system can write"};
+  FileWrite written = native_write_file(*native, bytes);
+  if (written.written) {
+    try {
+      note_entry_made(*native);
+    } catch (const std::bad_alloc&) {
+      // The file is written all the same; the folder's listing, not told,
+      // learns of it at the folder's next change, as of anyone's file.
+    }
+  }
+  return written;
 }
 
 std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const char* narrow_path) {

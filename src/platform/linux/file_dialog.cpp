@@ -12,8 +12,8 @@
 namespace morvex {
 namespace {
 
-void show_settings(Console& console, const OpenFileDialogSettings& settings) {
-  console.write_line("[file dialog] " + to_utf8(settings.title));
+// The settings' lines below the dialog's title.
+void show_settings_lines(Console& console, const OpenFileDialogSettings& settings) {
   if (!settings.filters.empty()) {
     std::string line = "  filters: ";
     for (std::size_t i = 0; i < settings.filters.size(); ++i) {
@@ -29,6 +29,11 @@ void show_settings(Console& console, const OpenFileDialogSettings& settings) {
   if (!settings.initial_name.empty()) {
     console.write_line("  file name: " + to_utf8(settings.initial_name));
   }
+}
+
+void show_settings(Console& console, const OpenFileDialogSettings& settings) {
+  console.write_line("[file dialog] " + to_utf8(settings.title));
+  show_settings_lines(console, settings);
 }
 
 std::string with_default_extension(const std::string& name, const std::string& extension) {
@@ -149,6 +154,65 @@ std::optional<std::u16string> run_file_dialog(Console& console,
     if (resolution.verdict == Verdict::refused) {
       console.write_line("  refused: " + resolution.reason);
       continue;
+    }
+    if (resolution.windows != *answer) console.write_line("  chosen: " + resolution.windows);
+    console.flush();
+    return decode_utf8(resolution.windows);
+  }
+}
+
+std::optional<std::u16string> run_save_dialog(Console& console,
+                                              const OpenFileDialogSettings& settings) {
+  console.write_line("[save dialog] " + to_utf8(settings.title));
+  OpenFileDialogSettings shown = settings;
+  shown.title.clear();
+  show_settings_lines(console, shown);
+  console.write_line("  an empty line takes the file name offered");
+  const std::string extension = to_utf8(settings.default_extension);
+  for (;;) {
+    std::optional<std::string> answer = console.ask();
+    if (!answer || equal_ignoring_case(decode_utf8(*answer), u"cancel")) return std::nullopt;
+    if (answer->empty()) answer = to_utf8(settings.initial_name);
+    if (answer->empty()) {
+      console.write_line("  refused: no file name");
+      continue;
+    }
+    // A folder typed is no name, with or without the extension added.
+    const Resolution as_typed = resolve(*answer, false);
+    const std::optional<std::string> typed = wine_paths::to_native(as_typed.windows);
+    const std::optional<std::string> typed_on_disk = typed ? path_on_disk(*typed) : std::nullopt;
+    if (typed_on_disk && names_folder(native_file_attributes(*typed_on_disk))) {
+      console.write_line("  refused: a folder");
+      continue;
+    }
+    const Resolution resolution = resolve(with_default_extension(*answer, extension), false);
+    if (resolution.verdict == Verdict::refused) {
+      console.write_line("  refused: " + resolution.reason);
+      continue;
+    }
+    const std::optional<std::string> native = wine_paths::to_native(resolution.windows);
+    const std::optional<std::string> on_disk = native ? path_on_disk(*native) : std::nullopt;
+    if (on_disk) {
+      const std::string folder = std::filesystem::path(*on_disk).parent_path().string();
+      if ((settings.flags & kOfnPathMustExist) != 0 &&
+          !names_folder(native_file_attributes(folder))) {
+        console.write_line("  refused: no such folder");
+        continue;
+      }
+      const std::uint32_t attributes = native_file_attributes(*on_disk);
+      if (names_folder(attributes)) {
+        console.write_line("  refused: a folder");
+        continue;
+      }
+      if ((settings.flags & kOfnOverwritePrompt) != 0 && native_exists(*on_disk)) {
+        console.write_line("  " + resolution.windows +
+                           " already exists. Do you want to replace it? [Yes] [No]");
+        const std::optional<std::string> replace = console.ask();
+        if (!replace || !(equal_ignoring_case(decode_utf8(*replace), u"yes") ||
+                          equal_ignoring_case(decode_utf8(*replace), u"y"))) {
+          continue;
+        }
+      }
     }
     if (resolution.windows != *answer) console.write_line("  chosen: " + resolution.windows);
     console.flush();

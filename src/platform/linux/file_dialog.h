@@ -28,6 +28,15 @@ std::optional<std::u16string> run_file_dialog(Console& console,
 std::vector<std::u16string> run_files_dialog(Console& console,
                                              const OpenFileDialogSettings& settings);
 
+// The save-file dialog: an empty answer takes the offered name
+// (settings.initial_name), anything else is a path as above. With
+// kOfnPathMustExist a folder that is not there is refused, and a folder is
+// never a file name; with kOfnOverwritePrompt a name where something stands
+// is chosen only once "yes" answers whether to replace it (anything else
+// asks for a name again).
+std::optional<std::u16string> run_save_dialog(Console& console,
+                                              const OpenFileDialogSettings& settings);
+
 }  // namespace morvex
 
 #endif

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "common/text.h"
 
 namespace morvex {
 namespace {
@@ -45,7 +48,58 @@ class DescriptorFile final : public SequentialFile {
   int descriptor_;
 };
 
+// Why the system refused, in the designer's words.
+std::u16string why_not_written(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return u"the folder or the file may not be written";
+    case ENOENT:
+    case ENOTDIR:
+      return u"the folder does not exist";
+    case ENOSPC:
+    case EDQUOT:
+      return u"the disk is full";
+    case EISDIR:
+      return u"a folder of that name is there";
+    case EEXIST:
+      return u"another program made a file of that name meanwhile";
+    default:
+      return u"the system answered error " + from_ascii(std::to_string(error));
+  }
+}
+
 }  // namespace
+
+FileWrite native_write_file(const std::string& path, std::string_view bytes) {
+  struct stat info {};
+  const bool existed = lstat(path.c_str(), &info) == 0;
+  if (existed && !S_ISREG(info.st_mode)) {
+    return {false, S_ISDIR(info.st_mode) ? u"a folder of that name is there"
+                                         : u"something other than a file is there"};
+  }
+  OwnedDescriptor file;
+  // A new file is made only where nothing stands, so that what the write
+  // leaves behind on failure is its own to remove.
+  const int how = existed ? O_TRUNC : O_CREAT | O_EXCL;
+  file.value = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | how, 0666);
+  if (file.value < 0) return {false, why_not_written(errno)};
+  int error = 0;
+  for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t wrote = ::write(file.value, bytes.data() + done, bytes.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote < 0 && errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (error == 0 && close(file.value) != 0) error = errno;
+  file.value = -1;
+  if (error == 0) return {true, {}};
+  if (!existed) unlink(path.c_str());
+  return {false, why_not_written(error)};
+}
 
 std::uint32_t native_file_attributes(const std::string& path) {
   struct stat info {};

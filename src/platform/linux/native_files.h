@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,6 +38,12 @@ std::optional<FileIdentity> native_file_identity(const std::string& path);
 
 // Whether both paths exist and name one file (the same device and inode).
 bool native_same_file(const std::string& a, const std::string& b);
+
+// Writes bytes as the whole file: made (with every permission the umask
+// allows for reading and writing) or emptied first; anything but a regular
+// file there, a link included, is refused. A file made here is removed when
+// the write fails.
+FileWrite native_write_file(const std::string& path, std::string_view bytes);
 
 // Nothing for a folder (or anything but a regular file), a missing file or
 // one we may not read.

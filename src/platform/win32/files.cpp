@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "common/case_rule.h"
 #include "platform/win32/wide_text.h"
@@ -165,6 +166,65 @@ std::unique_ptr<SequentialFile> Win32Platform::open_for_reading(const char* narr
   auto file = std::make_unique<HandleFile>(handle);
   if (is_directory(handle)) return nullptr;
   return file;
+}
+
+namespace {
+
+// Why the system refused, in the designer's words.
+std::u16string why_not_written(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return u"the folder or the file may not be written";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+      return u"the folder does not exist";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return u"the disk is full";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return u"another program has the file open";
+    case ERROR_FILE_EXISTS:
+      return u"another program made a file of that name meanwhile";
+    default: {
+      std::u16string digits;
+      for (const char digit : std::to_string(error)) digits += static_cast<char16_t>(digit);
+      return u"Windows answered error " + digits;
+    }
+  }
+}
+
+}  // namespace
+
+FileWrite Win32Platform::write_file(const std::u16string& path, std::string_view bytes) {
+  const DWORD attributes = GetFileAttributesW(win32::wide(path));
+  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+  if (existed && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return {false, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                       ? u"a folder of that name is there"
+                       : u"something other than a file is there"};
+  }
+  // A new file is made only where nothing stands, so that what a failed
+  // write leaves is its own to remove.
+  const HANDLE file =
+      CreateFileW(win32::wide(path), GENERIC_WRITE, 0, nullptr,
+                  existed ? TRUNCATE_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {false, why_not_written(GetLastError())};
+  DWORD error = 0;
+  for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, wanted, &wrote, nullptr)) {
+      error = GetLastError();
+    } else {
+      done += wrote;
+    }
+  }
+  if (!CloseHandle(file) && error == 0) error = GetLastError();
+  if (error == 0) return {true, {}};
+  if (!existed) DeleteFileW(win32::wide(path));
+  return {false, why_not_written(error)};
 }
 
 }  // namespace morvex

@@ -12,6 +12,8 @@ class Win32Platform final : public Platform {
   std::optional<std::u16string> choose_file_to_open(
       const OpenFileDialogSettings& settings) override;
   std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings& settings) override;
+  std::optional<std::u16string> choose_file_to_save(
+      const OpenFileDialogSettings& settings) override;
   int show_update_prompt(const UpdatePrompt& prompt) override;
   void open_address(const std::u16string& address) override;
   void show_message_box(const std::u16string& text) override;
@@ -25,6 +27,7 @@ class Win32Platform final : public Platform {
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
+  FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;

@@ -194,7 +194,9 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   for (const std::string& more : scenario.more_download_files) {
     chosen += "|" + scratch.path(more).string();
   }
-  std::deque<std::string> answers = {chosen};
+  // The order list's save dialog is answered with the list's path.
+  std::deque<std::string> answers = {
+      scenario.order_list_file ? scratch.path(*scenario.order_list_file).string() : chosen};
   answers.insert(answers.end(), scenario.prompt_answers.begin(), scenario.prompt_answers.end());
   ObservedPlatform platform(answers, transcript, scenario.code_page, scenario.now);
   disturb_download(scenario, download, platform);

@@ -83,6 +83,19 @@ bool ObservedPlatform::create_directory(const char* narrow_path) {
   return target().create_directory(narrow_path);
 }
 
+FileWrite ObservedPlatform::write_file(const std::u16string& path, std::string_view bytes) {
+  if (fails("write_file")) return {false, u"the system refused"};
+  {
+    UncountedScope uncounted;
+    const std::string wide_path = to_utf8(path);
+    if (!inside_scratch(wide_path)) {
+      refuse("a file written at " + wide_path);
+      return {false, u"outside the scratch folder"};
+    }
+  }
+  return target().write_file(path, bytes);
+}
+
 bool ObservedPlatform::exists(const char* narrow_path) {
   if (fails("exists")) {
     UncountedScope uncounted;

@@ -77,6 +77,8 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   std::optional<morvex::FileIdentity> file_identity(const std::u16string& path) override;
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
+  // Refuses anything outside the scratch folder, and notes it.
+  FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
   std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
 
  private:

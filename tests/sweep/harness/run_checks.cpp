@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -340,9 +341,12 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
                                !platform.existence_failed.empty() || platform.identity_failed ||
                                !clone_files_known;
   std::set<std::string> allowed_folders = {work_folder};
+  const std::string order_list =
+      scenario.order_list_file ? (root / *scenario.order_list_file).string() : std::string();
   for (const auto& [file, state] : now.files) {
     if (baseline.files.count(file) || saved.count(file) || referenced.count(file) ||
-        log.second_writer.made(file) || (removal_refused && log.clone_written.count(file))) {
+        (!order_list.empty() && file == order_list) || log.second_writer.made(file) ||
+        (removal_refused && log.clone_written.count(file))) {
       allowed_folders.insert(fs::path(file).parent_path().string());
       continue;
     }
@@ -358,6 +362,33 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
     if (now.folders.count(folder) == 0) strays += " vanished folder " + folder + ";";
   }
   checks.expect(strays.empty(), "no other file appeared, changed or vanished", strays);
+
+  // The order list is there only when the designer is told it was written,
+  // and then it is the whole list, unless a read of the assembly failed:
+  // NX answers a failed read as a part without the attribute, or an
+  // occurrence without children or part, and the list is what could be read.
+  if (!order_list.empty()) {
+    const bool written = now.files.count(order_list) != 0;
+    const bool told_written =
+        !log.messages.empty() && log.messages.back().rfind("Morvex wrote the order list", 0) == 0;
+    checks.expect(written == told_written, "the order list is there exactly when it is told so",
+                  written ? "written, not told" : "told, not written");
+    const bool read_failed = injected(log, "UF_ATTR_read_value") ||
+                             injected(log, "UF_ASSEM_ask_part_occ_children") ||
+                             injected(log, "UF_ASSEM_ask_prototype_of_occ") ||
+                             injected(log, "UF_ASSEM_ask_root_part_occ");
+    if (written) {
+      std::ifstream in(order_list, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      const std::string header =
+          scenario.order_list_bytes.substr(0, scenario.order_list_bytes.find('\n') + 1);
+      checks.expect(read_failed ? bytes.rfind(header, 0) == 0 : bytes == scenario.order_list_bytes,
+                    "the order list written is the assembly's", bytes);
+    }
+    checks.expect(log.messages.size() <= 1, "the order list ends with one message",
+                  std::to_string(log.messages.size()) + " messages");
+  }
 
   // What another writer made meanwhile is never the import's.
   const std::string writers_lost = log.second_writer.lost();

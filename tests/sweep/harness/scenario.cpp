@@ -241,6 +241,31 @@ std::vector<Scenario> sweep_scenarios() {
   several.prompt_answers = {"update"};
   several.point_answers = {"5 5 0", "done", "1 2 3", "done"};
   scenarios.push_back(several);
+
+  Scenario order_list;
+  order_list.name = "the order list of a mould with a plate of pins placed twice";
+  order_list.kind = ImportKind::order_list;
+  order_list.display_part = "mould/top.prt";
+  order_list.work_part = "mould/plate.prt";
+  const std::string pin_data = R"({"expressions": [], "components": [], "attributes": [
+      {"title": "Zu_Order", "type": "text", "value": "EJP-6-150"},
+      {"title": "Zu_PartName", "type": "text", "value": "Ejector pin, 6 x 150"},
+      {"title": "Zu_Brand", "type": "text", "value": "Vozi"},
+      {"title": "Zu_Material", "type": "text", "value": "1.2210"},
+      {"title": "Zu_Delivery", "type": "text", "value": "3 days"}]})";
+  order_list.files = {{"mould/top.prt", R"({"expressions": [], "attributes": [], "components": [
+          {"part": "plate.prt", "instance_name": "PLATE_A"},
+          {"part": "plate.prt", "instance_name": "PLATE_B", "origin": [0, 200, 0]},
+          {"part": "pin.prt", "instance_name": "PIN"}]})"},
+                      {"mould/plate.prt", R"({"expressions": [], "attributes": [], "components": [
+          {"part": "pin.prt", "instance_name": "P1"},
+          {"part": "pin.prt", "instance_name": "P2", "origin": [10, 0, 0]}]})"},
+                      {"mould/pin.prt", pin_data}};
+  order_list.order_list_file = "mould/top_order.csv";
+  order_list.order_list_bytes =
+      "\xEF\xBB\xBFOrder code,Part name,Brand,Material,Delivery,Quantity\r\n"
+      "EJP-6-150,\"Ejector pin, 6 x 150\",Vozi,1.2210,3 days,5\r\n";
+  scenarios.push_back(order_list);
   return scenarios;
 }
 

@@ -67,6 +67,10 @@ struct Scenario {
   // Files removed once the work part (and what it loads) is open, before
   // the import starts: loaded parts whose files went meanwhile.
   std::vector<std::string> removed_once_open;
+  // The order list button: the file the save dialog is answered with
+  // (relative to the scratch folder) and the list a clean run writes there.
+  std::optional<std::string> order_list_file;
+  std::string order_list_bytes;
   // The download file's format lets the import end without a word (no
   // product block, too few parameter lines).
   bool quiet_end_allowed = false;
@@ -105,7 +109,9 @@ Scenario pin_import(const std::string& name, const std::string& template_name,
 // made anew and the import cancelled at the question. Then the imports of
 // the two new buttons: a pin placed at two coordinate systems; three files
 // at once, the update chosen for the second; a pin placed at a coordinate
-// system in a turned plate, the work part inside the displayed mould.
+// system in a turned plate, the work part inside the displayed mould. Last,
+// the order list of a mould that holds a plate of pins twice, saved under
+// the name offered.
 std::vector<Scenario> sweep_scenarios();
 
 }  // namespace morvex::hardening
