@@ -94,6 +94,26 @@ TEST(FolderEntries, TheNamesWhoseStemEndsWithATextLetterCaseIgnored) {
   EXPECT_FALSE(platform->folder_entries(folder.windows_path("missing"), u"_0107093005"));
 }
 
+// A file written again holds only the new content, with nothing left
+// beside it from the writing.
+TEST(FileWrites, AFileWrittenAgainHoldsTheNewContentAndNothingBesideIt) {
+  ScratchFolder folder;
+  const std::unique_ptr<Platform> platform = make_platform();
+  folder.write("lists/keep.txt", "other");
+  const std::u16string list = folder.windows_path("lists") + u"\\mould_order.csv";
+  for (const char* content : {"first,list\r\n", "second\r\n", ""}) {
+    const FileWrite written = platform->write_file(list, content);
+    EXPECT_TRUE(written.written) << to_utf8(written.why);
+    EXPECT_EQ(folder.read("lists/mould_order.csv"), content);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.root() / "lists")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keep.txt", "mould_order.csv"}));
+}
+
 #ifndef _WIN32
 // A link is something standing under its name, even when what it points to
 // is gone; its identity is its own, not its target's.

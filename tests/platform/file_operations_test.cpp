@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -111,6 +115,33 @@ TEST_F(FileOperations, WritesAWholeFileOrSaysWhyNot) {
   }
   EXPECT_EQ(folder_.read("item.dat"), "line one\nline two\n");
   EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.csv"));
+}
+
+// A file replaced keeps what it held until the new content is all written:
+// a write cut short (here by a limit on the file's size, as a full disk
+// would) leaves the old list whole and nothing beside it.
+TEST_F(FileOperations, AReplacementThatFailsLeavesTheOldFileWhole) {
+  folder_.write_file("list.csv", "old list\r\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const FileWrite written = platform_.write_file(wide("list.csv"), std::string(4096, 'x'));
+    _exit(written.written ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was said to be done";
+  EXPECT_EQ(folder_.read("list.csv"), "old list\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"item.dat", "list.csv", "sub"}));
 }
 
 TEST_F(FileOperations, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {

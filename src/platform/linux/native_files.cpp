@@ -1,6 +1,7 @@
 #include "platform/linux/native_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,21 +71,9 @@ std::u16string why_not_written(int error) {
   }
 }
 
-}  // namespace
-
-FileWrite native_write_file(const std::string& path, std::string_view bytes) {
-  struct stat info {};
-  const bool existed = lstat(path.c_str(), &info) == 0;
-  if (existed && !S_ISREG(info.st_mode)) {
-    return {false, S_ISDIR(info.st_mode) ? u"a folder of that name is there"
-                                         : u"something other than a file is there"};
-  }
-  OwnedDescriptor file;
-  // A new file is made only where nothing stands, so that what the write
-  // leaves behind on failure is its own to remove.
-  const int how = existed ? O_TRUNC : O_CREAT | O_EXCL;
-  file.value = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | how, 0666);
-  if (file.value < 0) return {false, why_not_written(errno)};
+// Writes the bytes whole and closes the file; the error that stopped it,
+// or 0.
+int write_and_close(OwnedDescriptor& file, std::string_view bytes) {
   int error = 0;
   for (std::size_t done = 0; done < bytes.size() && error == 0;) {
     const ssize_t wrote = ::write(file.value, bytes.data() + done, bytes.size() - done);
@@ -94,10 +83,49 @@ FileWrite native_write_file(const std::string& path, std::string_view bytes) {
       error = errno;
     }
   }
-  if (error == 0 && close(file.value) != 0) error = errno;
+  if (error == 0 && fsync(file.value) != 0) error = errno;
+  if (close(file.value) != 0 && error == 0) error = errno;
   file.value = -1;
+  return error;
+}
+
+// Replaces the file's content so that it holds the old content until the
+// new is all written: the new is written beside it under a name where
+// nothing stands, then put in its place.
+FileWrite replace_file(const std::string& path, std::string_view bytes, mode_t mode) {
+  OwnedDescriptor file;
+  std::string beside;
+  for (int attempt = 0; attempt < 100 && file.value < 0; ++attempt) {
+    beside = path + ".morvex-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    file.value = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (file.value < 0 && errno != EEXIST) return {false, why_not_written(errno)};
+  }
+  if (file.value < 0) return {false, why_not_written(EEXIST)};
+  int error = write_and_close(file, bytes);
+  if (error == 0 && rename(beside.c_str(), path.c_str()) != 0) error = errno;
   if (error == 0) return {true, {}};
-  if (!existed) unlink(path.c_str());
+  unlink(beside.c_str());
+  return {false, why_not_written(error)};
+}
+
+}  // namespace
+
+FileWrite native_write_file(const std::string& path, std::string_view bytes) {
+  struct stat info {};
+  const bool existed = lstat(path.c_str(), &info) == 0;
+  if (existed && !S_ISREG(info.st_mode)) {
+    return {false, S_ISDIR(info.st_mode) ? u"a folder of that name is there"
+                                         : u"something other than a file is there"};
+  }
+  if (existed) return replace_file(path, bytes, info.st_mode & 07777);
+  OwnedDescriptor file;
+  // A new file is made only where nothing stands, so that what the write
+  // leaves behind on failure is its own to remove.
+  file.value = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+  if (file.value < 0) return {false, why_not_written(errno)};
+  const int error = write_and_close(file, bytes);
+  if (error == 0) return {true, {}};
+  unlink(path.c_str());
   return {false, why_not_written(error)};
 }
 

@@ -197,20 +197,11 @@ std::u16string why_not_written(DWORD error) {
 
 }  // namespace
 
-FileWrite Win32Platform::write_file(const std::u16string& path, std::string_view bytes) {
-  const DWORD attributes = GetFileAttributesW(win32::wide(path));
-  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
-  if (existed && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-    return {false, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                       ? u"a folder of that name is there"
-                       : u"something other than a file is there"};
-  }
-  // A new file is made only where nothing stands, so that what a failed
-  // write leaves is its own to remove.
-  const HANDLE file =
-      CreateFileW(win32::wide(path), GENERIC_WRITE, 0, nullptr,
-                  existed ? TRUNCATE_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {false, why_not_written(GetLastError())};
+namespace {
+
+// Writes the bytes whole, to the disk itself, and closes the file; the
+// error that stopped it, or 0.
+DWORD write_and_close(HANDLE file, std::string_view bytes) {
   DWORD error = 0;
   for (std::size_t done = 0; done < bytes.size() && error == 0;) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
@@ -221,9 +212,56 @@ FileWrite Win32Platform::write_file(const std::u16string& path, std::string_view
       done += wrote;
     }
   }
+  if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
   if (!CloseHandle(file) && error == 0) error = GetLastError();
+  return error;
+}
+
+// Replaces the file's content so that it holds the old content until the
+// new is all written: the new is written beside it under a name where
+// nothing stands, then put in its place.
+FileWrite replace_file(const std::u16string& path, std::string_view bytes) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::u16string beside;
+  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    beside = path + u".morvex-" + win32::from_wide(std::to_wstring(GetCurrentProcessId()).c_str()) +
+             u"-" + win32::from_wide(std::to_wstring(attempt).c_str());
+    file = CreateFileW(win32::wide(beside), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+      return {false, why_not_written(GetLastError())};
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return {false, why_not_written(ERROR_FILE_EXISTS)};
+  DWORD error = write_and_close(file, bytes);
+  if (error == 0 && !MoveFileExW(win32::wide(beside), win32::wide(path),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = GetLastError();
+  }
   if (error == 0) return {true, {}};
-  if (!existed) DeleteFileW(win32::wide(path));
+  DeleteFileW(win32::wide(beside));
+  return {false, why_not_written(error)};
+}
+
+}  // namespace
+
+FileWrite Win32Platform::write_file(const std::u16string& path, std::string_view bytes) {
+  const DWORD attributes = GetFileAttributesW(win32::wide(path));
+  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+  if (existed && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return {false, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                       ? u"a folder of that name is there"
+                       : u"something other than a file is there"};
+  }
+  if (existed) return replace_file(path, bytes);
+  // A new file is made only where nothing stands, so that what a failed
+  // write leaves is its own to remove.
+  const HANDLE file = CreateFileW(win32::wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {false, why_not_written(GetLastError())};
+  const DWORD error = write_and_close(file, bytes);
+  if (error == 0) return {true, {}};
+  DeleteFileW(win32::wide(path));
   return {false, why_not_written(error)};
 }
 
