@@ -91,6 +91,14 @@ struct CheckSettings {
   std::filesystem::path standard_input_path;
 };
 
+// A reserved line that the host would take for the edit of an expression,
+// had the import sent it: its line, text and the expression it names.
+struct ReservedEdit {
+  std::size_t line = 0;
+  std::u16string text;
+  std::string name;
+};
+
 class ImportWatcher;
 
 class FileChecker {
@@ -106,8 +114,13 @@ class FileChecker {
  private:
   void judge(FileCheck& check, ImportWatcher& watcher, HostView& host, bool template_not_read);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
-  void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved);
+  void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved,
+                        const std::vector<ReservedEdit>& reserved);
   void judge_template_case(FileCheck& check, std::size_t line);
+  // The entry of the folder named so, or in another letter case (the first
+  // listed); nothing when none is or the folder cannot be listed.
+  std::optional<std::u16string> name_in_folder(const std::u16string& folder,
+                                               const std::u16string& name);
 
   CheckingPlatform platform_;
   CheckSettings settings_;

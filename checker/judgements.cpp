@@ -111,4 +111,21 @@ bool looks_like_utf8(std::string_view bytes) {
   return beyond_ascii;
 }
 
+bool looks_like_gbk(std::string_view bytes) {
+  const auto in_pair_range = [](char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0xA1 && value <= 0xFE;
+  };
+  bool pair = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+    if (!in_pair_range(bytes[i]) || i + 1 >= bytes.size() || !in_pair_range(bytes[i + 1])) {
+      return false;
+    }
+    pair = true;
+    ++i;
+  }
+  return pair;
+}
+
 }  // namespace morvex::checker

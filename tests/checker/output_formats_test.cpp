@@ -276,8 +276,19 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
   lines[6] = "SET-1";
   lines[7] = "SET";
   scratch.put("whole/c.dat", joined(lines));
+  // One part name on Windows, which tells no letter case apart in names.
+  lines[6] = "Pin-1";
+  lines[7] = "PIN";
+  scratch.put("whole/d.dat", joined(lines));
+  lines[6] = "PIN-1";
+  scratch.put("whole/e.dat", joined(lines));
   const std::string whole = (scratch.catalogue() / "whole").u8string();
   const CheckerRun result = run_program({"--format", "gcc", whole});
+  EXPECT_THAT(result.out, HasSubstr(below(whole, "e.dat") +
+                                    ":7:1: warning: the order code \"PIN-1\" gives the part "
+                                    "name \"PIN-1\", which Windows does not tell from \"Pin-1\" "
+                                    "of " +
+                                    below(whole, "d.dat")));
   EXPECT_THAT(result.out, HasSubstr(below(whole, "b.dat") +
                                     ":7:1: warning: the order code \"EJP-0123456789-B\" "
                                     "gives the part name \"EJP-0123456789\" as "
