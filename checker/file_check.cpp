@@ -201,8 +201,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     if (!check.reason.empty()) text += u": " + check.reason;
     check.findings.push_back({0, "does-not-import", text});
   }
-  std::stable_sort(check.findings.begin(), check.findings.end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  check.findings.sort_by_line();
   return check;
 }
 
@@ -241,14 +240,20 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   for (const RefusedEdit& edit :
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
     const std::size_t line = watcher.parameter_line(edit.edit);
-    if (edit.result == kNoSuchExpression) {
-      check.findings.push_back({line, "unknown-expression",
-                                u"the template has no such expression (" + edit.error +
-                                    u"): the host refuses the edit"});
-    } else {
-      check.findings.push_back(
-          {line, "expression-refused", u"the host refuses the edit: " + edit.error});
+    Finding finding =
+        edit.result == kNoSuchExpression
+            ? Finding{line, "unknown-expression",
+                      u"the template has no such expression (" + edit.error +
+                          u"): the host refuses the edit"}
+            : Finding{line, "expression-refused", u"the host refuses the edit: " + edit.error};
+    if (edit.count > 1) {
+      finding.count = edit.count;
+      finding.lines.push_back(line);
+      for (const std::size_t more : edit.more) {
+        finding.lines.push_back(watcher.parameter_line(more));
+      }
     }
+    check.findings.push_back(std::move(finding));
   }
   for (const ReceivedAttribute& attribute : host.attributes) {
     if (!attribute.refused || !attribute.title) continue;

@@ -179,11 +179,11 @@ class ImportWatcher final : public ImportObserver {
   // The part of the same item found in the assembly, or empty.
   const std::u16string& imported_part() const { return imported_part_; }
   // Warnings that hold only when the import goes on to make its part.
-  std::vector<Finding>& if_imports() { return if_imports_; }
+  Findings& if_imports() { return if_imports_; }
   // The reserved lines that would edit an expression.
   const std::vector<ReservedEdit>& reserved_edits() const { return reserved_edits_; }
 
-  void warn_code_page(std::vector<Finding>& warnings, std::size_t line, std::u16string_view text) const {
+  void warn_code_page(Findings& warnings, std::size_t line, std::u16string_view text) const {
     if (is_ascii(text)) return;
     const std::optional<std::u16string> received = through_code_page(platform_, text);
     if (!received) {
@@ -421,7 +421,7 @@ class ImportWatcher final : public ImportObserver {
   std::optional<PartNaming> naming_;
   std::u16string imported_part_;
   std::optional<ImportEnd> end_;
-  std::vector<Finding> if_imports_;
+  Findings if_imports_;
 };
 
 }  // namespace morvex::checker

@@ -394,7 +394,7 @@ void check_gcc(const Input& input, const std::string& report, const std::string&
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Finding& finding = check.findings[k];
     check_gcc_line(lines[k], check.file, finding.line, finding.column, finding.kind,
-                   to_utf8(finding.text));
+                   to_utf8(finding.reported_text()));
   }
   const std::vector<std::string> end_lines = lines_of(without_colours(end));
   FUZZ_CHECK(end_lines.size() == input.catalogue.size());
@@ -413,7 +413,7 @@ void check_github(const Input& input, const std::string& report, const std::stri
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Finding& finding = check.findings[k];
     check_github_line(lines[k], check.file, finding.line, finding.column, finding.kind,
-                      to_utf8(finding.text));
+                      to_utf8(finding.reported_text()));
   }
   const std::vector<std::string> end_lines = lines_of(end);
   FUZZ_CHECK(end_lines.size() == input.catalogue.size());
@@ -442,7 +442,7 @@ void check_json(const Input& input, const std::string& report, const std::string
   FUZZ_CHECK(line["findings"].is_array() && line["findings"].size() == check.findings.size());
   for (std::size_t k = 0; k < check.findings.size(); ++k) {
     const Json& finding = line["findings"][k];
-    check_json_text(finding["text"], to_utf8(check.findings[k].text));
+    check_json_text(finding["text"], to_utf8(check.findings[k].reported_text()));
     FUZZ_CHECK(finding["kind"] == check.findings[k].kind);
     FUZZ_CHECK(check.findings[k].line == 0 ? finding["line"].is_null()
                                            : finding["line"] == check.findings[k].line);

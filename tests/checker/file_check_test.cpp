@@ -298,7 +298,7 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
     EXPECT_EQ(found->severity(), c.severity);
     EXPECT_THAT(to_utf8(found->text), ::testing::HasSubstr(c.text));
     // A mark inside the file is no file without the mark.
-    for (const Finding& finding : c.kind == "mark-inside" ? check.findings : std::vector<Finding>()) {
+    for (const Finding& finding : c.kind == "mark-inside" ? check.findings : Findings()) {
       EXPECT_THAT(to_utf8(finding.text), Not(::testing::HasSubstr("begin the file with the mark")));
     }
   }
@@ -308,8 +308,9 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
 }
 
 // A file that gives one parameter again and again: the first hundred
-// repeats are told at their lines, the rest counted in one finding; a key
-// the template lacks far down the file is still found at its line.
+// repeats are told, alike, so once with their count and first lines; the
+// rest counted in one finding; a key the template lacks far down the file
+// is still found at its line.
 TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
   const FileCheck check = check_lines([](Lines& l) {
     l.insert(l.begin() + 9, 1500, "D=7");
@@ -317,17 +318,18 @@ TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
   });
   EXPECT_EQ(check.verdict, Verdict::imports);
   EXPECT_EQ(check.expressions.size(), 1503u);
-  std::vector<std::size_t> lines;
-  std::u16string counted;
-  for (const Finding& finding : check.findings) {
-    if (finding.kind != "parameter-twice") continue;
-    lines.push_back(finding.line);
-    counted = finding.text;
-  }
-  ASSERT_EQ(lines.size(), 101u);
-  EXPECT_EQ(lines.front(), 10u);
-  EXPECT_EQ(lines[99], 109u);
-  EXPECT_EQ(lines.back(), 110u);
+  std::vector<Finding> repeats;
+  std::copy_if(check.findings.begin(), check.findings.end(), std::back_inserter(repeats),
+               [](const Finding& f) { return f.kind == "parameter-twice"; });
+  ASSERT_EQ(repeats.size(), 2u);
+  EXPECT_EQ(repeats[0].line, 10u);
+  EXPECT_EQ(repeats[0].count, 100u);
+  EXPECT_EQ(repeats[0].lines, (std::vector<std::size_t>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(to_utf8(repeats[0].reported_text()),
+            "D is given again (first on line 9): the later value wins, D=7 (on 100 lines: 10, 11, "
+            "12, 13, 14 ...)");
+  EXPECT_EQ(repeats[1].line, 110u);
+  const std::u16string counted = repeats[1].text;
   EXPECT_EQ(to_utf8(counted),
             "1400 more parameters are given again from this line on: the later value of each "
             "wins");

@@ -307,3 +307,49 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
 
 }  // namespace
 }  // namespace morvex::checker::testing
+
+namespace morvex::checker::testing {
+namespace {
+
+// A finding on many lines alike is told once in every format, with how many
+// lines and the first of them: a file of many empty expression lines gets
+// one finding, not one a line.
+TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
+  ScratchCatalogue scratch;
+  std::vector<std::string> lines = plain_download_lines();
+  lines.insert(lines.begin() + 8, 3000, "");  // lines 9 to 3008, each refused
+  const std::string file = scratch.put("many.dat", joined(lines)).u8string();
+  scratch.put("PIN.prt", kPinTemplate);
+  const std::string told =
+      "the host refuses the edit: not of the form name=formula (on 3000 "
+      "lines: 9, 10, 11, 12, 13 ...)";
+  const auto run = [&](const std::string& format) {
+    return run_program({"--format", format, "--at", "2026-01-02 03:04:05", file}).out;
+  };
+  const auto count_of = [](const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+      ++count;
+    }
+    return count;
+  };
+  for (const std::string format : {"text", "gcc", "github", "json", "sarif"}) {
+    SCOPED_TRACE(format);
+    const std::string out = run(format);
+    EXPECT_EQ(count_of(out, "not of the form"), 1u);
+    EXPECT_EQ(count_of(out, told), 1u);
+    // text and json list the expressions sent too, a line each.
+    if (format != "text" && format != "json") {
+      EXPECT_LT(out.size(), 20000u);
+    }
+  }
+  const Json object = Json::parse(lines_of(run("json")).at(0));
+  const Json& finding = object["findings"].at(0);
+  EXPECT_EQ(finding["count"], 3000);
+  EXPECT_EQ(finding["lines"], Json::array({9, 10, 11, 12, 13}));
+  const Json log = Json::parse(run("sarif"));
+  EXPECT_EQ(log["runs"][0]["results"][0]["occurrenceCount"], 3000);
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing
