@@ -302,6 +302,13 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
       EXPECT_THAT(to_utf8(finding.text), Not(::testing::HasSubstr("begin the file with the mark")));
     }
   }
+  // Two letters of 1252 in a row inside a word are no GBK.
+  const FileCheck german = check_lines([](Lines& l) {
+    l[15] =
+        "Auswerfer Gr\xF6\xDF"
+        "e 6";
+  });
+  EXPECT_TRUE(german.findings.empty()) << to_utf8(german.findings[0].text);
   // At 132 characters NX takes the value.
   const FileCheck longest = check_lines([](Lines& l) { l[15] = std::string(132, 'x'); });
   EXPECT_TRUE(longest.findings.empty()) << to_utf8(longest.findings[0].text);
