@@ -138,11 +138,34 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
     field(out, "instance", safe(check.instance_name));
   }
   for (const std::u16string& folder : check.folders_created) field(out, "new folder", safe(folder));
+  // A run of expressions sent alike (four million empty lines) is one line
+  // and a count; two alike are both shown.
   const char* heading = "expressions";
+  Received last;
+  std::size_t alike = 0;  // sent as the last shown, after it
+  std::size_t last_line = 0;
+  const auto tell_alike = [&] {
+    if (alike == 1) field(out, "", shown(last));
+    if (alike > 1) {
+      field(out, "",
+            "(" + std::to_string(alike) + " more sent alike, to line " + std::to_string(last_line) +
+                ")");
+    }
+    alike = 0;
+  };
   for (const SentExpression& expression : check.expressions) {
-    field(out, heading, shown(expression.sent()));
+    Received sent = expression.sent();
+    if (heading[0] == '\0' && sent == last) {
+      ++alike;
+      last_line = expression.line;
+      continue;
+    }
+    tell_alike();
+    field(out, heading, shown(sent));
     heading = "";
+    last = std::move(sent);
   }
+  tell_alike();
   heading = "attributes";
   for (const ReceivedAttribute& attribute : check.attributes) {
     field(out, heading,

@@ -338,11 +338,13 @@ TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
     const std::string out = run(format);
     EXPECT_EQ(count_of(out, "not of the form"), 1u);
     EXPECT_EQ(count_of(out, told), 1u);
-    // text and json list the expressions sent too, a line each.
-    if (format != "text" && format != "json") {
+    // json lists the expressions sent too, one each; text folds those alike.
+    if (format != "json") {
       EXPECT_LT(out.size(), 20000u);
     }
   }
+  EXPECT_THAT(run("text"), HasSubstr("  expressions   \n                (2999 more sent alike, to "
+                                     "line 3008)\n                D=6\n"));
   const Json object = Json::parse(lines_of(run("json")).at(0));
   const Json& finding = object["findings"].at(0);
   EXPECT_EQ(finding["count"], 3000);
