@@ -368,6 +368,25 @@ Input input_of(std::string_view bytes) {
   return input;
 }
 
+// The lines text gives the expressions: a run of more than two sent alike
+// takes two, its first and a count.
+std::size_t expression_lines(const FileCheck& check) {
+  std::size_t lines = 0;
+  std::size_t run = 0;
+  checker::Received last;
+  for (const checker::SentExpression& expression : check.expressions) {
+    checker::Received sent = expression.sent();
+    if (run > 0 && sent == last) {
+      if (++run <= 2) ++lines;
+      continue;
+    }
+    run = 1;
+    ++lines;
+    last = std::move(sent);
+  }
+  return lines;
+}
+
 void check_text(const Input& input, const std::string& report, const std::string& end) {
   const FileCheck& check = input.check;
   const std::string plain = without_colours(report);
@@ -375,7 +394,7 @@ void check_text(const Input& input, const std::string& report, const std::string
   check_no_raw_control(without_colours(end));
   // A line for the verdict, each field and each thing listed, a blank one.
   std::size_t expected = 2 + check.findings.size() + check.folders_created.size() +
-                         check.expressions.size() + check.attributes.size() + check.messages.size();
+                         expression_lines(check) + check.attributes.size() + check.messages.size();
   if (check.update) expected += 2;
   if (check.product_read) expected += 3;
   if (check.named) expected += 3;
