@@ -182,6 +182,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                                   platform_.from_utf8(*template_not_read) + u")"});
   }
   judge(check, watcher, host, template_not_read.has_value());
+  name_cut_attributes(check, watcher);
   if (check.outcome == Verdict::imports && !template_not_read) {
     const std::u16string& made = watcher.naming()->new_part_path;
     judge_saved_part(check, host, scratch_.work() / fs::path(made.substr(made.rfind(u'\\') + 1)),
@@ -274,6 +275,25 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   for (Finding& finding : watcher.if_imports()) check.findings.push_back(std::move(finding));
   check.attributes = std::move(host.attributes);
   check.messages = std::move(host.messages);
+}
+
+void FileChecker::name_cut_attributes(FileCheck& check, const ImportWatcher& watcher) {
+  if (std::none_of(check.findings.begin(), check.findings.end(),
+                   [](const Finding& finding) { return finding.kind == "zero-byte"; })) {
+    return;
+  }
+  // The attribute each field's line fills, with what it received.
+  std::map<std::size_t, std::u16string> filled;
+  for (const ReceivedAttribute& attribute : check.attributes) {
+    if (!attribute.title || !attribute.text) continue;
+    const std::size_t line = watcher.attribute_line(*attribute.title);
+    if (line != 0)
+      filled.emplace(line, *attribute.title + u" becomes " + in_quotes(*attribute.text));
+  }
+  for (Finding& finding : check.findings) {
+    const auto found = finding.kind == "zero-byte" ? filled.find(finding.line) : filled.end();
+    if (found != filled.end()) finding.text += u": " + found->second;
+  }
 }
 
 void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {

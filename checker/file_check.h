@@ -106,6 +106,8 @@ class FileChecker {
 
  private:
   void judge(FileCheck& check, ImportWatcher& watcher, HostView& host, bool template_not_read);
+  // What each line a zero byte cut gives the attribute it fills.
+  void name_cut_attributes(FileCheck& check, const ImportWatcher& watcher);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
   void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved,
                         const std::vector<ReservedEdit>& reserved);
