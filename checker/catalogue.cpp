@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "common/case_rule.h"
 #include "common/text.h"
 #include "finding_kinds.h"
 #include "standin_control.h"
@@ -86,18 +87,23 @@ FileFacts FileFacts::from_json(const std::string& text) {
 std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& files,
                                                  const std::vector<std::string>& folders) {
   std::vector<CatalogueFinding> findings;
-  // Order codes that give one part name in one folder.
-  std::map<std::pair<std::string, std::string>, const FileFacts*> named;
+  // Order codes that give one part name in one folder, in the letter case
+  // Windows ignores in file names.
+  std::map<std::pair<std::string, std::u16string>, const FileFacts*> named;
   for (const FileFacts& facts : files) {
     if (facts.order_stem.empty()) continue;
-    const auto [first, fresh] =
-        named.try_emplace({folded(facts.new_part_folder), facts.order_stem}, &facts);
+    const auto [first, fresh] = named.try_emplace(
+        {folded(facts.new_part_folder), folded_case(decode_utf8(facts.order_stem))}, &facts);
     if (fresh || first->second->order_code == facts.order_code) continue;
+    const std::string& other = first->second->order_stem;
+    const std::string named_as =
+        other == facts.order_stem
+            ? "\" as \"" + first->second->order_code + "\" of " + first->second->file + " does"
+            : "\", which Windows does not tell from \"" + other + "\" of " + first->second->file;
     findings.push_back({facts.file, facts.order_code_line, "order-code-collision",
                         "the order code \"" + facts.order_code + "\" gives the part name \"" +
-                            facts.order_stem + "\" as \"" + first->second->order_code + "\" of " +
-                            first->second->file +
-                            " does: the parts are told apart only by the moment in their names"});
+                            facts.order_stem + named_as +
+                            ": the parts are told apart only by the moment in their names"});
   }
 
   // Templates the files use, and the components of those, found anew.

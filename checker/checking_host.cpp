@@ -9,12 +9,22 @@
 namespace morvex::checker {
 namespace fs = std::filesystem;
 
+bool CheckingHost::is_empty_file(const std::u16string& part_path) {
+  const std::optional<std::string> narrow = platform_.to_ansi(part_path);
+  if (!narrow) return false;
+  const std::unique_ptr<SequentialFile> file = platform_.open_for_reading(narrow->c_str());
+  return file && file->size() == std::uint64_t{0};
+}
+
 const std::optional<std::string>& CheckingHost::read_error(const std::u16string& part_path) {
   auto found = read_errors_.find(part_path);
   if (found != read_errors_.end()) return found->second;
   std::optional<std::string> error;
   const std::uint32_t attributes = platform_.file_attributes(part_path);
-  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0) {
+  // An empty file is no part file at all, in NX either: its clone fails as
+  // the stand-in's does.
+  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0 &&
+      !is_empty_file(part_path)) {
     const standin::TrialPartRead read = standin::read_trial_part(to_utf8(part_path));
     if (!read.part) error = read.error;
   }

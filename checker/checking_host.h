@@ -39,6 +39,8 @@ class CheckingHost final : public HostWrapper {
   // Why the stand-in cannot read the file (asked once a file), or nothing.
   const std::optional<std::string>& read_error(const std::u16string& part_path);
 
+  bool is_empty_file(const std::u16string& part_path);
+
   Platform& platform_;
   std::filesystem::path own_files_;
   std::optional<std::string> not_read_;

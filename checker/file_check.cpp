@@ -164,6 +164,12 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                               : in_real_folder(received(naming->new_part_path), scratch, real);
     check.instance_name = received(naming->instance_name);
     warn_order_code(check, watcher.order_code_line(), naming->order_stem);
+    if (naming->order_stem.empty()) {
+      check.findings.push_back({watcher.order_code_line(), "empty-order-code",
+                                u"the order code is empty: the part is named " +
+                                    in_quotes(check.instance_name) +
+                                    u" and its Zu_Order is empty"});
+    }
     check.order_stem = naming->order_stem;
     check.order_code_line = watcher.order_code_line();
     if (check.template_found) judge_template_case(check, watcher.template_name_line());
@@ -177,9 +183,11 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
                                   platform_.from_utf8(*template_not_read) + u")"});
   }
   judge(check, watcher, host, template_not_read.has_value());
+  name_cut_attributes(check, watcher);
   if (check.outcome == Verdict::imports && !template_not_read) {
     const std::u16string& made = watcher.naming()->new_part_path;
-    judge_saved_part(check, host, scratch_.work() / fs::path(made.substr(made.rfind(u'\\') + 1)));
+    judge_saved_part(check, host, scratch_.work() / fs::path(made.substr(made.rfind(u'\\') + 1)),
+                     watcher.reserved_edits());
   }
   check.verdict = check.update ? Verdict::asks_to_update : check.outcome;
   if (check.update) {
@@ -195,8 +203,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     if (!check.reason.empty()) text += u": " + check.reason;
     check.findings.push_back({0, "does-not-import", text});
   }
-  std::stable_sort(check.findings.begin(), check.findings.end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  check.findings.sort_by_line();
   return check;
 }
 
@@ -235,14 +242,20 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   for (const RefusedEdit& edit :
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
     const std::size_t line = watcher.parameter_line(edit.edit);
-    if (edit.result == kNoSuchExpression) {
-      check.findings.push_back({line, "unknown-expression",
-                                u"the template has no such expression (" + edit.error +
-                                    u"): the host refuses the edit"});
-    } else {
-      check.findings.push_back(
-          {line, "expression-refused", u"the host refuses the edit: " + edit.error});
+    Finding finding =
+        edit.result == kNoSuchExpression
+            ? Finding{line, "unknown-expression",
+                      u"the template has no such expression (" + edit.error +
+                          u"): the host refuses the edit"}
+            : Finding{line, "expression-refused", u"the host refuses the edit: " + edit.error};
+    if (edit.count > 1) {
+      finding.count = edit.count;
+      finding.lines.push_back(line);
+      for (const std::size_t more : edit.more) {
+        finding.lines.push_back(watcher.parameter_line(more));
+      }
     }
+    check.findings.push_back(std::move(finding));
   }
   for (const ReceivedAttribute& attribute : host.attributes) {
     if (!attribute.refused || !attribute.title) continue;
@@ -265,6 +278,25 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   check.messages = std::move(host.messages);
 }
 
+void FileChecker::name_cut_attributes(FileCheck& check, const ImportWatcher& watcher) {
+  if (std::none_of(check.findings.begin(), check.findings.end(),
+                   [](const Finding& finding) { return finding.kind == "zero-byte"; })) {
+    return;
+  }
+  // The attribute each field's line fills, with what it received.
+  std::map<std::size_t, std::u16string> filled;
+  for (const ReceivedAttribute& attribute : check.attributes) {
+    if (!attribute.title || !attribute.text) continue;
+    const std::size_t line = watcher.attribute_line(*attribute.title);
+    if (line != 0)
+      filled.emplace(line, *attribute.title + u" becomes " + in_quotes(*attribute.text));
+  }
+  for (Finding& finding : check.findings) {
+    const auto found = finding.kind == "zero-byte" ? filled.find(finding.line) : filled.end();
+    if (found != filled.end()) finding.text += u": " + found->second;
+  }
+}
+
 void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {
   // The import reads no further; the checker tells what stands there.
   DownloadLineReader reader(platform_);
@@ -283,7 +315,8 @@ void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {
                                 u" after the end marker; the import never reads them"});
 }
 
-void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const fs::path& saved) {
+void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const fs::path& saved,
+                                   const std::vector<ReservedEdit>& reserved) {
   // Only so many parameters given again are told one by one; a file that
   // gives the same one a million times gets one more finding that counts
   // the rest.
@@ -341,7 +374,8 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
   }
 
   // The saved part is read only for the names it keeps.
-  if (std::none_of(check.findings.begin(), check.findings.end(),
+  if (reserved.empty() &&
+      std::none_of(check.findings.begin(), check.findings.end(),
                    [](const Finding& finding) { return finding.kind == "unknown-expression"; })) {
     return;
   }
@@ -350,6 +384,21 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
   std::vector<std::u16string> kept;
   for (const standin::PartExpression& expression : part->expressions) {
     kept.push_back(decode_utf8(expression.name));
+  }
+  // A reserved line that names an expression of the part: the part keeps
+  // what it had, as the line was never sent.
+  for (const ReservedEdit& edit : reserved) {
+    const auto its = std::find_if(
+        part->expressions.begin(), part->expressions.end(),
+        [&](const standin::PartExpression& expression) { return expression.name == edit.name; });
+    if (its == part->expressions.end()) continue;
+    check.findings.push_back(
+        {edit.line, "reserved-expression",
+         in_quotes(edit.text) +
+             u" is read as a reserved line: the host is never sent it, the part "
+             u"keeps " +
+             decode_utf8(its->name) + u"=" + decode_utf8(its->formula) +
+             u"; a line is missing below it"});
   }
   for (Finding& finding : check.findings) {
     if (finding.kind != "unknown-expression") continue;
@@ -373,8 +422,32 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
   const std::u16string& path = check.template_path;
   const std::size_t slash = path.rfind(u'\\');
   if (slash == std::u16string::npos) return;
+  // The folders of the template name, below the download file's folder.
+  const std::u16string base = check.download_path.substr(0, check.download_path.rfind(u'\\') + 1);
+  if (path.compare(0, base.size(), base) == 0) {
+    for (std::size_t from = base.size(), to = 0;
+         (to = path.find(u'\\', from)) != std::u16string::npos; from = to + 1) {
+      const std::u16string name = path.substr(from, to - from);
+      const std::optional<std::u16string> found = name_in_folder(path.substr(0, from - 1), name);
+      if (!found || *found == name) continue;
+      check.findings.push_back({line, "template-letter-case",
+                                u"the folder " + in_quotes(*found) + u", the name asks for " +
+                                    in_quotes(name) +
+                                    u": found on Windows, missing where letter case counts"});
+      return;
+    }
+  }
   const std::u16string name = path.substr(slash + 1);
-  const std::u16string folder = path.substr(0, slash);
+  const std::optional<std::u16string> found = name_in_folder(path.substr(0, slash), name);
+  if (!found || *found == name) return;
+  check.findings.push_back({line, "template-letter-case",
+                            u"the template file is " + in_quotes(*found) + u", the name asks for " +
+                                in_quotes(name) +
+                                u": found on Windows, missing where letter case counts"});
+}
+
+std::optional<std::u16string> FileChecker::name_in_folder(const std::u16string& folder,
+                                                          const std::u16string& name) {
   auto listed = template_folders_.find(folder);
   if (listed == template_folders_.end()) {
     std::optional<FolderNames> names;
@@ -385,16 +458,13 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
     }
     listed = template_folders_.emplace(folder, std::move(names)).first;
   }
-  if (!listed->second) return;
+  if (!listed->second) return std::nullopt;
   const auto alike = listed->second->find(folded_case(name));
-  if (alike == listed->second->end() ||
-      std::find(alike->second.begin(), alike->second.end(), name) != alike->second.end()) {
-    return;
+  if (alike == listed->second->end()) return std::nullopt;
+  if (std::find(alike->second.begin(), alike->second.end(), name) != alike->second.end()) {
+    return name;
   }
-  check.findings.push_back({line, "template-letter-case",
-                            u"the template file is " + in_quotes(alike->second.front()) +
-                                u", the name asks for " + in_quotes(name) +
-                                u": found on Windows, missing where letter case counts"});
+  return alike->second.front();
 }
 
 }  // namespace morvex::checker

@@ -20,6 +20,7 @@
 #include "checking_host.h"
 #include "checking_platform.h"
 #include "finding_kinds.h"
+#include "findings.h"
 #include "host/nx_open_calls.h"
 #include "journal_view.h"
 #include "scratch_work.h"
@@ -33,14 +34,6 @@ namespace morvex::checker {
 enum class Verdict { imports, asks_to_update, ends_silently, refused, reuses };
 
 const char* verdict_name(Verdict verdict);
-
-struct Finding {
-  std::size_t line = 0;  // from 1; 0 for the file as a whole
-  std::string kind;      // an id of finding_kinds()
-  std::u16string text;
-  std::size_t column = 0;  // from 1, in characters of the line as read; 0: none
-  Severity severity() const { return finding_kind(kind).severity; }
-};
 
 struct UpdateOffer {
   std::u16string version;
@@ -76,7 +69,7 @@ struct FileCheck {
   std::vector<std::u16string> folders_created;
   std::u16string order_stem;  // the order code as the part's name takes it
   std::size_t order_code_line = 0;
-  std::vector<Finding> findings;  // in the order of their lines
+  Findings findings;  // in the order of their lines
 };
 
 struct CheckSettings {
@@ -94,6 +87,14 @@ struct CheckSettings {
   std::filesystem::path scratch_folder;
 };
 
+// A reserved line that the host would take for the edit of an expression,
+// had the import sent it: its line, text and the expression it names.
+struct ReservedEdit {
+  std::size_t line = 0;
+  std::u16string text;
+  std::string name;
+};
+
 class ImportWatcher;
 
 class FileChecker {
@@ -108,9 +109,16 @@ class FileChecker {
 
  private:
   void judge(FileCheck& check, ImportWatcher& watcher, HostView& host, bool template_not_read);
+  // What each line a zero byte cut gives the attribute it fills.
+  void name_cut_attributes(FileCheck& check, const ImportWatcher& watcher);
   void warn_after_end(FileCheck& check, std::size_t lines_read);
-  void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved);
+  void judge_saved_part(FileCheck& check, const HostView& host, const std::filesystem::path& saved,
+                        const std::vector<ReservedEdit>& reserved);
   void judge_template_case(FileCheck& check, std::size_t line);
+  // The entry of the folder named so, or in another letter case (the first
+  // listed); nothing when none is or the folder cannot be listed.
+  std::optional<std::u16string> name_in_folder(const std::u16string& folder,
+                                               const std::u16string& name);
 
   CheckingPlatform platform_;
   CheckSettings settings_;

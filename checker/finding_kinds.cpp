@@ -33,6 +33,19 @@ const std::vector<FindingKind>& finding_kinds() {
       {"tail-shifted", Severity::error,
        "The catalogue fields at the end of the parameter lines do not have their shapes: a line "
        "is missing or one too many, and every field fills another attribute."},
+      {"zero-byte", Severity::error,
+       "A line holds a zero byte: the import reads the line only up to it."},
+      {"mark-inside", Severity::error,
+       "A UTF-8 byte-order mark stands after the start of the file: the import reads its bytes "
+       "as characters of the line."},
+      {"other-code-page", Severity::error,
+       "The bytes are text of code page 936 (GBK): the import reads them in the host's code page "
+       "as other characters."},
+      {"empty-order-code", Severity::error,
+       "The order code is empty: the part's name has none and its Zu_Order is empty."},
+      {"reserved-expression", Severity::error,
+       "An expression stands where the import reads a reserved line: the host is never sent it, "
+       "and the part keeps the template's value."},
       {"parameter-twice", Severity::error, "An expression is given twice: the later value wins."},
       {"unknown-expression", Severity::error,
        "The template has no expression of that name: the value is not applied."},
@@ -53,9 +66,9 @@ const std::vector<FindingKind>& finding_kinds() {
       {"empty-field", Severity::warning, "A catalogue field is empty."},
       {"after-end-marker", Severity::warning,
        "Lines stand after the end marker: the import never reads them."},
-      {"template-letter-case", Severity::warning,
-       "The template's file matches the template name only in another letter case: it is found "
-       "on Windows, not on a disk that tells letter case apart."},
+      {"template-letter-case", Severity::error,
+       "The template's file or a folder of its name matches the template name only in another "
+       "letter case: it is found on Windows, not on a disk that tells letter case apart."},
       {"order-code-collision", Severity::warning,
        "Two order codes give the same part name once cut: the parts are told apart only by the "
        "moment in their names."},

@@ -22,11 +22,16 @@
 #include "import_rules.h"
 #include "judgements.h"
 #include "line_runs.h"
+#include "other_code_page.h"
 #include "partgen/apply_parameters.h"
 #include "platform/code_page_round_trip.h"
+#include "standin_control.h"
 #include "tail_layout.h"
 
 namespace morvex::checker {
+
+// The bytes of the UTF-8 byte-order mark.
+inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 
 class ImportWatcher final : public ImportObserver {
  public:
@@ -35,6 +40,7 @@ class ImportWatcher final : public ImportObserver {
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
+    last_line_.assign(line.data(), line.size());
     warn_long_line(lines_read_, line);
     judge_characters(lines_read_, line);
     if (const std::optional<std::u16string_view> marker = near_miss_marker(line)) {
@@ -60,6 +66,15 @@ class ImportWatcher final : public ImportObserver {
       default:
         break;
     }
+  }
+
+  void line_cut() override {
+    // The line as read stops where the zero byte stood.
+    check_.findings.push_back({lines_read_, "zero-byte",
+                               u"the line holds a zero byte: the import reads the line only up "
+                               u"to it: " +
+                                   in_quotes(last_line_),
+                               last_line_.size() + 1});
   }
 
   void reading_stopped(bool read_as_utf8) override {
@@ -106,6 +121,7 @@ class ImportWatcher final : public ImportObserver {
       }
     }
     warn_tail(record, copy_tail_fields(record), count);
+    note_reserved_edits(record, count);
   }
 
   void named(const PartNaming& naming) override { naming_ = naming; }
@@ -163,10 +179,11 @@ class ImportWatcher final : public ImportObserver {
   // The part of the same item found in the assembly, or empty.
   const std::u16string& imported_part() const { return imported_part_; }
   // Warnings that hold only when the import goes on to make its part.
-  std::vector<Finding>& if_imports() { return if_imports_; }
+  Findings& if_imports() { return if_imports_; }
+  // The reserved lines that would edit an expression.
+  const std::vector<ReservedEdit>& reserved_edits() const { return reserved_edits_; }
 
-  void warn_code_page(std::vector<Finding>& warnings, std::size_t line,
-                      std::u16string_view text) const {
+  void warn_code_page(Findings& warnings, std::size_t line, std::u16string_view text) const {
     if (is_ascii(text)) return;
     const std::optional<std::u16string> received = through_code_page(platform_, text);
     if (!received) {
@@ -251,6 +268,23 @@ class ImportWatcher final : public ImportObserver {
     }
   }
 
+  // The lines among the parameter lines that are neither expressions nor
+  // catalogue fields are reserved: the import never reads them. One that
+  // reads as an edit is most likely an expression that a missing line has
+  // moved there.
+  void note_reserved_edits(const DownloadRecord& record, std::size_t count) {
+    for (std::size_t from_end = 1; from_end <= kMinimumParameterLines; ++from_end) {
+      if (std::any_of(tail_.begin(), tail_.end(),
+                      [&](const TailField& field) { return field.from_end == from_end; })) {
+        continue;
+      }
+      const std::u16string_view text = record.parameter_lines[count - from_end];
+      const std::optional<std::string> name = standin::edited_expression_name(to_utf8(text));
+      if (!name || name->empty()) continue;
+      reserved_edits_.push_back({parameter_lines_[count - from_end], std::u16string(text), *name});
+    }
+  }
+
   // Control characters and carriage returns in the line as read, and
   // bytes that look like UTF-8 read in the code page.
   void judge_characters(std::size_t line, std::u16string_view text) {
@@ -277,9 +311,15 @@ class ImportWatcher final : public ImportObserver {
         break;
       }
     }
-    if (utf8_line_ != 0 || is_ascii(text)) return;
+    if (is_ascii(text)) return;
+    if (judge_mark_inside(line, text)) return;
+    if (utf8_line_ != 0) return;
     const std::optional<std::string> bytes = platform_.to_ansi(text);
-    if (!bytes || !looks_like_utf8(*bytes)) return;
+    if (!bytes) return;
+    if (!looks_like_utf8(*bytes)) {
+      judge_other_code_page(line, text, *bytes);
+      return;
+    }
     const std::u16string as_utf8 = platform_.from_utf8(*bytes);
     if (as_utf8 == text) return;  // the code page is UTF-8
     utf8_line_ = line;
@@ -287,6 +327,43 @@ class ImportWatcher final : public ImportObserver {
     utf8_as_utf8_ = as_utf8;
     const auto first = std::find_if(text.begin(), text.end(), [](char16_t u) { return u >= 0x80; });
     utf8_column_ = static_cast<std::size_t>(first - text.begin()) + 1;
+  }
+
+  // A byte-order mark anywhere but at the start of the file is read as the
+  // characters its bytes are, in the code page, or as U+FEFF in a file read
+  // as UTF-8; true when the line holds one.
+  bool judge_mark_inside(std::size_t line, std::u16string_view text) {
+    std::size_t at = text.find(u'\uFEFF');
+    if (at == std::u16string_view::npos) {
+      if (mark_as_read_.empty()) mark_as_read_ = platform_.from_ansi(kUtf8MarkBytes);
+      at = text.find(mark_as_read_);
+    }
+    if (at == std::u16string_view::npos) return false;
+    check_.findings.push_back(
+        {line, "mark-inside",
+         u"a UTF-8 byte-order mark stands in the line, not at the start of the file: the import "
+         u"reads it as characters of the line, and the host receives " +
+             in_quotes(through_code_page(platform_, text).value_or(std::u16string(text))) +
+             u"; remove it",
+         at + 1});
+    return true;
+  }
+
+  // Bytes that make sense only in a double-byte code page, read in a
+  // single-byte one.
+  void judge_other_code_page(std::size_t line, std::u16string_view text, const std::string& bytes) {
+    if (other_code_page_line_ != 0 || !looks_like_gbk(bytes)) return;
+    const std::optional<std::u16string> other = read_in_other_code_page(bytes);
+    // Already read in that code page, or not its text.
+    if (!other || *other == text) return;
+    other_code_page_line_ = line;
+    const auto first = std::find_if(text.begin(), text.end(), [](char16_t u) { return u >= 0x80; });
+    check_.findings.push_back(
+        {line, "other-code-page",
+         u"the import reads the bytes in the host's code page as " + in_quotes(text) +
+             u"; in code page " + number_text(kOtherCodePage) + u" the bytes are " +
+             in_quotes(*other) + u": the file is written in another code page",
+         static_cast<std::size_t>(first - text.begin()) + 1});
   }
 
   void warn_near_miss(std::size_t line, std::u16string_view text, std::u16string_view marker) {
@@ -323,6 +400,10 @@ class ImportWatcher final : public ImportObserver {
   std::size_t missed_start_line_ = 0;
   std::size_t cr_line_ = 0;
   std::size_t utf8_line_ = 0;
+  std::size_t other_code_page_line_ = 0;
+  std::u16string mark_as_read_;  // the mark's bytes as the code page reads them
+  std::u16string last_line_;
+  std::vector<ReservedEdit> reserved_edits_;
   std::size_t utf8_column_ = 0;
   std::u16string utf8_as_read_;
   std::u16string utf8_as_utf8_;
@@ -340,7 +421,7 @@ class ImportWatcher final : public ImportObserver {
   std::optional<PartNaming> naming_;
   std::u16string imported_part_;
   std::optional<ImportEnd> end_;
-  std::vector<Finding> if_imports_;
+  Findings if_imports_;
 };
 
 }  // namespace morvex::checker

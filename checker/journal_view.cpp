@@ -48,7 +48,16 @@ void HostViewReader::take(const nlohmann::ordered_json& entry) {
     Received sent = text(arg("expression"));
     const std::size_t edit = view_.edits++;
     if (result != 0 && sent) {
-      view_.refused_edits.push_back({edit, result, decode_utf8(entry.value("error", ""))});
+      std::u16string error = decode_utf8(entry.value("error", ""));
+      const auto [place, fresh] =
+          refusals_.try_emplace({result, error}, view_.refused_edits.size());
+      if (fresh) {
+        view_.refused_edits.push_back({edit, result, std::move(error)});
+      } else {
+        RefusedEdit& alike = view_.refused_edits[place->second];
+        ++alike.count;
+        if (alike.more.size() < kMoreRefusedEditsKept) alike.more.push_back(edit);
+      }
     }
     if (edited_) edited_(edit, std::move(sent));
   } else if (call == "UF_WAVE_update_session" && result != 0 && entry.contains("errors")) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,11 +35,17 @@ struct ScratchRecord<ReceivedAttribute> {
 // chunks.
 using ReceivedAttributes = ScratchList<ReceivedAttribute>;
 
+// The edits refused with one result and error, kept once however many.
 struct RefusedEdit {
-  std::size_t edit = 0;  // from 0, in the order edited
+  std::size_t edit = 0;  // the first, from 0, in the order edited
   int result = 0;
   std::u16string error;  // why the host refused it
+  std::size_t count = 1;
+  std::vector<std::size_t> more{};  // the next few of them
 };
+
+// How many of the further edits refused alike are kept.
+inline constexpr std::size_t kMoreRefusedEditsKept = 4;
 
 // The stand-in's answer to an edit of an expression the part lacks.
 inline constexpr int kNoSuchExpression = 3;
@@ -75,6 +82,8 @@ class HostViewReader {
   std::string real_;
   Edited edited_;
   HostView view_;
+  // The place in refused_edits of each result and error.
+  std::map<std::pair<int, std::u16string>, std::size_t> refusals_;
 };
 
 // text with every scratch replaced by real.

@@ -111,4 +111,28 @@ bool looks_like_utf8(std::string_view bytes) {
   return beyond_ascii;
 }
 
+bool looks_like_gbk(std::string_view bytes) {
+  const auto in_pair_range = [](char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0xA1 && value <= 0xFE;
+  };
+  const auto ascii_letter_at = [&bytes](std::size_t at) {
+    if (at >= bytes.size()) return false;
+    const char c = bytes[at];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  bool pair = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+    if (!in_pair_range(bytes[i]) || i + 1 >= bytes.size() || !in_pair_range(bytes[i + 1])) {
+      return false;
+    }
+    // Inside a word of Latin letters, as "Größe" in 1252.
+    if ((i > 0 && ascii_letter_at(i - 1)) || ascii_letter_at(i + 2)) return false;
+    pair = true;
+    ++i;
+  }
+  return pair;
+}
+
 }  // namespace morvex::checker

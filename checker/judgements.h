@@ -35,6 +35,13 @@ std::optional<std::u16string> tail_shape_problem(std::u16string_view title,
 // beyond ASCII.
 bool looks_like_utf8(std::string_view bytes);
 
+// Whether every byte beyond ASCII is one of a pair of bytes from 0xA1 to
+// 0xFE, as the common characters of GBK are written, with no Latin letter
+// right before or after a pair, and at least one pair is there. Text of a
+// Western code page has two such bytes in a row only inside a word
+// ("Größe").
+bool looks_like_gbk(std::string_view bytes);
+
 }  // namespace morvex::checker
 
 #endif

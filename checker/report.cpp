@@ -138,11 +138,34 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
     field(out, "instance", safe(check.instance_name));
   }
   for (const std::u16string& folder : check.folders_created) field(out, "new folder", safe(folder));
+  // A run of expressions sent alike (four million empty lines) is one line
+  // and a count; two alike are both shown.
   const char* heading = "expressions";
+  Received last;
+  std::size_t alike = 0;  // sent as the last shown, after it
+  std::size_t last_line = 0;
+  const auto tell_alike = [&] {
+    if (alike == 1) field(out, "", shown(last));
+    if (alike > 1) {
+      field(out, "",
+            "(" + std::to_string(alike) + " more sent alike, to line " + std::to_string(last_line) +
+                ")");
+    }
+    alike = 0;
+  };
   for (const SentExpression& expression : check.expressions) {
-    field(out, heading, shown(expression.sent()));
+    Received sent = expression.sent();
+    if (heading[0] == '\0' && sent == last) {
+      ++alike;
+      last_line = expression.line;
+      continue;
+    }
+    tell_alike();
+    field(out, heading, shown(sent));
     heading = "";
+    last = std::move(sent);
   }
+  tell_alike();
   heading = "attributes";
   for (const ReceivedAttribute& attribute : check.attributes) {
     field(out, heading,
@@ -157,8 +180,8 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
   }
   for (const Finding& finding : check.findings) {
     out << "  " << severity_word(finding.severity(), color) << ": "
-        << place(finding.line, finding.column) << safe(finding.text) << " [" << finding.kind
-        << "]\n";
+        << place(finding.line, finding.column) << safe(finding.reported_text()) << " ["
+        << finding.kind << "]\n";
   }
   out << "\n";
 }
@@ -283,11 +306,17 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
     out << R"(,"expressions":null,"attributes":null,"messages":null)";
   }
   write_array(out, "findings", check.findings, [](const Finding& finding) {
-    return Json{{"line", finding.line ? Json(finding.line) : Json()},
-                {"column", finding.column ? Json(finding.column) : Json()},
-                {"kind", finding.kind},
-                {"severity", severity_name(finding.severity())},
-                {"text", to_utf8(finding.text)}};
+    Json json{{"line", finding.line ? Json(finding.line) : Json()},
+              {"column", finding.column ? Json(finding.column) : Json()},
+              {"kind", finding.kind},
+              {"severity", severity_name(finding.severity())},
+              {"text", to_utf8(finding.reported_text())}};
+    // A finding on several lines: how many, and the first of them.
+    if (finding.count > 1) {
+      json["count"] = finding.count;
+      json["lines"] = finding.lines;
+    }
+    return json;
   });
   out << "}\n";
 }
@@ -347,7 +376,10 @@ void write_text_end(std::ostream& out, const RunTally& tally,
     for (const FindingKind& kind : finding_kinds()) {
       const auto found = tally.kinds.find(kind.id);
       if (found == tally.kinds.end()) continue;
-      out << "  " << kind.id << std::string(22 - std::char_traits<char>::length(kind.id), ' ')
+      // The counts in one column; every kind's id is shorter.
+      constexpr std::size_t kColumn = 22;
+      const std::size_t id_length = std::char_traits<char>::length(kind.id);
+      out << "  " << kind.id << std::string(id_length < kColumn ? kColumn - id_length : 1, ' ')
           << found->second << " (" << severity_name(kind.severity) << ")\n";
     }
   }
@@ -383,20 +415,22 @@ void write_file_report(std::ostream& out, Format format, const FileCheck& check,
     case Format::gcc:
       for (const Finding& finding : check.findings) {
         out << gcc_line(check.file, finding.line, finding.column, finding.severity(),
-                        to_utf8(finding.text), finding.kind, color);
+                        to_utf8(finding.reported_text()), finding.kind, color);
       }
       break;
     case Format::github:
       for (const Finding& finding : check.findings) {
         out << github_line(check.file, finding.line, finding.column, finding.severity(),
-                           to_utf8(finding.text), finding.kind);
+                           to_utf8(finding.reported_text()), finding.kind);
       }
       break;
     case Format::sarif: {
       Json results = Json::array();
       for (const Finding& finding : check.findings) {
-        results.push_back(sarif_result(check.file, finding.line, finding.column, finding.kind,
-                                       to_utf8(finding.text)));
+        Json result = sarif_result(check.file, finding.line, finding.column, finding.kind,
+                                   to_utf8(finding.reported_text()));
+        if (finding.count > 1) result["occurrenceCount"] = finding.count;
+        results.push_back(std::move(result));
       }
       out << dump(results);
       break;

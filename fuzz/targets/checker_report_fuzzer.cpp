@@ -368,6 +368,25 @@ Input input_of(std::string_view bytes) {
   return input;
 }
 
+// The lines text gives the expressions: a run of more than two sent alike
+// takes two, its first and a count.
+std::size_t expression_lines(const FileCheck& check) {
+  std::size_t lines = 0;
+  std::size_t run = 0;
+  checker::Received last;
+  for (const checker::SentExpression& expression : check.expressions) {
+    checker::Received sent = expression.sent();
+    if (run > 0 && sent == last) {
+      if (++run <= 2) ++lines;
+      continue;
+    }
+    run = 1;
+    ++lines;
+    last = std::move(sent);
+  }
+  return lines;
+}
+
 void check_text(const Input& input, const std::string& report, const std::string& end) {
   const FileCheck& check = input.check;
   const std::string plain = without_colours(report);
@@ -375,7 +394,7 @@ void check_text(const Input& input, const std::string& report, const std::string
   check_no_raw_control(without_colours(end));
   // A line for the verdict, each field and each thing listed, a blank one.
   std::size_t expected = 2 + check.findings.size() + check.folders_created.size() +
-                         check.expressions.size() + check.attributes.size() + check.messages.size();
+                         expression_lines(check) + check.attributes.size() + check.messages.size();
   if (check.update) expected += 2;
   if (check.product_read) expected += 3;
   if (check.named) expected += 3;
@@ -394,7 +413,7 @@ void check_gcc(const Input& input, const std::string& report, const std::string&
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Finding& finding = check.findings[k];
     check_gcc_line(lines[k], check.file, finding.line, finding.column, finding.kind,
-                   to_utf8(finding.text));
+                   to_utf8(finding.reported_text()));
   }
   const std::vector<std::string> end_lines = lines_of(without_colours(end));
   FUZZ_CHECK(end_lines.size() == input.catalogue.size());
@@ -413,7 +432,7 @@ void check_github(const Input& input, const std::string& report, const std::stri
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Finding& finding = check.findings[k];
     check_github_line(lines[k], check.file, finding.line, finding.column, finding.kind,
-                      to_utf8(finding.text));
+                      to_utf8(finding.reported_text()));
   }
   const std::vector<std::string> end_lines = lines_of(end);
   FUZZ_CHECK(end_lines.size() == input.catalogue.size());
@@ -442,7 +461,7 @@ void check_json(const Input& input, const std::string& report, const std::string
   FUZZ_CHECK(line["findings"].is_array() && line["findings"].size() == check.findings.size());
   for (std::size_t k = 0; k < check.findings.size(); ++k) {
     const Json& finding = line["findings"][k];
-    check_json_text(finding["text"], to_utf8(check.findings[k].text));
+    check_json_text(finding["text"], to_utf8(check.findings[k].reported_text()));
     FUZZ_CHECK(finding["kind"] == check.findings[k].kind);
     FUZZ_CHECK(check.findings[k].line == 0 ? finding["line"].is_null()
                                            : finding["line"] == check.findings[k].line);

@@ -70,6 +70,7 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   room_reserved_ = false;
   first_block_ = true;
   utf8_ = false;
+  line_cut_ = false;
   unit_base_ = 0;
   line_begin_ = 0;
   stop_count_ = high_count_ = next_stop_ = next_high_ = 0;
@@ -265,6 +266,7 @@ bool DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
           delivered_end_ = static_cast<std::size_t>(line.data() + line.size() - lines.buffer());
         }
         line_begin_ = end + 1;
+        line_cut_ = cut;
         return true;
       }
       // The line ends at its first zero byte; the rest of it up to the line
@@ -284,6 +286,7 @@ bool DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
       if (read_failed_ || too_large_ || raw == 0) return false;
       line = deliver(lines, cut ? length : raw, raw, high, cut, false);
       line_begin_ += raw;  // nothing is left for a further line
+      line_cut_ = cut;
       return true;
     }
   }

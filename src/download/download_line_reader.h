@@ -68,6 +68,10 @@ class DownloadLineReader {
   // UTF-8 (known once the first line was read).
   bool reads_utf8() const { return utf8_; }
 
+  // Whether a zero byte ended the text of the last line delivered before
+  // the line's end.
+  bool line_cut() const { return line_cut_; }
+
   // Closes the file; also done by the destructor.
   void close();
 
@@ -112,6 +116,7 @@ class DownloadLineReader {
   bool room_reserved_ = false;
   bool first_block_ = true;
   bool utf8_ = false;
+  bool line_cut_ = false;
 
   // Where the block's bytes stand as units in the buffer of the list being
   // filled: byte i of the block is unit unit_base_ + i (counted modulo

@@ -43,6 +43,9 @@ class ImportObserver {
   // A line of the download file as read (valid only during the call), and
   // where the classifier stored it.
   virtual void line_read(std::u16string_view /*line*/, LineClassifier::Stored /*stored*/) {}
+  // The line just read ended at a zero byte: the rest of it, up to the line
+  // feed, was dropped.
+  virtual void line_cut() {}
   // The reading stopped: read_as_utf8, the file began with the UTF-8
   // byte-order mark and was read as UTF-8, not in the ANSI code page.
   virtual void reading_stopped(bool /*read_as_utf8*/) {}

@@ -45,6 +45,7 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
   while (reader.next_line(record.parameter_lines, line)) {
     const ReadVerdict verdict = classifier.feed(line);
     observer.line_read(line, classifier.last_stored());
+    if (reader.line_cut()) observer.line_cut();
     if (verdict == ReadVerdict::stop_reading) {
       at_end_marker = true;
       break;

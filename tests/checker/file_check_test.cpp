@@ -21,6 +21,7 @@ namespace morvex::checker::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 class FileCheckTest : public ::testing::Test {
@@ -202,6 +203,9 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
   };
   std::string cr_only = joined(plain_download_lines());
   std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  // The catalogue's folders are listed once a run: all there before.
+  scratch.put("pins/PIN.prt", kPinTemplate);
+  scratch.put("EMPTY.prt", "");
   const struct {
     const char* name;
     std::function<std::string()> bytes;
@@ -251,7 +255,31 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
        lines([](Lines& l) { l[15] = std::string(133, 'x'); }), Verdict::imports, 16, 0,
        "attribute-refused", Severity::error, "Zu_PartName"},
       {"a template name in another letter case", lines([](Lines& l) { l[7] = "pin"; }),
-       Verdict::imports, 8, 0, "template-letter-case", Severity::warning, "\"PIN.prt\""},
+       Verdict::imports, 8, 0, "template-letter-case", Severity::error, "\"PIN.prt\""},
+      {"a template folder in another letter case", lines([](Lines& l) { l[7] = "Pins\\PIN"; }),
+       Verdict::imports, 8, 0, "template-letter-case", Severity::error,
+       "the folder \"pins\", the name asks for \"Pins\""},
+      // The last expression stands where a reserved line belongs.
+      {"a reserved line missing", lines([](Lines& l) { l.erase(l.begin() + 11); }),
+       Verdict::imports, 10, 0, "reserved-expression", Severity::error,
+       "\"L=150\" is read as a reserved line: the host is never sent it, the part keeps L=100"},
+      {"the set flag missing", lines([](Lines& l) { l.erase(l.begin() + 12); }), Verdict::imports,
+       10, 0, "reserved-expression", Severity::error, "the part keeps L=100"},
+      {"a zero byte in a value", lines([](Lines& l) { l[16] = std::string("Ac\0me", 5); }),
+       Verdict::imports, 17, 3, "zero-byte", Severity::error,
+       "the import reads the line only up to it: \"Ac\": Zu_Brand becomes \"Ac\""},
+      {"a zero byte in the order code", lines([](Lines& l) { l[6] = std::string("EJP\0-6", 6); }),
+       Verdict::imports, 7, 4, "zero-byte", Severity::error, "\"EJP\": Zu_Order becomes \"EJP\""},
+      {"an empty order code", lines([](Lines& l) { l[6] = ""; }), Verdict::imports, 7, 0,
+       "empty-order-code", Severity::error, "the part is named \"Zu__0102030405\""},
+      {"a byte-order mark inside the file", lines([](Lines& l) { l[15] = "\xEF\xBB\xBFPin"; }),
+       Verdict::imports, 16, 1, "mark-inside", Severity::error,
+       "the host receives \"\xC3\xAF\xC2\xBB\xC2\xBFPin\""},
+      {"GBK bytes read in 1252", lines([](Lines& l) { l[15] = "Pin \xD6\xD0"; }), Verdict::imports,
+       16, 5, "other-code-page", Severity::error,
+       "\"Pin \xC3\x96\xC3\x90\"; in code page 936 the bytes are \"Pin \xE4\xB8\xAD\""},
+      {"an empty template file", lines([](Lines& l) { l[7] = "EMPTY"; }), Verdict::refused, 0, 0,
+       "does-not-import", Severity::error, "The template could not be cloned"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,22 +287,37 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
     EXPECT_EQ(check.verdict, c.verdict) << to_utf8(check.reason);
     const auto found = std::find_if(check.findings.begin(), check.findings.end(),
                                     [&](const Finding& f) { return f.kind == c.kind; });
-    ASSERT_NE(found, check.findings.end());
+    if (found == check.findings.end()) {
+      ADD_FAILURE() << "no " << c.kind << " finding";
+      continue;
+    }
     EXPECT_EQ(found->line, c.line);
     if (c.column != 0) {
       EXPECT_EQ(found->column, c.column);
     }
     EXPECT_EQ(found->severity(), c.severity);
     EXPECT_THAT(to_utf8(found->text), ::testing::HasSubstr(c.text));
+    // A mark inside the file is no file without the mark.
+    for (const Finding& finding : c.kind == "mark-inside" ? check.findings : Findings()) {
+      EXPECT_THAT(to_utf8(finding.text), Not(::testing::HasSubstr("begin the file with the mark")));
+    }
   }
+  // Two letters of 1252 in a row inside a word are no GBK.
+  const FileCheck german = check_lines([](Lines& l) {
+    l[15] =
+        "Auswerfer Gr\xF6\xDF"
+        "e 6";
+  });
+  EXPECT_TRUE(german.findings.empty()) << to_utf8(german.findings[0].text);
   // At 132 characters NX takes the value.
   const FileCheck longest = check_lines([](Lines& l) { l[15] = std::string(132, 'x'); });
   EXPECT_TRUE(longest.findings.empty()) << to_utf8(longest.findings[0].text);
 }
 
 // A file that gives one parameter again and again: the first hundred
-// repeats are told at their lines, the rest counted in one finding; a key
-// the template lacks far down the file is still found at its line.
+// repeats are told, alike, so once with their count and first lines; the
+// rest counted in one finding; a key the template lacks far down the file
+// is still found at its line.
 TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
   const FileCheck check = check_lines([](Lines& l) {
     l.insert(l.begin() + 9, 1500, "D=7");
@@ -282,17 +325,18 @@ TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
   });
   EXPECT_EQ(check.verdict, Verdict::imports);
   EXPECT_EQ(check.expressions.size(), 1503u);
-  std::vector<std::size_t> lines;
-  std::u16string counted;
-  for (const Finding& finding : check.findings) {
-    if (finding.kind != "parameter-twice") continue;
-    lines.push_back(finding.line);
-    counted = finding.text;
-  }
-  ASSERT_EQ(lines.size(), 101u);
-  EXPECT_EQ(lines.front(), 10u);
-  EXPECT_EQ(lines[99], 109u);
-  EXPECT_EQ(lines.back(), 110u);
+  std::vector<Finding> repeats;
+  std::copy_if(check.findings.begin(), check.findings.end(), std::back_inserter(repeats),
+               [](const Finding& f) { return f.kind == "parameter-twice"; });
+  ASSERT_EQ(repeats.size(), 2u);
+  EXPECT_EQ(repeats[0].line, 10u);
+  EXPECT_EQ(repeats[0].count, 100u);
+  EXPECT_EQ(repeats[0].lines, (std::vector<std::size_t>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(to_utf8(repeats[0].reported_text()),
+            "D is given again (first on line 9): the later value wins, D=7 (on 100 lines: 10, 11, "
+            "12, 13, 14 ...)");
+  EXPECT_EQ(repeats[1].line, 110u);
+  const std::u16string counted = repeats[1].text;
   EXPECT_EQ(to_utf8(counted),
             "1400 more parameters are given again from this line on: the later value of each "
             "wins");

@@ -276,8 +276,19 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
   lines[6] = "SET-1";
   lines[7] = "SET";
   scratch.put("whole/c.dat", joined(lines));
+  // One part name on Windows, which tells no letter case apart in names.
+  lines[6] = "Pin-1";
+  lines[7] = "PIN";
+  scratch.put("whole/d.dat", joined(lines));
+  lines[6] = "PIN-1";
+  scratch.put("whole/e.dat", joined(lines));
   const std::string whole = (scratch.catalogue() / "whole").u8string();
   const CheckerRun result = run_program({"--format", "gcc", whole});
+  EXPECT_THAT(result.out, HasSubstr(below(whole, "e.dat") +
+                                    ":7:1: warning: the order code \"PIN-1\" gives the part "
+                                    "name \"PIN-1\", which Windows does not tell from \"Pin-1\" "
+                                    "of " +
+                                    below(whole, "d.dat")));
   EXPECT_THAT(result.out, HasSubstr(below(whole, "b.dat") +
                                     ":7:1: warning: the order code \"EJP-0123456789-B\" "
                                     "gives the part name \"EJP-0123456789\" as "
@@ -292,6 +303,54 @@ TEST_F(OutputFormatsTest, TheCatalogueAsAWhole) {
       run_program({"--format", "gcc", below(whole, "a.dat"), below(whole, "b.dat")});
   EXPECT_THAT(files.out, Not(HasSubstr("template-unused")));
   EXPECT_THAT(files.out, HasSubstr("order-code-collision"));
+}
+
+}  // namespace
+}  // namespace morvex::checker::testing
+
+namespace morvex::checker::testing {
+namespace {
+
+// A finding on many lines alike is told once in every format, with how many
+// lines and the first of them: a file of many empty expression lines gets
+// one finding, not one a line.
+TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
+  ScratchCatalogue scratch;
+  std::vector<std::string> lines = plain_download_lines();
+  lines.insert(lines.begin() + 8, 3000, "");  // lines 9 to 3008, each refused
+  const std::string file = scratch.put("many.dat", joined(lines)).u8string();
+  scratch.put("PIN.prt", kPinTemplate);
+  const std::string told =
+      "the host refuses the edit: not of the form name=formula (on 3000 "
+      "lines: 9, 10, 11, 12, 13 ...)";
+  const auto run = [&](const std::string& format) {
+    return run_program({"--format", format, "--at", "2026-01-02 03:04:05", file}).out;
+  };
+  const auto count_of = [](const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+      ++count;
+    }
+    return count;
+  };
+  for (const std::string format : {"text", "gcc", "github", "json", "sarif"}) {
+    SCOPED_TRACE(format);
+    const std::string out = run(format);
+    EXPECT_EQ(count_of(out, "not of the form"), 1u);
+    EXPECT_EQ(count_of(out, told), 1u);
+    // json lists the expressions sent too, one each; text folds those alike.
+    if (format != "json") {
+      EXPECT_LT(out.size(), 20000u);
+    }
+  }
+  EXPECT_THAT(run("text"), HasSubstr("  expressions   \n                (2999 more sent alike, to "
+                                     "line 3008)\n                D=6\n"));
+  const Json object = Json::parse(lines_of(run("json")).at(0));
+  const Json& finding = object["findings"].at(0);
+  EXPECT_EQ(finding["count"], 3000);
+  EXPECT_EQ(finding["lines"], Json::array({9, 10, 11, 12, 13}));
+  const Json log = Json::parse(run("sarif"));
+  EXPECT_EQ(log["runs"][0]["results"][0]["occurrenceCount"], 3000);
 }
 
 }  // namespace

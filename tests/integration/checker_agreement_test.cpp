@@ -173,11 +173,26 @@ std::string download_file(const std::string& product,
 }
 
 TEST_F(CheckerAgreement, TheSamples) {
-  for (const char* file :
-       {"ejector_pin_D6_L150.dat", "ejector_pin_D_twice.dat", "ejector_pin_eight_lines.dat",
-        "ejector_pin_missing_line.dat", "ejector_pin_misspelt_key.dat", "guide_bush_d16.dat",
-        "guide_bush_d16_L45.dat", "return_pin_D20.dat", "return_pin_utf8_without_mark.dat",
-        "sprue_bushing_D16.dat", "sprue_bushing_misspelt_marker.dat", "support_pillar_newer.dat"}) {
+  for (const char* file : {"ejector_pin_D6_L150.dat",
+                           "ejector_pin_D_twice.dat",
+                           "ejector_pin_eight_lines.dat",
+                           "ejector_pin_missing_line.dat",
+                           "ejector_pin_misspelt_key.dat",
+                           "guide_bush_d16.dat",
+                           "guide_bush_d16_L45.dat",
+                           "return_pin_D20.dat",
+                           "return_pin_utf8_without_mark.dat",
+                           "sprue_bushing_D16.dat",
+                           "sprue_bushing_misspelt_marker.dat",
+                           "support_pillar_newer.dat",
+                           "ejector_pin_reserved_line_missing.dat",
+                           "ejector_pin_lower_case_order.dat",
+                           "ejector_pin_mark_inside.dat",
+                           "ejector_pin_gbk_part_name.dat",
+                           "ejector_pin_zero_byte.dat",
+                           "ejector_pin_empty_order_code.dat",
+                           "return_pin_folder_case.dat",
+                           "empty_template.dat"}) {
     expect_agreement(file);
   }
 }
