@@ -279,7 +279,8 @@ std::size_t workers_for(std::size_t files, unsigned jobs) {
 #endif
 }
 
-bool check_files(const std::vector<FoundFile>& files, unsigned jobs, const FileChecks& checks) {
+bool check_files(const std::vector<FoundFile>& files, [[maybe_unused]] unsigned jobs,
+                 const FileChecks& checks) {
 #ifndef _WIN32
   if (const std::size_t workers = workers_for(files.size(), jobs); workers > 1) {
     return check_in_workers(files, workers, checks);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/scratch_file.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -25,10 +27,16 @@ constexpr int kWriteOnly = O_WRONLY;
 
 namespace morvex::checker {
 
-QuietStdout::QuietStdout() {
+QuietStdout::QuietStdout() : QuietStdout(kNowhere) {}
+
+QuietStdout::QuietStdout(const char* nowhere_path) {
   std::cout.flush();
   std::fflush(stdout);
-  const int nowhere = morvex_open(kNowhere, kWriteOnly);
+  int nowhere = morvex_open(nowhere_path, kWriteOnly);
+  if (nowhere < 0) {
+    scratch_ = open_scratch_file();
+    if (scratch_ != nullptr) nowhere = morvex_dup(fileno(scratch_));
+  }
   if (nowhere < 0) return;
   saved_ = morvex_dup(1);
   if (saved_ >= 0 && morvex_dup2(nowhere, 1) < 0) {
@@ -39,10 +47,12 @@ QuietStdout::QuietStdout() {
 }
 
 QuietStdout::~QuietStdout() {
-  if (saved_ < 0) return;
-  std::fflush(stdout);
-  morvex_dup2(saved_, 1);
-  morvex_close(saved_);
+  if (saved_ >= 0) {
+    std::fflush(stdout);
+    morvex_dup2(saved_, 1);
+    morvex_close(saved_);
+  }
+  if (scratch_ != nullptr) std::fclose(scratch_);
 }
 
 }  // namespace morvex::checker

@@ -5,11 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "checker_fixture.h"
 #include "import_rules.h"
+#include "quiet_stdout.h"
 
 namespace morvex::checker::testing {
 namespace {
@@ -172,6 +175,27 @@ TEST(ImportRules, Moments) {
   for (const char* none : {"2026-02-29 00:00:00", "2026-1-02 03:04:05", "2026-01-02T03:04:05",
                            "2026-01-02 24:00:00", "2026-01-02 03:04:05x", ""}) {
     EXPECT_FALSE(parse_moment(none)) << none;
+  }
+}
+
+// What the stand-in shows while a file is checked never reaches the report,
+// also where the null device cannot be opened (a bare root without /dev).
+TEST(QuietStdout, KeepsWhatTheHostShowsOutOfTheOutput) {
+  for (const char* device : {static_cast<const char*>(nullptr), "/no/such/null-device"}) {
+    SCOPED_TRACE(device == nullptr ? "the null device" : device);
+    ::testing::internal::CaptureStdout();
+    std::printf("before ");
+    {
+      std::optional<QuietStdout> quiet;
+      if (device == nullptr) {
+        quiet.emplace();
+      } else {
+        quiet.emplace(device);
+      }
+      std::printf("[NX] Point dialog: Select Positioning Point!\n");
+    }
+    std::printf("after");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "before after");
   }
 }
 
