@@ -38,6 +38,14 @@ int* HostMemory::new_int_array(const std::vector<int>& values) {
   return static_cast<int*>(remember(array, Kind::block, static_cast<int>(values.size())));
 }
 
+unsigned* HostMemory::new_tag_array(const std::vector<unsigned>& tags) {
+  if (tags.empty()) return nullptr;
+  auto* array = static_cast<unsigned*>(std::malloc(tags.size() * sizeof(unsigned)));
+  if (array == nullptr) throw std::bad_alloc();
+  std::memcpy(array, tags.data(), tags.size() * sizeof(unsigned));
+  return static_cast<unsigned*>(remember(array, Kind::block, static_cast<int>(tags.size())));
+}
+
 char* HostMemory::new_text(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) throw std::bad_alloc();

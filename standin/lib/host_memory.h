@@ -22,6 +22,7 @@ class HostMemory {
   // Null for an empty list, as the host leaves an empty record's arrays.
   char** new_string_array(const std::vector<std::string>& strings);
   int* new_int_array(const std::vector<int>& values);
+  unsigned* new_tag_array(const std::vector<unsigned>& tags);
   // A text with its terminator, released with UF_free.
   char* new_text(const std::string& text);
 
