@@ -22,6 +22,10 @@ enum class ImportKind {
   // designer is told at the end how many of them were imported: made into
   // a part that reached placement (whether or not instances were placed).
   several,
+  // A component of the work part that an import made, selected first; then
+  // one download file, whose part replaces every instance of the
+  // component's part in the work part instead of being placed.
+  replace,
 };
 
 // What the designer is told when memory ran out during an import.

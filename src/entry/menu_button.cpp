@@ -25,6 +25,7 @@ ImportKind import_kind_of(const char* param, int param_len) noexcept {
   const std::string_view name = button_name(param, param_len);
   if (name == kOrientedButton) return ImportKind::oriented;
   if (name == kSeveralButton) return ImportKind::several;
+  if (name == kReplaceButton) return ImportKind::replace;
   return ImportKind::single;
 }
 

@@ -20,6 +20,9 @@ TEST(MenuButton, OnlyTheExactNameOfANewButtonAsksForItsImport) {
   const Case cases[] = {
       {"MORVEX_IMPORT_ORIENTED", 22, ImportKind::oriented},
       {"MORVEX_IMPORT_SEVERAL", 21, ImportKind::several},
+      {"MORVEX_REPLACE", 14, ImportKind::replace},
+      {"MORVEX_REPLACE  ", 16, ImportKind::replace},
+      {"MORVEX_REPLACED", 15, ImportKind::single},
       // The length is not always given; the terminator ends the text.
       {"MORVEX_IMPORT_ORIENTED", 0, ImportKind::oriented},
       {"MORVEX_IMPORT_SEVERAL", -1, ImportKind::several},
