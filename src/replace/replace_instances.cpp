@@ -24,6 +24,33 @@ std::u16string instances_text(std::size_t count) {
   return from_ascii(std::to_string(count)) + (count == 1 ? u" instance" : u" instances");
 }
 
+// Takes the work part back to the mark unless the replacement is done:
+// also when memory runs out half way and the exception leaves.
+class TakeBack {
+ public:
+  TakeBack(Host& host, UF_UNDO_mark_id_t mark) : host_(host), mark_(mark) {}
+  ~TakeBack() {
+    if (armed_) take_back();
+  }
+  TakeBack(const TakeBack&) = delete;
+  TakeBack& operator=(const TakeBack&) = delete;
+  // Answers whether the host took it back.
+  bool take_back() noexcept {
+    armed_ = false;
+    try {
+      return host_.undo_to_mark(mark_) == 0;
+    } catch (...) {
+      return false;
+    }
+  }
+  void done() { armed_ = false; }
+
+ private:
+  Host& host_;
+  UF_UNDO_mark_id_t mark_;
+  bool armed_ = true;
+};
+
 }  // namespace
 
 bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
@@ -49,11 +76,12 @@ bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced
     host.message(nothing + u"NX set no undo mark to take a failed replacement back to.");
     return false;
   }
+  TakeBack take_back(host, mark);
   for (WorkPartInstance& instance : *instances) {
     if (replace_one(host, work_part, instance, new_part_path, instance_name)) continue;
     std::u16string why =
         nothing + u"NX refused to put " + new_name + u" in the place of " + old_name + u".";
-    if (host.undo_to_mark(mark) != 0) {
+    if (!take_back.take_back()) {
       why = u"Morvex could not replace " + old_name + u" with " + new_name +
             u", and NX could not take back what was changed: Edit > Undo to \"" + undo_mark +
             u"\" does.";
@@ -61,6 +89,7 @@ bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced
     host.message(why);
     return false;
   }
+  take_back.done();
   host.update_model();
   host.refresh_display();
   host.message(u"Morvex replaced " + instances_text(instances->size()) + u" of " + old_name +

@@ -10,8 +10,12 @@ std::optional<std::vector<WorkPartInstance>> work_part_instances(Host& host, tag
   for (const tag_t occurrence : host.ask_part_occ_children(root)) {
     std::optional<ComponentData> data = host.ask_component_data(occurrence);
     if (!data) return std::nullopt;
-    // Compared by the loaded part, not by the spelling of its file name.
-    if (host.ask_part_tag(data->part_file) != part) continue;
+    // Compared by the loaded part, not by the spelling of its file name. A
+    // component whose part NX cannot name might be one of them: left out,
+    // it would keep the old part where every other instance changed.
+    const tag_t its_part = host.ask_part_tag(data->part_file);
+    if (its_part == NULL_TAG) return std::nullopt;
+    if (its_part != part) continue;
     const std::optional<int> layer = host.ask_layer(occurrence);
     if (!layer) return std::nullopt;
     instances.push_back({occurrence, std::move(*data), *layer});

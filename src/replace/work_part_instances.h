@@ -20,7 +20,8 @@ struct WorkPartInstance {
 // Every component one level below the work part whose part is `part`, in
 // the work part's own coordinates (the occurrences of its own assembly, not
 // those of the displayed one); empty when there is none. Nothing when NX
-// does not give the data or the layer of one of them.
+// does not give the data or the layer of one of them, or does not name
+// the loaded part of any component of the work part.
 std::optional<std::vector<WorkPartInstance>> work_part_instances(Host& host, tag_t work_part,
                                                                  tag_t part);
 

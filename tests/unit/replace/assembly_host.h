@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class AssemblyHost : public NullHost {
   Selection selection;
   int fail_remove_at = 0;  // the K-th remove fails; 0: none
   int fail_add_at = 0;
+  int throw_at_add = 0;  // the K-th add runs out of memory
+  // A part file NX names no loaded part for (from the first time asked).
+  std::optional<std::u16string> unnamed_file;
   bool fail_mark = false;
   bool fail_undo = false;
   bool fail_layer = false;
@@ -75,6 +79,7 @@ class AssemblyHost : public NullHost {
     return part == kWorkPart && !components.empty() ? kRootOccurrence : NULL_TAG;
   }
   tag_t ask_part_tag(const std::u16string& file) override {
+    if (file == unnamed_file) return NULL_TAG;
     const auto found = parts_.find(file);
     return found == parts_.end() ? NULL_TAG : found->second;
   }
@@ -118,7 +123,8 @@ class AssemblyHost : public NullHost {
   int add_component(tag_t parent, const std::u16string& part_path,
                     const std::u16string& reference_set, const std::u16string& instance_name,
                     double origin[3], double orientation[6], int layer) override {
-    if (++adds == fail_add_at || parent != kWorkPart) return 7;
+    if (++adds == throw_at_add) throw std::bad_alloc();
+    if (adds == fail_add_at || parent != kWorkPart) return 7;
     HeldComponent added;
     added.part_file = part_path;
     added.reference_set = reference_set;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,26 @@ TEST_F(Replace, ARefusalHalfWayChangesNothing) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind(u"Morvex replaced nothing: ", 0), 0u);
   }
+}
+
+TEST_F(Replace, MemoryRunningOutHalfWayTakesTheWorkPartBack) {
+  host.throw_at_add = 2;
+  EXPECT_THROW(replace(), std::bad_alloc);
+  EXPECT_EQ(host.components, before);
+  EXPECT_EQ(host.undos, 1);
+}
+
+// A component whose part NX does not name might be one of the replaced
+// part's instances: replacing the others would leave it behind.
+TEST_F(Replace, AComponentOfAPartNXDoesNotNameStopsTheReplacement) {
+  select(first);
+  const ReplacedPart replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
+  host.unnamed_file = kPlate;
+  EXPECT_FALSE(replace_instances(host, AssemblyHost::kWorkPart, replaced, kNewPin, u"X", kMark));
+  EXPECT_EQ(host.components, before);
+  EXPECT_TRUE(host.marks.empty());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].rfind(u"Morvex replaced nothing: ", 0), 0u);
 }
 
 TEST_F(Replace, AnUndoNXRefusesToldWithTheMarkToUndoTo) {
