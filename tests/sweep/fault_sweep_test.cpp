@@ -189,6 +189,15 @@ TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
                 std::vector<std::string>{"https://vendor.example/morvex"});
       EXPECT_EQ(several.messages,
                 std::vector<std::string>{"Morvex imported 2 of 3 download files."});
+    } else if (scenario.kind == ImportKind::replace) {
+      // Three instances taken out and the new part added in their places.
+      const std::string made = "Zu_EJP-8-200_" + stamp + ".prt";
+      const RunReport replaced = clean_run(scenario);
+      EXPECT_EQ(replaced.saved_files, std::vector<std::string>{"mould/" + made});
+      EXPECT_EQ(replaced.instances_added, 3);
+      EXPECT_EQ(replaced.messages, std::vector<std::string>{"Morvex replaced 3 instances of "
+                                                            "Zu_EJP-6-150_0101000000.prt with " +
+                                                            made + "."});
     }
   }
 }

@@ -241,6 +241,27 @@ std::vector<Scenario> sweep_scenarios() {
   several.prompt_answers = {"update"};
   several.point_answers = {"5 5 0", "done", "1 2 3", "done"};
   scenarios.push_back(several);
+
+  // A pin an import made, three times in the work part at its own place,
+  // turn, layer and reference set, replaced by a longer one.
+  Scenario replace =
+      pin_import("a pin an import made, placed three times, replaced", "PIN", "EJP-8-200");
+  replace.kind = ImportKind::replace;
+  replace.replaced_part = "mould/Zu_EJP-6-150_0101000000.prt";
+  for (ScratchFile& file : replace.files) {
+    if (file.path != "mould/top.prt") continue;
+    file.bytes = R"({"expressions": [], "attributes": [], "components": [
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_A", "origin": [0, 0, 50]},
+        {"part": "plate.prt", "instance_name": "PLATE"},
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_B", "origin": [120, 0, 50],
+         "orientation": [0, 1, 0, -1, 0, 0, 0, 0, 1], "layer": 7, "reference_set": "MODEL"},
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_C", "origin": [-6, 8, 50],
+         "layer": 250, "reference_set": "BODY"}]})";
+  }
+  replace.files.push_back({replace.replaced_part, R"({"expressions": [], "components": [],
+      "attributes": [{"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}]})"});
+  replace.point_answers = {"PIN_B"};
+  scenarios.push_back(replace);
   return scenarios;
 }
 

@@ -1,0 +1,25 @@
+// What a replacement may leave of the work part's components, whatever
+// failed on the way: all of them as they were, or every instance of the
+// replaced part an instance of a part the run saved, each where the old
+// one stood, and every other component as it was.
+#ifndef MORVEX_TESTS_SWEEP_HARNESS_REPLACEMENT_CHECK_H
+#define MORVEX_TESTS_SWEEP_HARNESS_REPLACEMENT_CHECK_H
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_checks.h"
+
+namespace morvex::hardening {
+
+// Empty when the components are one of the two; otherwise what departs.
+// replaced_file and saved are native paths.
+std::string replacement_departures(const Baseline& baseline,
+                                   const std::vector<standin::ComponentInfo>& now,
+                                   const std::string& replaced_file,
+                                   const std::set<std::string>& saved);
+
+}  // namespace morvex::hardening
+
+#endif
