@@ -1,6 +1,6 @@
 #include "replacement_check.h"
 
-#include "native/letter_case_on_disk.h"
+#include <algorithm>
 
 namespace morvex::hardening {
 namespace {
@@ -24,10 +24,10 @@ bool in_its_place(const standin::ComponentInfo& added, const standin::ComponentI
 
 }  // namespace
 
-std::string replacement_departures(const Baseline& baseline,
-                                   const std::vector<standin::ComponentInfo>& now,
-                                   const std::string& replaced_file,
-                                   const std::set<std::string>& saved) {
+std::string replacement_departures(
+    const Baseline& baseline, const std::vector<standin::ComponentInfo>& now,
+    const std::string& replaced_file,
+    const std::function<bool(const std::string& file)>& may_replace_with) {
   const std::vector<standin::ComponentInfo>& before = baseline.components;
   if (now.size() == before.size() && std::equal(now.begin(), now.end(), before.begin(), same)) {
     return "";  // as it was
@@ -48,8 +48,8 @@ std::string replacement_departures(const Baseline& baseline,
   for (std::size_t i = 0; i < replaced.size(); ++i) {
     const standin::ComponentInfo& added = now[kept.size() + i];
     const std::string file = component_file(added, baseline.work_file);
-    if (saved.count(path_on_disk(file).value_or(file)) == 0) {
-      departures += " an instance of " + file + ", which was not saved;";
+    if (!may_replace_with(file)) {
+      departures += " an instance of " + file + ", which was neither saved nor asked about;";
     }
     if (!in_its_place(added, replaced[i])) {
       departures += " " + added.instance_name + " not where the one it replaces stood;";

@@ -210,7 +210,18 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
   std::string foreign;
   if (scenario.kind == ImportKind::replace) {
     const std::string replaced = (root / scenario.replaced_part).lexically_normal().string();
-    foreign = replacement_departures(baseline, components, replaced, saved);
+    // The saved part, or one that was there before and that the question
+    // whether to place more of it named.
+    const auto may_replace_with = [&](const std::string& file) {
+      if (saved.count(path_on_disk(file).value_or(file)) != 0) return true;
+      const std::string name = fs::path(file).filename().string();
+      return baseline.files.count(file) != 0 &&
+             std::any_of(platform.questions.begin(), platform.questions.end(),
+                         [&](const std::u16string& question) {
+                           return to_utf8(question).find(" as " + name + ". ") != std::string::npos;
+                         });
+    };
+    foreign = replacement_departures(baseline, components, replaced, may_replace_with);
     checks.expect(foreign.empty(), "the replaced part's instances all replaced, or none", foreign);
     foreign.clear();
   } else if (components.size() < baseline.components.size()) {

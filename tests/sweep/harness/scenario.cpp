@@ -262,6 +262,37 @@ std::vector<Scenario> sweep_scenarios() {
       "attributes": [{"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}]})"});
   replace.point_answers = {"PIN_B"};
   scenarios.push_back(replace);
+
+  // The same pins twice in the turned plate, the work part inside the
+  // displayed mould, replaced by a part of the item that the mould already
+  // holds: placed more of, no part made.
+  Scenario reuse = replace;
+  reuse.name = "pins in the turned plate inside the mould replaced by a part already there";
+  reuse.display_part = "mould/top.prt";
+  reuse.work_part = "mould/plate.prt";
+  for (ScratchFile& file : reuse.files) {
+    if (file.path == "mould/top.prt") {
+      file.bytes = R"({"expressions": [], "attributes": [], "components": [
+          {"part": "plate.prt", "instance_name": "PLATE", "origin": [100, 0, 0],
+           "orientation": [-1, 0, 0, 0, -1, 0, 0, 0, 1]},
+          {"part": "Zu_EJP-8-200_0101000000.prt", "instance_name": "Zu_EJP-8-200_0101000000"}]})";
+    } else if (file.path == "mould/plate.prt") {
+      file.bytes = R"({"expressions": [], "attributes": [], "components": [
+          {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_A", "origin": [5, 5, 0],
+           "layer": 3},
+          {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_B", "origin": [5, 9, 0],
+           "orientation": [0, 0, 1, 1, 0, 0, 0, 1, 0], "reference_set": "MODEL"}]})";
+    }
+  }
+  reuse.files.push_back({"mould/Zu_EJP-8-200_0101000000.prt",
+                         R"({"expressions": [], "components": [], "attributes": [
+          {"title": "Zu_Order", "type": "text", "value": "EJP-8-200"},
+          {"title": "Zu_ParaList_1", "type": "text",
+           "value": "%Type=EJP;D=6;L=150;do=2;AddinType=0%"},
+          {"title": "Zu_ParaListNum", "type": "integer", "value": 1}]})"});
+  reuse.prompt_answers = {"yes"};
+  reuse.point_answers = {"PIN_A"};
+  scenarios.push_back(reuse);
   return scenarios;
 }
 
