@@ -280,9 +280,10 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
               ::testing::ElementsAre(
                   "MORVEX_IMPORT|Import Catalogue Part...|morvex.dll",
                   std::string(kOrientedButton) + "|Import Catalogue Part, Oriented...|morvex.dll",
-                  std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll"))
+                  std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll",
+                  std::string(kReplaceButton) + "|Replace Catalogue Part...|morvex.dll"))
       << menu;
-  // The ribbon tab, beside the menu, shows the same three buttons.
+  // The ribbon tab, beside the menu, shows the same buttons.
   const std::string ribbon = read_file(unpacked_archive() / "morvex" / "startup" / "morvex.rtb");
   std::vector<std::string> ribbon_lines;  // without comments, blank lines and indentation
   std::istringstream ribbon_text(ribbon);
@@ -298,6 +299,8 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
                                      std::string("BUTTON ") + kOrientedButton,
                                      "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
                                      std::string("BUTTON ") + kSeveralButton,
+                                     "RIBBON_STYLE LARGE_IMAGE_AND_TEXT",
+                                     std::string("BUTTON ") + kReplaceButton,
                                      "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", "END_GROUP"))
       << ribbon;
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
