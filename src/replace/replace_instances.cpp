@@ -24,6 +24,18 @@ std::u16string instances_text(std::size_t count) {
   return from_ascii(std::to_string(count)) + (count == 1 ? u" instance" : u" instances");
 }
 
+// What the designer is told when NX refused a removal or an add.
+std::u16string refusal_message(bool taken_back, const std::u16string& old_name,
+                               const std::u16string& new_name, const std::u16string& undo_mark) {
+  if (taken_back) {
+    return u"Morvex replaced nothing: NX refused to put " + new_name + u" in the place of " +
+           old_name + u".";
+  }
+  return u"Morvex could not replace " + old_name + u" with " + new_name +
+         u", and NX could not take back what was changed: Edit > Undo to \"" + undo_mark +
+         u"\" does.";
+}
+
 // Takes the work part back to the mark unless the replacement is done:
 // also when memory runs out half way and the exception leaves.
 class TakeBack {
@@ -79,14 +91,7 @@ bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced
   TakeBack take_back(host, mark);
   for (WorkPartInstance& instance : *instances) {
     if (replace_one(host, work_part, instance, new_part_path, instance_name)) continue;
-    std::u16string why =
-        nothing + u"NX refused to put " + new_name + u" in the place of " + old_name + u".";
-    if (!take_back.take_back()) {
-      why = u"Morvex could not replace " + old_name + u" with " + new_name +
-            u", and NX could not take back what was changed: Edit > Undo to \"" + undo_mark +
-            u"\" does.";
-    }
-    host.message(why);
+    host.message(refusal_message(take_back.take_back(), old_name, new_name, undo_mark));
     return false;
   }
   take_back.done();
