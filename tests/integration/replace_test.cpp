@@ -144,19 +144,22 @@ TEST_F(ReplaceButton, EveryWayOutLeavesTheAssemblyAsItWas) {
     std::vector<std::string> faults;
     const char* told;  // printed; null: only the dialogs
     bool part_made;
+    bool file_dialog_shown = true;
   };
   const Case cases[] = {
-      {"the selection cancelled", "done\n", {}, nullptr, false},
-      {"the selection at the end of input", "", {}, nullptr, false},
+      {"the selection cancelled", "done\n", {}, nullptr, false, false},
+      {"the selection at the end of input", "", {}, nullptr, false, false},
       {"the selection dialog failing",
        "fail\n",
        {},
        "The selection dialog could not be shown.",
+       false,
        false},
       {"a component no import made",
        "BASE\n",
        {},
        "Morvex cannot replace base.prt: no import made it (it carries no Zu_Order).",
+       false,
        false},
       {"the file dialog cancelled", "PIN_A\ncancel\n", {}, nullptr, false},
       {"a file that does not import", "PIN_A\n" + missing + "\n", {}, nullptr, false},
@@ -197,6 +200,8 @@ TEST_F(ReplaceButton, EveryWayOutLeavesTheAssemblyAsItWas) {
       EXPECT_TRUE(run.printed(std::string("[NX] ") + c.told)) << run.output;
     }
     EXPECT_FALSE(run.printed("Morvex replaced 3")) << run.output;
+    // A selection refused or cancelled ends before the file dialog.
+    EXPECT_EQ(run.printed("[file dialog]"), c.file_dialog_shown) << run.output;
     expect_unchanged(run);
     EXPECT_EQ(new_parts().size(), c.part_made ? 1u : 0u) << run.output;
   }
