@@ -207,5 +207,26 @@ TEST_F(ReplaceButton, EveryWayOutLeavesTheAssemblyAsItWas) {
   }
 }
 
+// The work part a turned plate inside the displayed mould: the plate's own
+// pins are replaced where they stand in the plate, whatever the plate's
+// place in the mould.
+TEST_F(ReplaceButton, InATurnedSubAssemblyThePinsStayWhereTheyStandInIt) {
+  scratch.write("mould/mould.prt", R"({"expressions": [], "attributes": [], "components": [
+    {"part": "top.prt", "instance_name": "PLATE", "origin": [100, 0, 0],
+     "orientation": [-1, 0, 0, 0, -1, 0, 0, 0, 1]}]})");
+  const HostRun run = scratch.run({"--display", "mould/mould.prt", "--work", "mould/top.prt",
+                                   "--param", "MORVEX_REPLACE", "--save-work"},
+                                  "PIN_C\n" + download + "\n");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.printed("Morvex replaced 3 instances")) << run.output;
+  const nlohmann::json before = nlohmann::json::parse(top_before)["components"];
+  const nlohmann::json after = components();
+  ASSERT_EQ(after.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(after[i]["part"].get<std::string>().rfind("Zu_EJP-8-200_", 0), 0u) << i;
+    EXPECT_EQ(after[i]["origin"], before[i]["origin"]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace morvex::integration
