@@ -36,6 +36,7 @@ set(morvex_hardening_harness_sources
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_wrappers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/import_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/observed_platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/replacement_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/run_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/run_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/scenario.cpp)

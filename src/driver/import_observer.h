@@ -31,6 +31,12 @@ enum class ImportEnd {
   reuse_cancelled,  // Cancel at the question whether to place more of the item
   reused,           // more of the item already there placed, no part made
   out_of_memory,    // memory ran out during the file's import
+  // Replacing a catalogue part: the selection, before the file dialog, and
+  // the replacement, in place of placing.
+  no_component_selected,  // the selection cancelled: nothing said
+  selection_refused,      // the designer has been told why
+  replaced,
+  replace_refused,  // nothing changed; the designer has been told why
 };
 
 class ImportObserver {

@@ -22,6 +22,8 @@
 #include "partgen/save_and_clean_up.h"
 #include "placement/place_instances.h"
 #include "placement/place_oriented_instances.h"
+#include "replace/replace_instances.h"
+#include "replace/select_replaced_part.h"
 
 namespace morvex {
 namespace {
@@ -63,23 +65,39 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
   return Reading::complete;
 }
 
-enum class Placement { at_points, at_coordinate_systems };
+enum class Placement { at_points, at_coordinate_systems, replacing };
 
-// Places instances of the part as the button asked: at picked points, or at
-// picked coordinate systems.
-void place(Host& host, Placement placement, tag_t work_part, const std::u16string& part_path,
-           const std::u16string& instance_name, const std::u16string& undo_mark) {
-  if (placement == Placement::at_coordinate_systems) {
-    place_oriented_instances(host, work_part, part_path, instance_name, undo_mark);
-  } else {
-    place_instances(host, work_part, part_path, instance_name, undo_mark);
+// What becomes of the part the import made or found: instances at picked
+// points or coordinate systems, or the replaced part's instances (then
+// `replaced` names it).
+struct PartUse {
+  Placement placement = Placement::at_points;
+  const ReplacedPart* replaced = nullptr;
+};
+
+// Places instances of the part as the button asked; answers how the import
+// ends.
+ImportEnd place(Host& host, const PartUse& use, tag_t work_part, const std::u16string& part_path,
+                const std::u16string& instance_name, const std::u16string& undo_mark) {
+  switch (use.placement) {
+    case Placement::at_coordinate_systems:
+      place_oriented_instances(host, work_part, part_path, instance_name, undo_mark);
+      return ImportEnd::placed;
+    case Placement::replacing:
+      return replace_instances(host, work_part, *use.replaced, part_path, instance_name, undo_mark)
+                 ? ImportEnd::replaced
+                 : ImportEnd::replace_refused;
+    case Placement::at_points:
+      break;
   }
+  place_instances(host, work_part, part_path, instance_name, undo_mark);
+  return ImportEnd::placed;
 }
 
 // One import of a chosen download file, from its reading to its last placed
 // instance.
 ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
-                      const std::u16string& download_path, Placement placement) {
+                      const std::u16string& download_path, const PartUse& use) {
   DownloadRecord record;
   switch (read_download_file(host, platform, download_path, record, observer)) {
     case Reading::complete:
@@ -123,10 +141,11 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
                              record.order_code, *parameter_list)) {
     observer.found_imported_item(*item);
     switch (platform.ask_yes_no_cancel(place_more_question(*item))) {
-      case kIdYes:
-        place(host, placement, named.work_part, item->part_path, item->instance_name,
-              undo_mark_name(record.order_code));
-        return ImportEnd::reused;
+      case kIdYes: {
+        const ImportEnd end = place(host, use, named.work_part, item->part_path,
+                                    item->instance_name, undo_mark_name(record.order_code));
+        return end == ImportEnd::placed ? ImportEnd::reused : end;
+      }
       case kIdCancel:
         return ImportEnd::reuse_cancelled;
       default:
@@ -157,16 +176,29 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
 
   // Placing ends the import, whether the designer ended the picking or the
   // dialog failed (placement has said so then).
-  place(host, placement, named.work_part, naming.new_part_path, naming.instance_name,
-        undo_mark_name(record.order_code));
-  return ImportEnd::placed;
+  return place(host, use, named.work_part, naming.new_part_path, naming.instance_name,
+               undo_mark_name(record.order_code));
 }
 
-ImportEnd import_one(Host& host, Platform& platform, ImportObserver& observer,
-                     Placement placement) {
+ImportEnd import_one(Host& host, Platform& platform, ImportObserver& observer, const PartUse& use) {
   const std::optional<std::u16string> download_path = select_download_file(platform);
   if (!download_path) return ImportEnd::no_file_chosen;  // nothing said
-  return import_file(host, platform, observer, *download_path, placement);
+  return import_file(host, platform, observer, *download_path, use);
+}
+
+// The component first, so that a selection no import made is refused before
+// anything is read or made.
+ImportEnd replace_one(Host& host, Platform& platform, ImportObserver& observer) {
+  const ReplacedPart replaced = select_replaced_part(host, host.ask_work_part());
+  switch (replaced.end) {
+    case SelectionEnd::cancelled:
+      return ImportEnd::no_component_selected;
+    case SelectionEnd::refused:
+      return ImportEnd::selection_refused;
+    case SelectionEnd::selected:
+      break;
+  }
+  return import_one(host, platform, observer, {Placement::replacing, &replaced});
 }
 
 void import_several(Host& host, Platform& platform, ImportObserver& observer) {
@@ -179,7 +211,7 @@ void import_several(Host& host, Platform& platform, ImportObserver& observer) {
   for (const std::u16string& download_path : download_paths) {
     ImportEnd end = ImportEnd::out_of_memory;
     try {
-      end = import_file(host, platform, observer, download_path, Placement::at_points);
+      end = import_file(host, platform, observer, download_path, {});
     } catch (const std::bad_alloc&) {
       // That file's import has released what it held; it ends as a single
       // import does. The files after it are not tried: memory short inside
@@ -215,10 +247,13 @@ void run_import(Host& host, Platform& platform, ImportObserver& observer) {
 void run_import(Host& host, Platform& platform, ImportKind kind, ImportObserver& observer) {
   switch (kind) {
     case ImportKind::single:
-      observer.ended(import_one(host, platform, observer, Placement::at_points));
+      observer.ended(import_one(host, platform, observer, {}));
       return;
     case ImportKind::oriented:
-      observer.ended(import_one(host, platform, observer, Placement::at_coordinate_systems));
+      observer.ended(import_one(host, platform, observer, {Placement::at_coordinate_systems}));
+      return;
+    case ImportKind::replace:
+      observer.ended(replace_one(host, platform, observer));
       return;
     case ImportKind::several:
       import_several(host, platform, observer);

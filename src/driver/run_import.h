@@ -26,6 +26,10 @@ enum class ImportKind {
   // an order list (orderlist/run_order_list.h), which the session frame
   // runs in the import's place.
   order_list,
+  // A component of the work part that an import made, selected first; then
+  // one download file, whose part replaces every instance of the
+  // component's part in the work part instead of being placed.
+  replace,
 };
 
 // What the designer is told when memory ran out during an import.

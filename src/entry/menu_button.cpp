@@ -26,6 +26,7 @@ ImportKind import_kind_of(const char* param, int param_len) noexcept {
   if (name == kOrientedButton) return ImportKind::oriented;
   if (name == kSeveralButton) return ImportKind::several;
   if (name == kOrderListButton) return ImportKind::order_list;
+  if (name == kReplaceButton) return ImportKind::replace;
   return ImportKind::single;
 }
 

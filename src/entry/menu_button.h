@@ -9,6 +9,7 @@ namespace morvex {
 inline constexpr char kOrientedButton[] = "MORVEX_IMPORT_ORIENTED";
 inline constexpr char kSeveralButton[] = "MORVEX_IMPORT_SEVERAL";
 inline constexpr char kOrderListButton[] = "MORVEX_ORDER_LIST";
+inline constexpr char kReplaceButton[] = "MORVEX_REPLACE";
 
 // The import that ufusr's parameter text asks for: NX hands the name of the
 // menu button chosen, and nothing of use when run any other way. The name

@@ -55,6 +55,26 @@ class CloneStep {
   ~CloneStep() = default;
 };
 
+// A component as its parent part holds it, from UF_ASSEM_ask_component_data:
+// the file of its part, its reference set (empty: the entire part), its
+// instance name, its origin and its axes X, Y, Z row by row, in the
+// parent's absolute coordinates.
+struct ComponentData {
+  std::u16string part_file;
+  std::u16string reference_set;
+  std::u16string instance_name;
+  double origin[3] = {0.0, 0.0, 0.0};
+  double matrix[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+};
+
+// How the selection dialog ended: the host's code (0 = the dialog ran),
+// its response (MORVEX_SELECT_...) and the object selected, if any.
+struct Selection {
+  int result = 0;
+  int response = MORVEX_SELECT_CANCEL;
+  tag_t object = NULL_TAG;
+};
+
 struct OpenedPart {
   int result = 0;  // the host's return code
   tag_t part = NULL_TAG;
@@ -217,6 +237,35 @@ class Host {
   virtual int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                                    const std::u16string& instance_name, double origin[3],
                                    double orientation[6], int layer) = 0;
+
+  // What replacing a component needs.
+  // UF_UI_select_with_single_dialog: one object in the work part or its
+  // components, without a filter; message and title are writable buffers
+  // the dialog may read. The object comes back highlighted.
+  virtual Selection select_object(char* message, char* title) = 0;
+  // UF_ASSEM_ask_component_data with every output; nothing when the host
+  // answers anything but 0 or a text cannot be converted.
+  virtual std::optional<ComponentData> ask_component_data(tag_t occurrence) = 0;
+  // UF_OBJ_ask_display_properties: the object's layer; nothing when the
+  // host answers anything but 0.
+  virtual std::optional<int> ask_layer(tag_t object) = 0;
+  // UF_ASSEM_ask_inst_of_part_occ, then UF_ASSEM_remove_instance of the
+  // instance: takes the component out of its parent. 0 = removed; the host's
+  // code, or -1 when the occurrence has no instance (nothing removed).
+  virtual int remove_component(tag_t occurrence) = 0;
+  // UF_ASSEM_add_part_to_assembly with a reference set (empty: none named,
+  // the entire part); the load-status arrays are released inside the call.
+  // 0 = added.
+  virtual int add_component(tag_t parent, const std::u16string& part_path,
+                            const std::u16string& reference_set,
+                            const std::u16string& instance_name, double origin[3],
+                            double orientation[6], int layer) = 0;
+  // UF_UNDO_set_mark, visible, keeping its id for undo_to_mark. 0 = set.
+  virtual int set_visible_undo_mark_with_id(const std::u16string& name,
+                                            UF_UNDO_mark_id_t& mark_id) = 0;
+  // UF_UNDO_undo_to_mark: takes back everything changed since the mark, as
+  // Edit > Undo does. 0 = done.
+  virtual int undo_to_mark(UF_UNDO_mark_id_t mark_id) = 0;
 };
 
 }  // namespace morvex

@@ -159,6 +159,33 @@ class HostWrapper : public Host {
                                           layer);
     });
   }
+  Selection select_object(char* message, char* title) override {
+    return forward([&] { return target_.select_object(message, title); });
+  }
+  std::optional<ComponentData> ask_component_data(tag_t occurrence) override {
+    return forward([&] { return target_.ask_component_data(occurrence); });
+  }
+  std::optional<int> ask_layer(tag_t object) override {
+    return forward([&] { return target_.ask_layer(object); });
+  }
+  int remove_component(tag_t occurrence) override {
+    return forward([&] { return target_.remove_component(occurrence); });
+  }
+  int add_component(tag_t parent, const std::u16string& part_path,
+                    const std::u16string& reference_set, const std::u16string& instance_name,
+                    double origin[3], double orientation[6], int layer) override {
+    return forward([&] {
+      return target_.add_component(parent, part_path, reference_set, instance_name, origin,
+                                   orientation, layer);
+    });
+  }
+  int set_visible_undo_mark_with_id(const std::u16string& name,
+                                    UF_UNDO_mark_id_t& mark_id) override {
+    return forward([&] { return target_.set_visible_undo_mark_with_id(name, mark_id); });
+  }
+  int undo_to_mark(UF_UNDO_mark_id_t mark_id) override {
+    return forward([&] { return target_.undo_to_mark(mark_id); });
+  }
 
  private:
   Host& target_;

@@ -1,5 +1,6 @@
 // A Host that takes every call and does nothing: each answers success (0),
-// no tag, no text, no failure; the orientation dialog answers Cancel. A host
+// no tag, no text, no failure; the orientation and selection dialogs
+// answer Cancel. A host
 // that answers only a few calls (a double, the checker's collector of
 // attribute titles) derives from it.
 #ifndef MORVEX_HOST_NULL_HOST_H
@@ -67,6 +68,20 @@ class NullHost : public Host {
                            double[6], int) override {
     return 0;
   }
+  // A selection that nobody answers is cancelled.
+  Selection select_object(char*, char*) override { return {}; }
+  std::optional<ComponentData> ask_component_data(tag_t) override { return {}; }
+  std::optional<int> ask_layer(tag_t) override { return {}; }
+  int remove_component(tag_t) override { return 0; }
+  int add_component(tag_t, const std::u16string&, const std::u16string&, const std::u16string&,
+                    double[3], double[6], int) override {
+    return 0;
+  }
+  int set_visible_undo_mark_with_id(const std::u16string&, UF_UNDO_mark_id_t& mark_id) override {
+    mark_id = 0;
+    return 0;
+  }
+  int undo_to_mark(UF_UNDO_mark_id_t) override { return 0; }
 };
 
 }  // namespace morvex

@@ -116,6 +116,21 @@ MORVEX_HOST_API int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char*
                                                   const char* instance_name, double origin[3],
                                                   double csys_matrix[6], int layer, tag_t* instance,
                                                   UF_PART_load_status_t* status);
+/* The instance that a part occurrence is an occurrence of, or NULL_TAG. */
+MORVEX_HOST_API tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occurrence);
+/* Removes the instance from its parent part. 0 = removed. */
+MORVEX_HOST_API int UF_ASSEM_remove_instance(tag_t instance);
+
+/* What an object is drawn with; a component's layer among them. */
+typedef struct UF_OBJ_disp_props_s {
+  int layer;
+  int color;
+  int blank_status;
+  int line_width;
+  int font;
+  logical highlight_status;
+} UF_OBJ_disp_props_t, *UF_OBJ_disp_props_p_t;
+MORVEX_HOST_API int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_p_t disp_props);
 
 /* Parts */
 MORVEX_HOST_API int UF_PART_ask_part_name(tag_t part, char part_fspec[MAX_FSPEC_BUFSIZE]);
@@ -181,9 +196,9 @@ typedef int UF_UNDO_mark_id_t;
 MORVEX_HOST_API int UF_UNDO_set_mark(UF_UNDO_user_visibility_t visibility, const char* mark_name,
                                      UF_UNDO_mark_id_t* mark_id);
 /* What Edit > Undo does to a visible mark: everything changed since the mark
-   is taken back. The plug-in never calls it (the designer does, through
-   Edit > Undo), so it stands outside the list below; the stand-in host
-   implements it for morvex-host --undo. */
+   is taken back. The designer reaches it through Edit > Undo (morvex-host
+   --undo); the replacement takes its own changes back with it when NX
+   refuses one of them half way. */
 MORVEX_HOST_API int UF_UNDO_undo_to_mark(UF_UNDO_mark_id_t mark_id, const char* mark_name);
 
 /* Point dialog. The result is 0 when the dialog worked; the response then
@@ -211,6 +226,27 @@ MORVEX_HOST_API int UF_UI_point_construct(char* cue, int* base_method, tag_t* po
 MORVEX_HOST_API int UF_UI_specify_csys(char* title, int* option, double csys_matrix[9],
                                        double origin[3], tag_t* csys_tag);
 
+/* Selection dialog: one object picked on screen or by name. The init
+   procedure, when given, sets the selection's filter before the dialog
+   shows; the plug-in gives none. The result is 0 when the dialog worked;
+   the response then says how it ended, numbered as this dialog numbers it:
+   Back, Cancel, OK without an object, an object selected (on screen or by
+   name). A selected object comes back highlighted. */
+typedef void* UF_UI_selection_p_t;
+typedef int (*UF_UI_sel_init_fn_t)(UF_UI_selection_p_t select, void* user_data);
+#define UF_UI_SEL_SCOPE_WORK_PART 0
+#define UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY 1
+#define UF_UI_SEL_SCOPE_WORK_PART_AND_OCC 2
+#define MORVEX_SELECT_BACK 1
+#define MORVEX_SELECT_CANCEL 2
+#define MORVEX_SELECT_OK 3
+#define MORVEX_SELECT_OBJECT_SELECTED 4
+#define MORVEX_SELECT_OBJECT_SELECTED_BY_NAME 5
+MORVEX_HOST_API int UF_UI_select_with_single_dialog(char* message, char* title, int scope,
+                                                    UF_UI_sel_init_fn_t init_proc, void* user_data,
+                                                    int* response, tag_t* object, double cursor[3],
+                                                    tag_t* view);
+
 /* NX's main window (on Windows its HWND), the owner of the dialogs a user
    function shows, so that they stay in front of NX and NX waits for them;
    null when there is none. */
@@ -223,8 +259,7 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
 /* Every call declared above, once: the plug-in's table of calls, the
    stand-in's fault names, the sweep's wrappers and the Windows stand-in's
    forwarding libraries are all made from this list. A new call is declared
-   above and named here; only UF_UNDO_undo_to_mark, which the plug-in never
-   makes, is left out. */
+   above and named here. */
 #define MORVEX_NX_OPEN_CALLS(CALL)     \
   CALL(UF_initialize)                  \
   CALL(UF_terminate)                   \
@@ -268,6 +303,11 @@ MORVEX_HOST_API void* UF_UI_get_default_parent(void);
   CALL(UF_UNDO_set_mark)               \
   CALL(UF_UI_point_construct)          \
   CALL(UF_UI_specify_csys)             \
-  CALL(UF_UI_get_default_parent)
+  CALL(UF_UI_get_default_parent)       \
+  CALL(UF_ASSEM_ask_inst_of_part_occ)  \
+  CALL(UF_ASSEM_remove_instance)       \
+  CALL(UF_OBJ_ask_display_properties)  \
+  CALL(UF_UNDO_undo_to_mark)           \
+  CALL(UF_UI_select_with_single_dialog)
 
 #endif

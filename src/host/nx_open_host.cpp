@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/text.h"
@@ -122,6 +123,16 @@ class NxOpenHost final : public Host {
   int add_part_to_assembly(tag_t parent, const std::u16string& part_path,
                            const std::u16string& instance_name, double origin[3],
                            double orientation[6], int layer) override;
+  Selection select_object(char* message, char* title) override;
+  std::optional<ComponentData> ask_component_data(tag_t occurrence) override;
+  std::optional<int> ask_layer(tag_t object) override;
+  int remove_component(tag_t occurrence) override;
+  int add_component(tag_t parent, const std::u16string& part_path,
+                    const std::u16string& reference_set, const std::u16string& instance_name,
+                    double origin[3], double orientation[6], int layer) override;
+  int set_visible_undo_mark_with_id(const std::u16string& name,
+                                    UF_UNDO_mark_id_t& mark_id) override;
+  int undo_to_mark(UF_UNDO_mark_id_t mark_id) override;
 
  private:
   const NxOpenCalls& calls_;
@@ -361,6 +372,77 @@ int NxOpenHost::add_part_to_assembly(tag_t parent, const std::u16string& part_pa
   LoadStatus status(calls_);
   return calls_.UF_ASSEM_add_part_to_assembly(parent, narrow_path.get(), nullptr, narrow_name.get(),
                                               origin, orientation, layer, &instance, status.get());
+}
+
+Selection NxOpenHost::select_object(char* message, char* title) {
+  Selection selection;
+  double cursor[3] = {};
+  tag_t view = NULL_TAG;
+  // No filter: the replacement looks at what it is given itself.
+  selection.result = calls_.UF_UI_select_with_single_dialog(
+      message, title, UF_UI_SEL_SCOPE_WORK_PART_AND_OCC, nullptr, nullptr, &selection.response,
+      &selection.object, cursor, &view);
+  return selection;
+}
+
+std::optional<ComponentData> NxOpenHost::ask_component_data(tag_t occurrence) {
+  char part_name[kPartNameBufferSize] = {};
+  char refset_name[MAX_ENTITY_NAME_BUFSIZE] = {};
+  char instance_name[UF_CFI_MAX_FILE_NAME_BUFSIZE] = {};
+  double transform[4][4] = {};
+  ComponentData data;
+  if (calls_.UF_ASSEM_ask_component_data(occurrence, part_name, refset_name, instance_name,
+                                         data.origin, data.matrix, transform) != 0) {
+    return std::nullopt;
+  }
+  part_name[sizeof part_name - 1] = '\0';
+  refset_name[sizeof refset_name - 1] = '\0';
+  instance_name[sizeof instance_name - 1] = '\0';
+  data.part_file = platform_.from_ansi(part_name);
+  data.reference_set = platform_.from_ansi(refset_name);
+  data.instance_name = platform_.from_ansi(instance_name);
+  if (data.part_file.empty()) return std::nullopt;
+  return data;
+}
+
+std::optional<int> NxOpenHost::ask_layer(tag_t object) {
+  UF_OBJ_disp_props_t properties;
+  std::memset(&properties, 0, sizeof properties);
+  if (calls_.UF_OBJ_ask_display_properties(object, &properties) != 0) return std::nullopt;
+  return properties.layer;
+}
+
+int NxOpenHost::remove_component(tag_t occurrence) {
+  const tag_t instance = calls_.UF_ASSEM_ask_inst_of_part_occ(occurrence);
+  if (instance == NULL_TAG) return -1;
+  return calls_.UF_ASSEM_remove_instance(instance);
+}
+
+int NxOpenHost::add_component(tag_t parent, const std::u16string& part_path,
+                              const std::u16string& reference_set,
+                              const std::u16string& instance_name, double origin[3],
+                              double orientation[6], int layer) {
+  NarrowText narrow_path(platform_, part_path);
+  NarrowText narrow_set(platform_, reference_set);
+  NarrowText narrow_name(platform_, instance_name);
+  // No reference set named: the entire part, as a placed instance has it.
+  const char* set = reference_set.empty() ? nullptr : narrow_set.get();
+  if (!reference_set.empty() && set == nullptr) return -1;  // not in the code page
+  tag_t instance = NULL_TAG;
+  LoadStatus status(calls_);
+  return calls_.UF_ASSEM_add_part_to_assembly(parent, narrow_path.get(), set, narrow_name.get(),
+                                              origin, orientation, layer, &instance, status.get());
+}
+
+int NxOpenHost::set_visible_undo_mark_with_id(const std::u16string& name,
+                                              UF_UNDO_mark_id_t& mark_id) {
+  NarrowText narrow(platform_, name);
+  mark_id = 0;
+  return calls_.UF_UNDO_set_mark(UF_UNDO_visible, narrow.get(), &mark_id);
+}
+
+int NxOpenHost::undo_to_mark(UF_UNDO_mark_id_t mark_id) {
+  return calls_.UF_UNDO_undo_to_mark(mark_id, nullptr);
 }
 
 }  // namespace morvex

@@ -62,7 +62,7 @@ std::vector<RefusedAttribute> write_catalogue_attributes(Host& host, tag_t new_p
                                                          const std::u16string& parameter_list,
                                                          const TailFields& tail) {
   AttributeWriter write(host, new_part);
-  write.text("Zu_Order", order_code);
+  write.text(kOrderAttribute, order_code);
   const int chunk_count =
       for_each_parameter_chunk(parameter_list, [&](int number, std::u16string_view text) {
         write.text(u"Zu_ParaList_" + from_ascii(std::to_string(number)), std::u16string(text));

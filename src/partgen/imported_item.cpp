@@ -22,7 +22,7 @@ std::u16string chunk_title(int number) {
 // Whether the part carries the item's order code and parameter list.
 bool carries_item(Host& host, tag_t part, const std::u16string& order_code,
                   const std::u16string& parameter_list) {
-  const std::optional<std::u16string> order = host.read_text_attribute(part, "Zu_Order");
+  const std::optional<std::u16string> order = host.read_text_attribute(part, kOrderAttribute);
   if (!order || *order != order_code) return false;
   bool same = true;
   const int chunks =

@@ -1,4 +1,5 @@
-// Undo marks: set by the plug-in, undone to as Edit > Undo does.
+// Undo marks: set by the plug-in, undone to as Edit > Undo does (and as
+// the replacement does when NX refuses a change half way).
 #include <string>
 
 #include "code_page.h"
@@ -39,6 +40,7 @@ int UF_UNDO_undo_to_mark(UF_UNDO_mark_id_t mark_id, const char* mark_name) {
   return run_call<int>("UF_UNDO_undo_to_mark", kNotInitialized, [&](HostCall& call) {
     call.arg("mark_id", mark_id);
     call.text_arg("mark_name", mark_name);
+    if (call.injected()) return kInjectedFailure;
     return call.session().undo_to_mark(mark_id) ? 0 : kNoSuchObject;
   });
 }

@@ -216,6 +216,23 @@ Component& Session::add_component(Part& part, Component component) {
   return part.content.components.back();
 }
 
+bool Session::remove_component(Tag tag) {
+  const auto found = components_.find(tag);
+  if (found == components_.end()) return false;
+  Part* part = find_part(found->second.part);
+  if (part == nullptr) return false;
+  std::vector<Component>& components = part->content.components;
+  const std::size_t position = found->second.position;
+  const auto referenced = references_.find(name_key(components[position].file));
+  if (referenced != references_.end() && --referenced->second == 0) references_.erase(referenced);
+  components_.erase(found);
+  components.erase(components.begin() + static_cast<std::ptrdiff_t>(position));
+  for (std::size_t i = position; i < components.size(); ++i) {
+    components_[components[i].tag].position = i;
+  }
+  return true;
+}
+
 Tag Session::root_occurrence_of(Part& part) {
   if (part.content.components.empty()) return 0;
   if (part.root_occurrence == 0) {

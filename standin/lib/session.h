@@ -75,6 +75,9 @@ class Session {
   void rename(Part& part, const std::string& native_file);
   // Appends a component to a loaded part; answers it.
   Component& add_component(Part& part, Component component);
+  // Takes a component out of the part that holds it; false when there is
+  // no component of that tag.
+  bool remove_component(Tag tag);
   // The root occurrence of a loaded part that has components, given on the
   // first request.
   Tag root_occurrence_of(Part& part);

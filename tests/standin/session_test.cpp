@@ -84,9 +84,9 @@ TEST_F(Session, FailRulesFailTheNamedCallsTheWayNaturalToThem) {
   EXPECT_EQ(UF_UI_point_construct(nullptr, &method, &point_tag, point, &response), 0);
   EXPECT_TRUE(asked);
 
-  // An NX call that the plug-in never makes: what Edit > Undo does.
+  // An NX call that the plug-in never makes.
   for (const char* refused : {"", "NOPE", "UF_PART_open#0", "UF_PART_open#x", "UF_PART_open#",
-                              "UF_free", "UF_free_string_array#1", "UF_UNDO_undo_to_mark"}) {
+                              "UF_free", "UF_free_string_array#1", "UF_OBJ_delete_object"}) {
     EXPECT_NE(add_fail_rule(refused), std::nullopt) << refused;
   }
 }

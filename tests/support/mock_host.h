@@ -72,6 +72,18 @@ class MockHost : public NullHost {
               (tag_t parent, const std::u16string& part_path, const std::u16string& instance_name,
                double origin[3], double orientation[6], int layer),
               (override));
+  MOCK_METHOD(Selection, select_object, (char* message, char* title), (override));
+  MOCK_METHOD(std::optional<ComponentData>, ask_component_data, (tag_t occurrence), (override));
+  MOCK_METHOD(std::optional<int>, ask_layer, (tag_t object), (override));
+  MOCK_METHOD(int, remove_component, (tag_t occurrence), (override));
+  MOCK_METHOD(int, add_component,
+              (tag_t parent, const std::u16string& part_path, const std::u16string& reference_set,
+               const std::u16string& instance_name, double origin[3], double orientation[6],
+               int layer),
+              (override));
+  MOCK_METHOD(int, set_visible_undo_mark_with_id,
+              (const std::u16string& name, UF_UNDO_mark_id_t& mark_id), (override));
+  MOCK_METHOD(int, undo_to_mark, (UF_UNDO_mark_id_t mark_id), (override));
 };
 
 }  // namespace morvex::testing

@@ -199,6 +199,23 @@ TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
           << order_list.messages.front();
       EXPECT_TRUE(order_list.saved_files.empty());
       EXPECT_EQ(order_list.instances_added, 0);
+    } else if (scenario.kind == ImportKind::replace && !scenario.display_part) {
+      // Three instances taken out and the new part added in their places.
+      const std::string made = "Zu_EJP-8-200_" + stamp + ".prt";
+      const RunReport replaced = clean_run(scenario);
+      EXPECT_EQ(replaced.saved_files, std::vector<std::string>{"mould/" + made});
+      EXPECT_EQ(replaced.instances_added, 3);
+      EXPECT_EQ(replaced.messages, std::vector<std::string>{"Morvex replaced 3 instances of "
+                                                            "Zu_EJP-6-150_0101000000.prt with " +
+                                                            made + "."});
+    } else if (scenario.kind == ImportKind::replace) {
+      // The part already in the mould, asked about: none made.
+      const RunReport replaced = clean_run(scenario);
+      EXPECT_TRUE(replaced.saved_files.empty());
+      EXPECT_EQ(replaced.instances_added, 2);
+      EXPECT_EQ(replaced.messages, std::vector<std::string>{"Morvex replaced 2 instances of "
+                                                            "Zu_EJP-6-150_0101000000.prt with "
+                                                            "Zu_EJP-8-200_0101000000.prt."});
     }
   }
 }

@@ -281,7 +281,8 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
                   "MORVEX_IMPORT|Import Catalogue Part...|morvex.dll",
                   std::string(kOrientedButton) + "|Import Catalogue Part, Oriented...|morvex.dll",
                   std::string(kSeveralButton) + "|Import Several Catalogue Parts...|morvex.dll",
-                  std::string(kOrderListButton) + "|Morvex Order List...|morvex.dll"))
+                  std::string(kOrderListButton) + "|Morvex Order List...|morvex.dll",
+                  std::string(kReplaceButton) + "|Replace Catalogue Part...|morvex.dll"))
       << menu;
   // The ribbon tab, beside the menu, shows the same buttons.
   const std::string ribbon = read_file(unpacked_archive() / "morvex" / "startup" / "morvex.rtb");
@@ -300,6 +301,7 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
           "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kOrientedButton,
           "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kSeveralButton,
           "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kOrderListButton,
+          "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", std::string("BUTTON ") + kReplaceButton,
           "RIBBON_STYLE LARGE_IMAGE_AND_TEXT", "END_GROUP"))
       << ribbon;
   const std::string instructions = read_file(unpacked_archive() / "morvex" / "INSTALL.txt");
@@ -314,6 +316,7 @@ TEST(MorvexArchive, HoldsTheCustomDirectoryWithTheLibraryTheMenusAndTheInstructi
   EXPECT_THAT(instructions, ::testing::HasSubstr("File > Execute > NX Open..."));
   EXPECT_THAT(instructions, ::testing::HasSubstr("Import Several Catalogue Parts..."));
   EXPECT_THAT(instructions, ::testing::HasSubstr("Morvex Order List..."));
+  EXPECT_THAT(instructions, ::testing::HasSubstr("Replace Catalogue Part..."));
 }
 
 }  // namespace

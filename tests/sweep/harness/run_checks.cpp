@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "file_identity.h"
 #include "native/letter_case_on_disk.h"
+#include "replacement_check.h"
 
 namespace morvex::hardening {
 namespace {
@@ -59,13 +60,6 @@ std::optional<standin::LoadedPart> loaded(unsigned tag) {
   return std::nullopt;
 }
 
-// The native file a component of the work assembly names.
-std::string component_file(const standin::ComponentInfo& component, const std::string& work_file) {
-  const fs::path part(component.part);
-  if (part.is_absolute()) return part.lexically_normal().string();
-  return (fs::path(work_file).parent_path() / part).lexically_normal().string();
-}
-
 // The part files an assembly's components name, and theirs, as the files
 // on disk say: what loading the assembly loads.
 void add_component_tree(const std::string& file, std::set<std::string>& files) {
@@ -94,6 +88,12 @@ bool injected(const HostCallLog& log, const char* call) {
 }
 
 }  // namespace
+
+std::string component_file(const standin::ComponentInfo& component, const std::string& work_file) {
+  const fs::path part(component.part);
+  if (part.is_absolute()) return part.lexically_normal().string();
+  return (fs::path(work_file).parent_path() / part).lexically_normal().string();
+}
 
 void CheckList::expect(bool holds, const std::string& invariant, const std::string& detail) {
   ++count;
@@ -209,7 +209,23 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
 
   const std::vector<standin::ComponentInfo> components = standin::work_part_components();
   std::string foreign;
-  if (components.size() < baseline.components.size()) {
+  if (scenario.kind == ImportKind::replace) {
+    const std::string replaced = (root / scenario.replaced_part).lexically_normal().string();
+    // The saved part, or one that was there before and that the question
+    // whether to place more of it named.
+    const auto may_replace_with = [&](const std::string& file) {
+      if (saved.count(path_on_disk(file).value_or(file)) != 0) return true;
+      const std::string name = fs::path(file).filename().string();
+      return baseline.files.count(file) != 0 &&
+             std::any_of(platform.questions.begin(), platform.questions.end(),
+                         [&](const std::u16string& question) {
+                           return to_utf8(question).find(" as " + name + ". ") != std::string::npos;
+                         });
+    };
+    foreign = replacement_departures(baseline, components, replaced, may_replace_with);
+    checks.expect(foreign.empty(), "the replaced part's instances all replaced, or none", foreign);
+    foreign.clear();
+  } else if (components.size() < baseline.components.size()) {
     foreign = " components were removed";
   } else {
     for (std::size_t i = 0; i < baseline.components.size(); ++i) {

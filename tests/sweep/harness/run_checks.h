@@ -45,6 +45,9 @@ struct Baseline {
 
 Baseline take_baseline(const std::filesystem::path& root);
 
+// The native file a component of the work assembly names.
+std::string component_file(const standin::ComponentInfo& component, const std::string& work_file);
+
 struct CheckList {
   int count = 0;
   std::vector<std::string> broken;

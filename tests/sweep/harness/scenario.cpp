@@ -242,6 +242,58 @@ std::vector<Scenario> sweep_scenarios() {
   several.point_answers = {"5 5 0", "done", "1 2 3", "done"};
   scenarios.push_back(several);
 
+  // A pin an import made, three times in the work part at its own place,
+  // turn, layer and reference set, replaced by a longer one.
+  Scenario replace =
+      pin_import("a pin an import made, placed three times, replaced", "PIN", "EJP-8-200");
+  replace.kind = ImportKind::replace;
+  replace.replaced_part = "mould/Zu_EJP-6-150_0101000000.prt";
+  for (ScratchFile& file : replace.files) {
+    if (file.path != "mould/top.prt") continue;
+    file.bytes = R"({"expressions": [], "attributes": [], "components": [
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_A", "origin": [0, 0, 50]},
+        {"part": "plate.prt", "instance_name": "PLATE"},
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_B", "origin": [120, 0, 50],
+         "orientation": [0, 1, 0, -1, 0, 0, 0, 0, 1], "layer": 7, "reference_set": "MODEL"},
+        {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_C", "origin": [-6, 8, 50],
+         "layer": 250, "reference_set": "BODY"}]})";
+  }
+  replace.files.push_back({replace.replaced_part, R"({"expressions": [], "components": [],
+      "attributes": [{"title": "Zu_Order", "type": "text", "value": "EJP-6-150"}]})"});
+  replace.point_answers = {"PIN_B"};
+  scenarios.push_back(replace);
+
+  // The same pins twice in the turned plate, the work part inside the
+  // displayed mould, replaced by a part of the item that the mould already
+  // holds: placed more of, no part made.
+  Scenario reuse = replace;
+  reuse.name = "pins in the turned plate inside the mould replaced by a part already there";
+  reuse.display_part = "mould/top.prt";
+  reuse.work_part = "mould/plate.prt";
+  for (ScratchFile& file : reuse.files) {
+    if (file.path == "mould/top.prt") {
+      file.bytes = R"({"expressions": [], "attributes": [], "components": [
+          {"part": "plate.prt", "instance_name": "PLATE", "origin": [100, 0, 0],
+           "orientation": [-1, 0, 0, 0, -1, 0, 0, 0, 1]},
+          {"part": "Zu_EJP-8-200_0101000000.prt", "instance_name": "Zu_EJP-8-200_0101000000"}]})";
+    } else if (file.path == "mould/plate.prt") {
+      file.bytes = R"({"expressions": [], "attributes": [], "components": [
+          {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_A", "origin": [5, 5, 0],
+           "layer": 3},
+          {"part": "Zu_EJP-6-150_0101000000.prt", "instance_name": "PIN_B", "origin": [5, 9, 0],
+           "orientation": [0, 0, 1, 1, 0, 0, 0, 1, 0], "reference_set": "MODEL"}]})";
+    }
+  }
+  reuse.files.push_back({"mould/Zu_EJP-8-200_0101000000.prt",
+                         R"({"expressions": [], "components": [], "attributes": [
+          {"title": "Zu_Order", "type": "text", "value": "EJP-8-200"},
+          {"title": "Zu_ParaList_1", "type": "text",
+           "value": "%Type=EJP;D=6;L=150;do=2;AddinType=0%"},
+          {"title": "Zu_ParaListNum", "type": "integer", "value": 1}]})"});
+  reuse.prompt_answers = {"yes"};
+  reuse.point_answers = {"PIN_A"};
+  scenarios.push_back(reuse);
+
   Scenario order_list;
   order_list.name = "the order list of a mould with a plate of pins placed twice";
   order_list.kind = ImportKind::order_list;

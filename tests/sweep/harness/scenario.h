@@ -56,8 +56,12 @@ struct Scenario {
   // Answers after the file dialog's: the update prompt's and the question
   // whether to place more of an item already there, in order.
   std::vector<std::string> prompt_answers;
-  // The point dialog's or the orientation dialog's, in order.
+  // The point dialog's or the orientation dialog's, in order; for a
+  // replacement, the selection dialog's first.
   std::vector<std::string> point_answers;
+  // The part whose instances a replacement replaces (relative to the
+  // scratch folder).
+  std::string replaced_part;
   int code_page = 1252;
   // The local time the import reads: names are known before the import.
   LocalTime now{2026, 1, 7, 9, 30, 5, 0};
@@ -109,7 +113,9 @@ Scenario pin_import(const std::string& name, const std::string& template_name,
 // made anew and the import cancelled at the question. Then the imports of
 // the two new buttons: a pin placed at two coordinate systems; three files
 // at once, the update chosen for the second; a pin placed at a coordinate
-// system in a turned plate, the work part inside the displayed mould. Last,
+// system in a turned plate, the work part inside the displayed mould; a pin
+// an import made, placed three times, replaced by another; the same in the
+// turned plate inside the displayed mould, by a part already there. Last,
 // the order list of a mould that holds a plate of pins twice, saved under
 // the name offered.
 std::vector<Scenario> sweep_scenarios();

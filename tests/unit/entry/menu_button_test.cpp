@@ -23,6 +23,9 @@ TEST(MenuButton, OnlyTheExactNameOfANewButtonAsksForItsImport) {
       {"MORVEX_ORDER_LIST", 17, ImportKind::order_list},
       {std::string("MORVEX_ORDER_LIST \0", 19), 19, ImportKind::order_list},
       {"MORVEX_ORDER_LISTS", 18, ImportKind::single},
+      {"MORVEX_REPLACE", 14, ImportKind::replace},
+      {"MORVEX_REPLACE  ", 16, ImportKind::replace},
+      {"MORVEX_REPLACED", 15, ImportKind::single},
       // The length is not always given; the terminator ends the text.
       {"MORVEX_IMPORT_ORIENTED", 0, ImportKind::oriented},
       {"MORVEX_IMPORT_SEVERAL", -1, ImportKind::several},

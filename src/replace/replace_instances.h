@@ -1,0 +1,29 @@
+// The last step of replacing a catalogue part, in place of placing: every
+// instance of the replaced part in the work part becomes an instance of the
+// new part, at the same position, orientation, layer and reference set.
+#ifndef MORVEX_REPLACE_REPLACE_INSTANCES_H
+#define MORVEX_REPLACE_REPLACE_INSTANCES_H
+
+#include <string>
+
+#include "host/host.h"
+#include "replace/select_replaced_part.h"
+
+namespace morvex {
+
+// True: every instance was replaced (the designer is told how many);
+// false: nothing was changed, and the designer has been told why.
+//
+// The instances are read again first (the import came between the
+// selection and now); then one visible undo mark of the given name is set,
+// and each instance is taken out and the new part added in its place under
+// the new instance name. Where NX refuses one of these, everything since
+// the mark is taken back; without a mark nothing is changed at all. The
+// replaced part and its file stay: other assemblies may use them.
+bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
+                       const std::u16string& new_part_path, const std::u16string& instance_name,
+                       const std::u16string& undo_mark);
+
+}  // namespace morvex
+
+#endif

@@ -1,0 +1,33 @@
+// The first step of replacing a catalogue part: the designer selects one
+// component of the work part, and it must be an instance of a part that an
+// import made.
+#ifndef MORVEX_REPLACE_SELECT_REPLACED_PART_H
+#define MORVEX_REPLACE_SELECT_REPLACED_PART_H
+
+#include <string>
+
+#include "host/host.h"
+
+namespace morvex {
+
+enum class SelectionEnd {
+  selected,
+  cancelled,  // Back, Cancel or OK without an object: nothing said
+  refused,    // the designer has been told why
+};
+
+struct ReplacedPart {
+  SelectionEnd end = SelectionEnd::cancelled;
+  tag_t part = NULL_TAG;
+  std::u16string part_file;
+};
+
+// Shows the selection dialog once. A selection is refused, with a message,
+// where the dialog cannot be shown, the object is no component, its part
+// carries no Zu_Order (no import made it), or the work part holds no
+// instance of that part itself (it sits deeper, in a sub-assembly).
+ReplacedPart select_replaced_part(Host& host, tag_t work_part);
+
+}  // namespace morvex
+
+#endif
