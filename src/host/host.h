@@ -196,6 +196,16 @@ class Host {
   virtual std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) = 0;
   virtual std::optional<std::u16string> read_text_attribute(tag_t object,
                                                             const std::u16string& title) = 0;
+  // The same read, telling a read that NX refused (it answered anything but
+  // 0: what the object holds is not known) apart from an attribute that is
+  // not there or is no text.
+  struct TextAttributeRead {
+    bool refused = false;
+    std::optional<std::u16string> text;
+  };
+  virtual TextAttributeRead read_text_attribute_as_answered(tag_t object, const char* title) {
+    return {false, read_text_attribute(object, title)};
+  }
 
   // UF_PART_ask_num_parts: how many parts the session has loaded (0 or
   // less: none).

@@ -133,6 +133,9 @@ class HostWrapper : public Host {
                                                     const std::u16string& title) override {
     return forward([&] { return target_.read_text_attribute(object, title); });
   }
+  TextAttributeRead read_text_attribute_as_answered(tag_t object, const char* title) override {
+    return forward([&] { return target_.read_text_attribute_as_answered(object, title); });
+  }
   int ask_num_parts() override {
     return forward([&] { return target_.ask_num_parts(); });
   }

@@ -114,6 +114,7 @@ class NxOpenHost final : public Host {
   std::optional<std::u16string> read_text_attribute(tag_t object, const char* title) override;
   std::optional<std::u16string> read_text_attribute(tag_t object,
                                                     const std::u16string& title) override;
+  TextAttributeRead read_text_attribute_as_answered(tag_t object, const char* title) override;
   int ask_num_parts() override;
   tag_t ask_nth_part(int n) override;
   int set_visible_undo_mark(const std::u16string& name) override;
@@ -313,7 +314,12 @@ int NxOpenHost::assign_integer_attribute(tag_t object, const char* title, int va
 }
 
 std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object, const char* title) {
-  if (title == nullptr) return std::nullopt;
+  return read_text_attribute_as_answered(object, title).text;
+}
+
+Host::TextAttributeRead NxOpenHost::read_text_attribute_as_answered(tag_t object,
+                                                                    const char* title) {
+  if (title == nullptr) return {};
   // The host takes the title as a writable text.
   std::string writable_title(title);
   UF_ATTR_value_t value;
@@ -331,8 +337,9 @@ std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object, cons
       if (text != nullptr) calls.UF_free(text);
     }
   } release{calls_, held};
-  if (answer != 0 || value.type != UF_ATTR_string || held == nullptr) return std::nullopt;
-  return platform_.from_ansi(held);
+  if (answer != 0) return {true, std::nullopt};
+  if (value.type != UF_ATTR_string || held == nullptr) return {};
+  return {false, platform_.from_ansi(held)};
 }
 
 std::optional<std::u16string> NxOpenHost::read_text_attribute(tag_t object,

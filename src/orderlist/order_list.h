@@ -29,6 +29,9 @@ struct OrderList {
   // Occurrences whose part is not loaded: what they are cannot be read, and
   // they are not counted.
   long long not_loaded = 0;
+  // Occurrences of parts whose attributes NX refused to read: whether they
+  // are catalogue parts is not known, and they are not counted.
+  long long unread = 0;
 };
 
 // Walks every occurrence below the assembly's root occurrence, each level

@@ -15,12 +15,22 @@ std::u16string counted(long long count, const char16_t* one, const char16_t* sev
   return from_ascii(std::to_string(count)) + u" " + (count == 1 ? one : several);
 }
 
+// What the list leaves out, told with it.
 std::u16string not_loaded_note(const OrderList& list) {
-  if (list.not_loaded == 0) return {};
-  return u" " +
-         counted(list.not_loaded, u"component is not counted: its part is",
-                 u"components are not counted: their parts are") +
-         u" not loaded.";
+  std::u16string note;
+  if (list.not_loaded != 0) {
+    note += u" " +
+            counted(list.not_loaded, u"component is not counted: its part is",
+                    u"components are not counted: their parts are") +
+            u" not loaded.";
+  }
+  if (list.unread != 0) {
+    note += u" " +
+            counted(list.unread, u"component is not counted: NX could not read its part's",
+                    u"components are not counted: NX could not read their parts'") +
+            u" attributes.";
+  }
+  return note;
 }
 
 OpenFileDialogSettings save_dialog_settings(const std::u16string& offered) {

@@ -381,16 +381,17 @@ CheckList check_after_run(const Scenario& scenario, const fs::path& root, const 
 
   // The order list is there only when the designer is told it was written,
   // and then it is the whole list, unless a read of the assembly failed:
-  // NX answers a failed read as a part without the attribute, or an
-  // occurrence without children or part, and the list is what could be read.
+  // NX answers a failed walk as an occurrence without children or part, and
+  // the list is what could be read; an attribute read it refuses is told.
   if (!order_list.empty()) {
     const bool written = now.files.count(order_list) != 0;
     const bool told_written =
         !log.messages.empty() && log.messages.back().rfind("Morvex wrote the order list", 0) == 0;
     checks.expect(written == told_written, "the order list is there exactly when it is told so",
                   written ? "written, not told" : "told, not written");
-    const bool read_failed = injected(log, "UF_ATTR_read_value") ||
-                             injected(log, "UF_ASSEM_ask_part_occ_children") ||
+    const bool told_short =
+        told_written && log.messages.back().find("NX could not read") != std::string::npos;
+    const bool read_failed = told_short || injected(log, "UF_ASSEM_ask_part_occ_children") ||
                              injected(log, "UF_ASSEM_ask_prototype_of_occ") ||
                              injected(log, "UF_ASSEM_ask_root_part_occ");
     if (written) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class AssemblyHost : public NullHost {
   std::map<tag_t, Occurrence> occurrences;
   std::map<tag_t, std::map<std::string, std::u16string>> attributes;  // by part
   std::map<tag_t, int> reads;                                         // by part
+  std::set<std::pair<tag_t, std::string>> refused_reads;              // part and title
   std::vector<std::u16string> messages;
 
   // A part of an import: the catalogue data as an import writes it.
@@ -76,6 +78,14 @@ class AssemblyHost : public NullHost {
     const auto value = part->second.find(title);
     if (value == part->second.end()) return std::nullopt;
     return value->second;
+  }
+  // A read NX refuses: of the title of that part.
+  TextAttributeRead read_text_attribute_as_answered(tag_t object, const char* title) override {
+    if (refused_reads.count({object, title}) != 0) {
+      ++reads[object];
+      return {true, std::nullopt};
+    }
+    return Host::read_text_attribute_as_answered(object, title);
   }
   void message(const char* fixed_text) override { messages.push_back(from_ascii(fixed_text)); }
   void message(const std::u16string& text) override { messages.push_back(text); }

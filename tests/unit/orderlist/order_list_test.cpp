@@ -91,6 +91,23 @@ TEST(CollectOrderList, CountsOccurrencesWhosePartIsNotLoadedApart) {
   EXPECT_EQ(list.not_loaded, 1);
 }
 
+// A read NX refuses leaves the part's occurrences out, counted apart, so
+// that the designer is told the list is short rather than ordering too few.
+TEST(CollectOrderList, CountsOccurrencesWhoseAttributesNxRefusedApart) {
+  for (const char* refused : {"Zu_Order", "Zu_Delivery"}) {
+    SCOPED_TRACE(refused);
+    AssemblyHost host;
+    build_mould(host);
+    host.refused_reads.insert({kPin, refused});
+    const OrderList list = collect_order_list(host, kMould);
+    ASSERT_EQ(list.lines.size(), 2u);
+    EXPECT_EQ(list.lines[0].order_code, u"BUSH-12");
+    EXPECT_EQ(list.lines[1].order_code, u"STOP-8");
+    EXPECT_EQ(list.parts, 4);
+    EXPECT_EQ(list.unread, 8);
+  }
+}
+
 TEST(CollectOrderList, APartWithoutComponentsHoldsNone) {
   AssemblyHost host;
   host.displayed = kPin;

@@ -121,6 +121,19 @@ TEST_F(RunOrderList, TellsOfComponentsWhosePartIsNotLoaded) {
                                        u". 1 component is not counted: its part is not loaded.");
 }
 
+TEST_F(RunOrderList, TellsOfComponentsWhoseAttributesNxRefused) {
+  constexpr tag_t kPlate = 4;
+  host.attributes[kPlate] = {{"Zu_PartName", u"not known"}};
+  host.refused_reads.insert({kPlate, "Zu_Order"});
+  host.place(host.root_of(kMould), kPlate);
+  platform.save_dialog_answers.push_back(kOffered);
+  run_order_list(host, platform);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages.front(),
+            u"Morvex wrote the order list of 1 order code and 2 parts to " + kOffered +
+                u". 1 component is not counted: NX could not read its part's attributes.");
+}
+
 TEST(OfferedOrderListName, IsTheDisplayedPartsNameInItsFolder) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"C:\\Moulds\\M17\\mould.prt", u"C:\\Moulds\\M17\\mould_order.csv"},
