@@ -270,12 +270,13 @@ class Host {
                             const std::u16string& reference_set,
                             const std::u16string& instance_name, double origin[3],
                             double orientation[6], int layer) = 0;
+  // An undo mark's id, as NX hands it out.
+  using UndoMark = UF_UNDO_mark_id_t;
   // UF_UNDO_set_mark, visible, keeping its id for undo_to_mark. 0 = set.
-  virtual int set_visible_undo_mark_with_id(const std::u16string& name,
-                                            UF_UNDO_mark_id_t& mark_id) = 0;
+  virtual int set_visible_undo_mark_with_id(const std::u16string& name, UndoMark& mark_id) = 0;
   // UF_UNDO_undo_to_mark: takes back everything changed since the mark, as
   // Edit > Undo does. 0 = done.
-  virtual int undo_to_mark(UF_UNDO_mark_id_t mark_id) = 0;
+  virtual int undo_to_mark(UndoMark mark_id) = 0;
 };
 
 }  // namespace morvex

@@ -182,11 +182,10 @@ class HostWrapper : public Host {
                                    orientation, layer);
     });
   }
-  int set_visible_undo_mark_with_id(const std::u16string& name,
-                                    UF_UNDO_mark_id_t& mark_id) override {
+  int set_visible_undo_mark_with_id(const std::u16string& name, UndoMark& mark_id) override {
     return forward([&] { return target_.set_visible_undo_mark_with_id(name, mark_id); });
   }
-  int undo_to_mark(UF_UNDO_mark_id_t mark_id) override {
+  int undo_to_mark(UndoMark mark_id) override {
     return forward([&] { return target_.undo_to_mark(mark_id); });
   }
 

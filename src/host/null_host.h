@@ -77,11 +77,11 @@ class NullHost : public Host {
                     double[3], double[6], int) override {
     return 0;
   }
-  int set_visible_undo_mark_with_id(const std::u16string&, UF_UNDO_mark_id_t& mark_id) override {
+  int set_visible_undo_mark_with_id(const std::u16string&, UndoMark& mark_id) override {
     mark_id = 0;
     return 0;
   }
-  int undo_to_mark(UF_UNDO_mark_id_t) override { return 0; }
+  int undo_to_mark(UndoMark) override { return 0; }
 };
 
 }  // namespace morvex

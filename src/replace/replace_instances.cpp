@@ -40,7 +40,7 @@ std::u16string refusal_message(bool taken_back, const std::u16string& old_name,
 // also when memory runs out half way and the exception leaves.
 class TakeBack {
  public:
-  TakeBack(Host& host, UF_UNDO_mark_id_t mark) : host_(host), mark_(mark) {}
+  TakeBack(Host& host, Host::UndoMark mark) : host_(host), mark_(mark) {}
   ~TakeBack() {
     if (armed_) take_back();
   }
@@ -59,7 +59,7 @@ class TakeBack {
 
  private:
   Host& host_;
-  UF_UNDO_mark_id_t mark_;
+  Host::UndoMark mark_;
   bool armed_ = true;
 };
 
@@ -83,7 +83,7 @@ bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced
     return false;
   }
   // Without a mark, a refusal half way could not be taken back.
-  UF_UNDO_mark_id_t mark = 0;
+  Host::UndoMark mark = 0;
   if (host.set_visible_undo_mark_with_id(undo_mark, mark) != 0) {
     host.message(nothing + u"NX set no undo mark to take a failed replacement back to.");
     return false;

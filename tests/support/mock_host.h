@@ -81,9 +81,9 @@ class MockHost : public NullHost {
                const std::u16string& instance_name, double origin[3], double orientation[6],
                int layer),
               (override));
-  MOCK_METHOD(int, set_visible_undo_mark_with_id,
-              (const std::u16string& name, UF_UNDO_mark_id_t& mark_id), (override));
-  MOCK_METHOD(int, undo_to_mark, (UF_UNDO_mark_id_t mark_id), (override));
+  MOCK_METHOD(int, set_visible_undo_mark_with_id, (const std::u16string& name, UndoMark& mark_id),
+              (override));
+  MOCK_METHOD(int, undo_to_mark, (UndoMark mark_id), (override));
 };
 
 }  // namespace morvex::testing

@@ -139,15 +139,14 @@ class AssemblyHost : public NullHost {
     hold(added);
     return 0;
   }
-  int set_visible_undo_mark_with_id(const std::u16string& name,
-                                    UF_UNDO_mark_id_t& mark_id) override {
+  int set_visible_undo_mark_with_id(const std::u16string& name, UndoMark& mark_id) override {
     if (fail_mark) return 5;
     marks.push_back(name);
     saved_[static_cast<int>(marks.size())] = components;
     mark_id = static_cast<int>(marks.size());
     return 0;
   }
-  int undo_to_mark(UF_UNDO_mark_id_t mark_id) override {
+  int undo_to_mark(UndoMark mark_id) override {
     ++undos;
     if (fail_undo || saved_.count(mark_id) == 0) return 5;
     components = saved_[mark_id];
