@@ -102,8 +102,9 @@ const char* const kHostCalls[] = {MORVEX_NX_OPEN_CALLS(MORVEX_FUZZ_CALL_NAME)};
 
 ImportKind kind_of(std::string_view field) {
   if (field.size() < 2) return ImportKind::single;
-  static const ImportKind kinds[] = {ImportKind::single, ImportKind::oriented, ImportKind::several};
-  return kinds[static_cast<std::uint8_t>(field[1]) % 3];
+  static const ImportKind kinds[] = {ImportKind::single, ImportKind::oriented, ImportKind::several,
+                                     ImportKind::order_list, ImportKind::replace};
+  return kinds[static_cast<std::uint8_t>(field[1]) % std::size(kinds)];
 }
 
 // The orientation dialog's answer: turned a quarter about Z.
@@ -145,8 +146,14 @@ const char kPlain[] = R"({"expressions": [], "attributes": [], "components": []}
 const std::map<std::string, std::string>& starting_files() {
   static const std::map<std::string, std::string> files = {
       {"mould/top.prt", R"({"expressions": [], "attributes": [],
-        "components": [{"part": "plate.prt", "instance_name": "PLATE"}]})"},
+        "components": [{"part": "plate.prt", "instance_name": "PLATE"},
+          {"part": "Zu_OLD-PIN_0101000000.prt", "instance_name": "OLD_PIN", "origin": [5, 0, 0]},
+          {"part": "Zu_OLD-PIN_0101000000.prt", "instance_name": "OLD_PIN_2",
+           "origin": [9, 0, 0], "layer": 3}]})"},
       {"mould/plate.prt", kPlain},
+      {"mould/Zu_OLD-PIN_0101000000.prt", R"({"expressions": [], "components": [],
+        "attributes": [{"title": "Zu_Order", "type": "text", "value": "OLD-PIN"},
+          {"title": "Zu_PartName", "type": "text", "value": "Ejector pin, \"old\""}]})"},
       {"catalogue/PIN.prt", kPin},
       {"catalogue/sub/PIN.prt", kPin},
       {"catalogue/Zu_EJP-6-150.prt", kPin},
@@ -435,10 +442,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!standin::open_work_part((mould / "top.prt").string()));
   if (options.save_fails) standin::add_fail_rule("UF_PART_save");
   if (options.disk_full) standin::set_free_disk_space(1024);
-  // One point a placement, then Cancel.
   int points = 0;
+  // One point a placement, then Cancel; the replacement's selection takes
+  // the catalogue part the assembly holds.
   standin::set_line_source([&points, kind]() -> std::optional<std::string> {
     if (points++ > 0) return std::nullopt;
+    if (kind == ImportKind::replace) return std::string("OLD_PIN");
     return std::string(kind == ImportKind::oriented ? kTurnedCsys : "5 5 0");
   });
   unsigned work_tag = 0;
@@ -520,7 +529,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return false;
   }();
-  if (structure_kept) {
+  // The order list reads no download file.
+  if (structure_kept && kind != ImportKind::order_list) {
     const std::u16string read = trimmed(options.utf8_mark ? platform.from_utf8(template_name)
                                                           : platform.from_ansi(template_name));
     const std::optional<std::string> narrow = platform.to_ansi(read);
@@ -549,6 +559,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::set<std::string> kept(made.begin(), made.end());
   for (const std::string& part : made) add_referenced(part, kept);
+  // The order list, under the name its dialog offers, exactly when the
+  // designer is told it was written.
+  const std::string order_list = (mould / "top_order.csv").string();
+  const bool list_told =
+      std::any_of(host.messages.begin(), host.messages.end(), [](const std::string& message) {
+        return message.rfind("Morvex wrote the order list", 0) == 0;
+      });
+  if (kind == ImportKind::order_list) {
+    FUZZ_CHECK(list_told == (after.count(order_list) != 0));
+    kept.insert(order_list);
+  }
   for (const auto& [file, state] : after) {
     if (before.count(file) || file.rfind("-> ", 0) == 0 || writer.made(file)) continue;
     FUZZ_CHECK(kept.count(file) != 0 && fs::path(file).parent_path() == mould);

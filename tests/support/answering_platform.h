@@ -1,7 +1,7 @@
 // Another platform (the flavour's real one, usually) with its dialogs
 // answered: the file dialog chooses the same file every time (the
-// several-files dialog chooses it twice), the update
-// prompt answers "Later", the clock may be fixed; message boxes and
+// several-files dialog chooses it twice), the save dialog takes the name it
+// offers, the update prompt answers "Later", the clock may be fixed; message boxes and
 // addresses are recorded instead of shown, and the files opened for
 // reading are counted while open. Everything else is the other platform's.
 #ifndef MORVEX_TESTS_SUPPORT_ANSWERING_PLATFORM_H
@@ -39,6 +39,10 @@ class AnsweringPlatform final : public PlatformWrapper {
   }
   std::vector<std::u16string> choose_files_to_open(const OpenFileDialogSettings&) override {
     return {chosen_file_, chosen_file_};
+  }
+  std::optional<std::u16string> choose_file_to_save(
+      const OpenFileDialogSettings& settings) override {
+    return settings.initial_name;
   }
   int show_update_prompt(const UpdatePrompt&) override {
     ++prompts_shown;
