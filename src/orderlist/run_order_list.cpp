@@ -33,7 +33,9 @@ std::u16string not_loaded_note(const OrderList& list) {
   return note;
 }
 
-OpenFileDialogSettings save_dialog_settings(const std::u16string& offered) {
+}  // namespace
+
+OpenFileDialogSettings order_list_dialog_settings(const std::u16string& offered) {
   OpenFileDialogSettings settings;
   settings.title = kOrderListDialogTitle;
   settings.filters = {{u"Order lists (*.csv)", u"*.csv"}};
@@ -43,8 +45,6 @@ OpenFileDialogSettings save_dialog_settings(const std::u16string& offered) {
   settings.flags = kOfnOverwritePrompt | kOfnPathMustExist | kOfnNoChangeDir;
   return settings;
 }
-
-}  // namespace
 
 std::u16string offered_order_list_name(const std::u16string& displayed_part_file) {
   const std::size_t separator = displayed_part_file.find_last_of(u"\\/");
@@ -69,7 +69,7 @@ void run_order_list(Host& host, Platform& platform) {
   }
   const std::u16string offered = offered_order_list_name(host.ask_part_name(displayed));
   const std::optional<std::u16string> chosen =
-      platform.choose_file_to_save(save_dialog_settings(offered));
+      platform.choose_file_to_save(order_list_dialog_settings(offered));
   if (!chosen) {
     host.message("Morvex wrote no order list: the save dialog was cancelled.");
     return;

@@ -16,6 +16,9 @@ inline constexpr char16_t kOrderListDialogTitle[] = u"Save Morvex Order List";
 // displayed part's folder (only the name when the part has no file name).
 std::u16string offered_order_list_name(const std::u16string& displayed_part_file);
 
+// The save dialog's settings, offering the name given.
+OpenFileDialogSettings order_list_dialog_settings(const std::u16string& offered);
+
 // Runs inside an open host session. Walks the displayed assembly; without
 // catalogue parts it says so and writes nothing. Otherwise it asks through
 // the save dialog where to save the list and writes that one file; a
