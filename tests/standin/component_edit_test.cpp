@@ -47,16 +47,6 @@ class ComponentEdit : public StandinTest {
     EXPECT_EQ(UF_OBJ_ask_display_properties(object, &properties) != 0, expected != 0);
     return properties.layer;
   }
-  void answer(std::deque<std::optional<std::string>> lines) {
-    answers = std::move(lines);
-    set_line_source([this]() -> std::optional<std::string> {
-      if (answers.empty()) return std::nullopt;
-      std::optional<std::string> line = answers.front();
-      answers.pop_front();
-      return line;
-    });
-  }
-  std::deque<std::optional<std::string>> answers;
 };
 
 TEST_F(ComponentEdit, ChildrenLayersAndRemovalKeepEveryOtherComponentFound) {

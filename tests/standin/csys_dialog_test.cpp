@@ -15,15 +15,6 @@ class CsysDialog : public StandinTest {
     write("top.prt", R"({"expressions": [], "attributes": [], "components": []})");
     ASSERT_EQ(open_work_part((root / "top.prt").string()), std::nullopt);
   }
-  void answer(std::deque<std::optional<std::string>> lines) {
-    answers = std::move(lines);
-    set_line_source([this]() -> std::optional<std::string> {
-      if (answers.empty()) return std::nullopt;
-      std::optional<std::string> line = answers.front();
-      answers.pop_front();
-      return line;
-    });
-  }
   int pick() {
     char title[] = "Select Positioning CSYS!";
     return UF_UI_specify_csys(title, &option, matrix, origin, &csys_tag);
@@ -34,7 +25,6 @@ class CsysDialog : public StandinTest {
     std::copy(matrix, matrix + 9, now.begin());
     return now;
   }
-  std::deque<std::optional<std::string>> answers;
   int option = 0;
   double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double origin[3] = {0, 0, 0};

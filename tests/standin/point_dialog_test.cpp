@@ -11,20 +11,10 @@ namespace {
 
 class PointDialog : public StandinTest {
  protected:
-  void answer(std::deque<std::optional<std::string>> lines) {
-    answers = std::move(lines);
-    set_line_source([this]() -> std::optional<std::string> {
-      if (answers.empty()) return std::nullopt;
-      std::optional<std::string> line = answers.front();
-      answers.pop_front();
-      return line;
-    });
-  }
   int pick() {
     char cue[] = "Select Positioning Point!";
     return UF_UI_point_construct(cue, &method, &point_tag, point, &response);
   }
-  std::deque<std::optional<std::string>> answers;
   int method = 0;
   tag_t point_tag = NULL_TAG;
   double point[3] = {0, 0, 0};

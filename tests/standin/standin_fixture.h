@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,7 +78,19 @@ class StandinTest : public ::testing::Test {
     return part;
   }
 
+  // The console's answers to the dialogs, one a line, then end of input.
+  void answer(std::deque<std::optional<std::string>> lines) {
+    answers = std::move(lines);
+    set_line_source([this]() -> std::optional<std::string> {
+      if (answers.empty()) return std::nullopt;
+      std::optional<std::string> line = answers.front();
+      answers.pop_front();
+      return line;
+    });
+  }
+
   fs::path root;
+  std::deque<std::optional<std::string>> answers;
 
  private:
   std::optional<::morvex::testing::ScratchFolder> scratch_;
