@@ -150,16 +150,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       trimmed(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
   host.clone_writes = [&] { platform.add_file(composed, "the host's copy"); };
   {
-    // Empty when the copy's name cannot be told as a file of the clone's
+    // None when the copy's name cannot be told as a file of the clone's
     // (a name the double's folders do not hold), else the composed one.
     ImportFiles files(platform);
-    const std::u16string answered = clone_template(host, platform, naming, files);
-    FUZZ_CHECK(answered.empty() || answered == composed);
+    const Outcome<std::u16string> answered = clone_template(host, platform, naming, files);
+    FUZZ_CHECK(!answered || *answered == composed);
   }
   host.clone_failures = 1;
   {
     ImportFiles files(platform);
-    FUZZ_CHECK(clone_template(host, platform, naming, files).empty());
+    FUZZ_CHECK(!clone_template(host, platform, naming, files).ok());
   }
   return 0;
 }

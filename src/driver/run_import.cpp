@@ -3,15 +3,16 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "common/outcome.h"
 #include "common/text.h"
 #include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
 #include "download/select_download_file.h"
 #include "download/version_check.h"
+#include "driver/tell_designer.h"
 #include "partgen/apply_parameters.h"
 #include "partgen/catalogue_attributes.h"
 #include "partgen/clone_template.h"
@@ -75,22 +76,34 @@ struct PartUse {
   const ReplacedPart* replaced = nullptr;
 };
 
-// Places instances of the part as the button asked; answers how the import
+// Places instances of the part as the button asked, and tells the designer
+// how that went where there is anything to tell; answers how the import
 // ends.
 ImportEnd place(Host& host, const PartUse& use, tag_t work_part, const std::u16string& part_path,
                 const std::u16string& instance_name, const std::u16string& undo_mark) {
   switch (use.placement) {
-    case Placement::at_coordinate_systems:
-      place_oriented_instances(host, work_part, part_path, instance_name, undo_mark);
+    case Placement::at_coordinate_systems: {
+      // The dialog's failure ends the picking as its end does.
+      const Status placed =
+          place_oriented_instances(host, work_part, part_path, instance_name, undo_mark);
+      if (!placed) tell_designer(host, placed.failure());
       return ImportEnd::placed;
-    case Placement::replacing:
-      return replace_instances(host, work_part, *use.replaced, part_path, instance_name, undo_mark)
-                 ? ImportEnd::replaced
-                 : ImportEnd::replace_refused;
+    }
+    case Placement::replacing: {
+      const Outcome<std::u16string> replaced =
+          replace_instances(host, work_part, *use.replaced, part_path, instance_name, undo_mark);
+      if (!replaced) {
+        tell_designer(host, replaced.failure());
+        return ImportEnd::replace_refused;
+      }
+      host.message(*replaced);
+      return ImportEnd::replaced;
+    }
     case Placement::at_points:
       break;
   }
-  place_instances(host, work_part, part_path, instance_name, undo_mark);
+  const Status placed = place_instances(host, work_part, part_path, instance_name, undo_mark);
+  if (!placed) tell_designer(host, placed.failure());
   return ImportEnd::placed;
 }
 
@@ -119,9 +132,8 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
   if (!parameter_list) return ImportEnd::too_few_parameter_lines;
   const TailFields tail = copy_tail_fields(record);
 
-  if (const std::optional<std::u16string> refusal =
-          template_name_refusal(platform, record.template_name)) {
-    host.message(*refusal);
+  if (const Status checked = check_template_name(platform, record.template_name); !checked) {
+    tell_designer(host, checked.failure());
     return ImportEnd::template_name_refused;
   }
 
@@ -129,8 +141,8 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
       derive_part_naming(host, platform, download_path, record.template_name, record.order_code);
   const PartNaming& naming = named.naming;
   observer.named(naming);
-  if (const std::optional<std::u16string> refusal = work_part_folder_refusal(named)) {
-    host.message(*refusal);
+  if (const Status checked = check_work_part_folder(named); !checked) {
+    tell_designer(host, checked.failure());
     return ImportEnd::work_folder_refused;
   }
 
@@ -158,18 +170,28 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
   // Declared before the copy, so that on every way out the copy is closed
   // before the files the import made are removed.
   ImportFiles files(platform);
-  const std::u16string clone_path = clone_template(host, platform, naming, files);
+  const Outcome<std::u16string> clone_path = clone_template(host, platform, naming, files);
+  if (!clone_path) {
+    tell_designer(host, clone_path.failure());
+    return ImportEnd::no_copy;
+  }
   // Once open, the copy has loaded the copies of its components: the
   // session names them, and no look at the folder is needed.
-  std::optional<OpenCopy> copy = apply_parameters(
-      host, named.work_part, clone_path, naming.new_part_path, record.parameter_lines,
+  Outcome<OpenCopy> copy = apply_parameters(
+      host, named.work_part, *clone_path, naming.new_part_path, record.parameter_lines,
       [&] { files.record_component_copies(loaded_part_files(host)); });
-  if (!copy) return ImportEnd::no_copy;  // the user has been told
+  if (!copy) {
+    tell_designer(host, copy.failure());
+    return ImportEnd::no_copy;
+  }
 
   const std::vector<RefusedAttribute> refused =
       write_catalogue_attributes(host, copy->part(), record.order_code, *parameter_list, tail);
-  if (!save_and_clean_up(host, std::move(*copy), files, naming.new_part_path)) {
-    return ImportEnd::not_saved;  // the user has been told; there is no part to place
+  if (const Status saved = save_and_clean_up(host, *copy, files, naming.new_part_path); !saved) {
+    // Told while the unsaved copy is still displayed; it is closed, and the
+    // import's files removed, on the way out. There is no part to place.
+    tell_designer(host, saved.failure());
+    return ImportEnd::not_saved;
   }
   // Once, for the part as it is saved; it is placed all the same.
   if (!refused.empty()) host.message(refused_attributes_message(refused));
@@ -189,16 +211,14 @@ ImportEnd import_one(Host& host, Platform& platform, ImportObserver& observer, c
 // The component first, so that a selection no import made is refused before
 // anything is read or made.
 ImportEnd replace_one(Host& host, Platform& platform, ImportObserver& observer) {
-  const ReplacedPart replaced = select_replaced_part(host, host.ask_work_part());
-  switch (replaced.end) {
-    case SelectionEnd::cancelled:
-      return ImportEnd::no_component_selected;
-    case SelectionEnd::refused:
-      return ImportEnd::selection_refused;
-    case SelectionEnd::selected:
-      break;
+  const Outcome<ReplacedPart> replaced = select_replaced_part(host, host.ask_work_part());
+  if (!replaced) {
+    // A cancelled selection is silent.
+    if (replaced.failure().silent()) return ImportEnd::no_component_selected;
+    tell_designer(host, replaced.failure());
+    return ImportEnd::selection_refused;
   }
-  return import_one(host, platform, observer, {Placement::replacing, &replaced});
+  return import_one(host, platform, observer, {Placement::replacing, &*replaced});
 }
 
 void import_several(Host& host, Platform& platform, ImportObserver& observer) {

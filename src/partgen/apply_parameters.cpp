@@ -1,6 +1,7 @@
 #include "partgen/apply_parameters.h"
 
 #include <string_view>
+#include <utility>
 
 namespace morvex {
 namespace {
@@ -32,33 +33,23 @@ std::u16string rewrite_expression(std::u16string_view line) {
   return rewritten;
 }
 
-std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
-                                         const std::u16string& clone_path,
-                                         const std::u16string& new_part_path,
-                                         const LineList& parameter_lines,
-                                         const std::function<void()>& copy_opened) {
-  if (clone_path.empty()) {
-    host.message(
-        u"The template could not be cloned, so no part was made. A file the clone may have "
-        u"written before it failed is left in the work part's folder.");
-    return std::nullopt;
-  }
-
+Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16string& clone_path,
+                                   const std::u16string& new_part_path,
+                                   const LineList& parameter_lines,
+                                   const std::function<void()>& copy_opened) {
   // Opening the copy displays it: what was displayed is displayed again after.
   const tag_t display_part = host.ask_display_part();
   const OpenedPart opened = host.part_open(clone_path);
   OpenCopy copy(host, opened.part, work_part, display_part);
   if (opened.result != 0 || opened.part == NULL_TAG) {
     copy.close_unsaved();
-    host.message(u"The cloned part could not be opened: " + clone_path);
-    return std::nullopt;
+    return Failure(u"The cloned part could not be opened: " + clone_path);
   }
   if (copy_opened) copy_opened();
 
   if (host.part_rename(opened.part, new_part_path) != 0) {
     copy.close_unsaved();
-    host.message(u"The new part could not be named " + new_part_path + u"; nothing was saved.");
-    return std::nullopt;
+    return Failure(u"The new part could not be named " + new_part_path + u"; nothing was saved.");
   }
 
   edit_expressions(host, parameter_lines);
@@ -66,7 +57,7 @@ std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
     host.message("Wrong Paramaters!");
     host.update_all_features();
   }
-  return copy;
+  return Outcome<OpenCopy>(std::move(copy));
 }
 
 }  // namespace morvex

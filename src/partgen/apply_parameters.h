@@ -2,10 +2,10 @@
 #define MORVEX_PARTGEN_APPLY_PARAMETERS_H
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/outcome.h"
 #include "download/line_list.h"
 #include "host/host.h"
 #include "partgen/open_copy.h"
@@ -17,16 +17,15 @@ std::u16string rewrite_expression(std::u16string_view line);
 
 // Opens the clone, renames it to new_part_path, edits the expression lines
 // (entries 0 to N-10) and updates the model; a failed update shows
-// "Wrong Paramaters!" and goes on. Answers the open copy, or nothing when
-// there was no clone or the copy could not be opened or renamed: then
-// nothing is left open, the work part is current again, the user has been
-// told, and the import must end. copy_opened runs once the copy is open,
-// before anything else happens to it.
-std::optional<OpenCopy> apply_parameters(Host& host, tag_t work_part,
-                                         const std::u16string& clone_path,
-                                         const std::u16string& new_part_path,
-                                         const LineList& parameter_lines,
-                                         const std::function<void()>& copy_opened = {});
+// "Wrong Paramaters!" and goes on. Answers the open copy, or why there is
+// none: the copy could not be opened or renamed. Then nothing is left
+// open, the work part is current again, and the import must end.
+// copy_opened runs once the copy is open, before anything else happens to
+// it.
+Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16string& clone_path,
+                                   const std::u16string& new_part_path,
+                                   const LineList& parameter_lines,
+                                   const std::function<void()>& copy_opened = {});
 
 }  // namespace morvex
 

@@ -123,9 +123,9 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
   return result;
 }
 
-std::optional<std::u16string> work_part_folder_refusal(const NamingResult& named) {
-  if (named.work_part != NULL_TAG && named.naming.assembly_dir != u"\\") return std::nullopt;
-  return std::u16string(u"The folder of the work part is not known, so no part was made.");
+Status check_work_part_folder(const NamingResult& named) {
+  if (named.work_part != NULL_TAG && named.naming.assembly_dir != u"\\") return Done{};
+  return Failure(u"The folder of the work part is not known, so no part was made.");
 }
 
 }  // namespace morvex

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/outcome.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -41,11 +42,10 @@ std::u16string folder_of(const std::u16string& path);
 // doubled one reads as one.
 bool template_name_stays_inside(const std::u16string& template_name);
 
-// Why no part can be made from template_name: it leaves the catalogue
-// folder as written, or as the host will read it in the code page (where a
-// look-alike may become "." or a separator). Nothing when it stays inside.
-std::optional<std::u16string> template_name_refusal(Platform& platform,
-                                                    const std::u16string& template_name);
+// Whether a part can be made from template_name, or why not: it leaves
+// the catalogue folder as written, or as the host will read it in the code
+// page (where a look-alike may become "." or a separator).
+Status check_template_name(Platform& platform, const std::u16string& template_name);
 
 // Order code cut to 14 units when longer, with every character Windows
 // forbids in a file name (\ / : * ? " < > | and U+0000 to U+001F) made "_".
@@ -59,11 +59,11 @@ NamingResult derive_part_naming(Host& host, Platform& platform, const std::u16st
                                 const std::u16string& template_name,
                                 const std::u16string& order_code);
 
-// Why no part can be made in the work part's folder: there is no work part,
-// or its file has no folder (never saved, or the host could not name it),
-// which would put the new part at the root of the drive. Nothing when the
-// folder is known.
-std::optional<std::u16string> work_part_folder_refusal(const NamingResult& named);
+// Whether a part can be made in the work part's folder, or why not: there
+// is no work part, or its file has no folder (never saved, or the host
+// could not name it), which would put the new part at the root of the
+// drive.
+Status check_work_part_folder(const NamingResult& named);
 
 }  // namespace morvex
 

@@ -1,14 +1,9 @@
 #include "partgen/save_and_clean_up.h"
 
-#include <utility>
-
 namespace morvex {
 
-bool save_and_clean_up(Host& host, OpenCopy copy, ImportFiles& files,
-                       const std::u16string& new_part_path) {
-  // Closed here, whenever the caller's argument would be.
-  OpenCopy open_copy = std::move(copy);
-
+Status save_and_clean_up(Host& host, OpenCopy& copy, ImportFiles& files,
+                         const std::u16string& new_part_path) {
   // A file that stood there before the save is someone else's, unless the
   // clone wrote it: the save would write over it.
   if (!files.may_save_as(new_part_path) || host.part_save() != 0) {
@@ -16,15 +11,12 @@ bool save_and_clean_up(Host& host, OpenCopy copy, ImportFiles& files,
     // save wrote. Anything that appears there later (while the designer
     // reads the message) is another writer's.
     files.record_failed_save(new_part_path);
-    host.message(u"The new part could not be saved: " + new_part_path);
-    open_copy.close_unsaved();
-    files.clean_up();
-    return false;
+    return Failure(u"The new part could not be saved: " + new_part_path);
   }
   files.record_saved_part(new_part_path);
-  open_copy.close_saved();
+  copy.close_saved();
   files.clean_up();
-  return true;
+  return Done{};
 }
 
 }  // namespace morvex

@@ -25,14 +25,13 @@ bool template_name_stays_inside(const std::u16string& template_name) {
   return true;
 }
 
-std::optional<std::u16string> template_name_refusal(Platform& platform,
-                                                    const std::u16string& template_name) {
+Status check_template_name(Platform& platform, const std::u16string& template_name) {
   const std::optional<std::u16string> received = through_code_page(platform, template_name);
   if (template_name_stays_inside(template_name) &&
       (!received || template_name_stays_inside(*received))) {
-    return std::nullopt;
+    return Done{};
   }
-  return u"The template name leaves the catalogue folder: " + template_name;
+  return Failure(u"The template name leaves the catalogue folder: " + template_name);
 }
 
 }  // namespace morvex

@@ -13,8 +13,8 @@ bool gives_position(int response) {
 
 std::u16string undo_mark_name(const std::u16string& order_code) { return u"Morvex " + order_code; }
 
-void place_instances(Host& host, tag_t work_part, const std::u16string& part_path,
-                     const std::u16string& instance_name, const std::u16string& undo_mark) {
+Status place_instances(Host& host, tag_t work_part, const std::u16string& part_path,
+                       const std::u16string& instance_name, const std::u16string& undo_mark) {
   // The dialog may write into its cue, so it gets a buffer of its own.
   char cue[26] = "Select Positioning Point!";
   // Kept across picks: each pick starts from what the previous one left.
@@ -24,10 +24,7 @@ void place_instances(Host& host, tag_t work_part, const std::u16string& part_pat
   bool marked = false;
 
   while (gives_position(state.response)) {
-    if (host.point_construct(cue, state) != 0) {
-      host.message("UF_PART_point() is wrong!");
-      return;
-    }
+    if (host.point_construct(cue, state) != 0) return Failure("UF_PART_point() is wrong!");
     if (!gives_position(state.response)) break;
     // Once, before the first add: what the host refuses leaves the instances
     // in the designer's previous undo step, as without a mark.
@@ -44,6 +41,7 @@ void place_instances(Host& host, tag_t work_part, const std::u16string& part_pat
       host.refresh_display();
     }
   }
+  return Done{};
 }
 
 }  // namespace morvex

@@ -29,9 +29,9 @@ bool into_work_part(Host& host, const CsysDialogState& picked, double origin[3],
 
 }  // namespace
 
-void place_oriented_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
-                              const std::u16string& instance_name,
-                              const std::u16string& undo_mark) {
+Status place_oriented_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
+                                const std::u16string& instance_name,
+                                const std::u16string& undo_mark) {
   // The dialog may write into its title, so it gets a buffer of its own.
   char title[25] = "Select Positioning CSYS!";
   // Kept across picks: each pick starts from what the previous one left.
@@ -46,11 +46,8 @@ void place_oriented_instances(Host& host, tag_t work_part, const std::u16string&
 
   for (;;) {
     const int response = host.specify_csys(title, state);
-    if (response == MORVEX_CSYS_BACK || response == MORVEX_CSYS_CANCEL) return;
-    if (response != MORVEX_CSYS_OK) {
-      host.message("The orientation dialog could not be shown.");
-      return;
-    }
+    if (response == MORVEX_CSYS_BACK || response == MORVEX_CSYS_CANCEL) return Done{};
+    if (response != MORVEX_CSYS_OK) return Failure("The orientation dialog could not be shown.");
     // Once, before the first add, as for picked points.
     if (!marked) {
       host.set_visible_undo_mark(undo_mark);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/outcome.h"
 #include "host/host.h"
 
 namespace morvex {
@@ -12,11 +13,12 @@ namespace morvex {
 // in the displayed part, and taken into the work part where that is a
 // component of it; a pick the host cannot take there is told and adds
 // nothing), until
-// he answers Back or Cancel; any other answer ends the picking with "The
-// orientation dialog could not be shown." Right before the first add, a
+// he answers Back or Cancel; any other answer ends the picking, answering
+// "The orientation dialog could not be shown." for the designer. Right before the first add, a
 // visible undo mark of that name is set, as for picked points.
-void place_oriented_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
-                              const std::u16string& instance_name, const std::u16string& undo_mark);
+Status place_oriented_instances(Host& host, tag_t work_part, const std::u16string& new_part_path,
+                                const std::u16string& instance_name,
+                                const std::u16string& undo_mark);
 
 }  // namespace morvex
 

@@ -65,41 +65,37 @@ class TakeBack {
 
 }  // namespace
 
-bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
-                       const std::u16string& new_part_path, const std::u16string& instance_name,
-                       const std::u16string& undo_mark) {
+Outcome<std::u16string> replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
+                                          const std::u16string& new_part_path,
+                                          const std::u16string& instance_name,
+                                          const std::u16string& undo_mark) {
   const std::u16string old_name = shown_file_name(replaced.part_file);
   const std::u16string new_name = shown_file_name(new_part_path);
   const std::u16string nothing = u"Morvex replaced nothing: ";
   if (host.ask_part_tag(new_part_path) == replaced.part) {
-    host.message(nothing + u"the download file's item is " + old_name + u" itself.");
-    return false;
+    return Failure(nothing + u"the download file's item is " + old_name + u" itself.");
   }
   std::optional<std::vector<WorkPartInstance>> instances =
       work_part_instances(host, work_part, replaced.part);
   if (!instances || instances->empty()) {
-    host.message(nothing + u"NX no longer tells where the instances of " + old_name +
-                 u" in the work part stand.");
-    return false;
+    return Failure(nothing + u"NX no longer tells where the instances of " + old_name +
+                   u" in the work part stand.");
   }
   // Without a mark, a refusal half way could not be taken back.
   Host::UndoMark mark = 0;
   if (host.set_visible_undo_mark_with_id(undo_mark, mark) != 0) {
-    host.message(nothing + u"NX set no undo mark to take a failed replacement back to.");
-    return false;
+    return Failure(nothing + u"NX set no undo mark to take a failed replacement back to.");
   }
   TakeBack take_back(host, mark);
   for (WorkPartInstance& instance : *instances) {
     if (replace_one(host, work_part, instance, new_part_path, instance_name)) continue;
-    host.message(refusal_message(take_back.take_back(), old_name, new_name, undo_mark));
-    return false;
+    return Failure(refusal_message(take_back.take_back(), old_name, new_name, undo_mark));
   }
   take_back.done();
   host.update_model();
   host.refresh_display();
-  host.message(u"Morvex replaced " + instances_text(instances->size()) + u" of " + old_name +
-               u" with " + new_name + u".");
-  return true;
+  return u"Morvex replaced " + instances_text(instances->size()) + u" of " + old_name + u" with " +
+         new_name + u".";
 }
 
 }  // namespace morvex

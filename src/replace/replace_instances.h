@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "common/outcome.h"
 #include "host/host.h"
 #include "replace/select_replaced_part.h"
 
 namespace morvex {
 
-// True: every instance was replaced (the designer is told how many);
-// false: nothing was changed, and the designer has been told why.
+// Answers, when every instance was replaced, what the designer is told of
+// it (how many); otherwise nothing was changed, and it answers why.
 //
 // The instances are read again first (the import came between the
 // selection and now); then one visible undo mark of the given name is set,
@@ -20,9 +21,10 @@ namespace morvex {
 // the new instance name. Where NX refuses one of these, everything since
 // the mark is taken back; without a mark nothing is changed at all. The
 // replaced part and its file stay: other assemblies may use them.
-bool replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
-                       const std::u16string& new_part_path, const std::u16string& instance_name,
-                       const std::u16string& undo_mark);
+Outcome<std::u16string> replace_instances(Host& host, tag_t work_part, const ReplacedPart& replaced,
+                                          const std::u16string& new_part_path,
+                                          const std::u16string& instance_name,
+                                          const std::u16string& undo_mark);
 
 }  // namespace morvex
 

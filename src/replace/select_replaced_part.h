@@ -6,27 +6,23 @@
 
 #include <string>
 
+#include "common/outcome.h"
 #include "host/host.h"
 
 namespace morvex {
 
-enum class SelectionEnd {
-  selected,
-  cancelled,  // Back, Cancel or OK without an object: nothing said
-  refused,    // the designer has been told why
-};
-
 struct ReplacedPart {
-  SelectionEnd end = SelectionEnd::cancelled;
   tag_t part = NULL_TAG;
   std::u16string part_file;
 };
 
-// Shows the selection dialog once. A selection is refused, with a message,
-// where the dialog cannot be shown, the object is no component, its part
-// carries no Zu_Order (no import made it), or the work part holds no
-// instance of that part itself (it sits deeper, in a sub-assembly).
-ReplacedPart select_replaced_part(Host& host, tag_t work_part);
+// Shows the selection dialog once. Answers the selected component's part,
+// or a silent failure when the selection was cancelled (Back, Cancel or OK
+// without an object), or why the selection is refused: the dialog cannot
+// be shown, the object is no component, its part carries no Zu_Order (no
+// import made it), or the work part holds no instance of that part itself
+// (it sits deeper, in a sub-assembly).
+Outcome<ReplacedPart> select_replaced_part(Host& host, tag_t work_part);
 
 }  // namespace morvex
 

@@ -43,10 +43,10 @@ class CleanUpOnTheStandin : public StandinTest {
         files.note_folder_before_clone(wide(windows("asm")) + u"\\", clone_path, u"_0107093005"));
     write_copy();
     EXPECT_TRUE(files.record_clone());
-    std::optional<OpenCopy> copy =
+    Outcome<OpenCopy> copy =
         apply_parameters(host, work_part, clone_path, new_part_path, kNineLines);
     if (!copy) return false;
-    return save_and_clean_up(host, std::move(*copy), files, new_part_path);
+    return save_and_clean_up(host, *copy, files, new_part_path).ok();
   }
 
   std::unique_ptr<Platform> platform = make_platform();

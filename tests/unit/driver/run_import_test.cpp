@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -211,6 +212,13 @@ TEST_F(RunImport, AFailedCloneEndsBeforeAnyEditOrSave) {
   run_import(host, platform);
 }
 
+// Each way an import ends, as the several-files button sees it.
+class RecordedEnds : public ImportObserver {
+ public:
+  void ended(ImportEnd end) override { ends.push_back(end); }
+  std::vector<ImportEnd> ends;
+};
+
 const std::u16string kNewPartPath = u"C:\\Mould\\\\Zu_EJ-6-150_0107093005.prt";
 const std::u16string kClonePath = u"C:\\Mould\\\\PIN_0107093005.prt";
 
@@ -257,6 +265,58 @@ TEST_F(RunImportOnAFolder, TheClonesFileGoesWhenItsCopyCannotBeOpened) {
                         u"The cloned part could not be opened: " + kClonePath)));
   run_import(host, platform);
   EXPECT_FALSE(platform.has_file(kClonePath));
+}
+
+// Each way the clone gives no copy of the import's own ends the import
+// before the copy is opened, and the designer is told which it was.
+TEST_F(RunImportOnAFolder, EachFailureOfTheCloneIsToldInItsOwnWords) {
+  enum class Clone { not_asked, refused, done_without_copy };
+  struct Case {
+    const char* what;
+    std::function<void(MemoryPlatform&)> before;
+    Clone clone;
+    std::u16string told;
+  };
+  const Case cases[] = {
+      {"the copy's name is taken",
+       [](MemoryPlatform& p) { p.add_file(kClonePath, "someone else's"); }, Clone::not_asked,
+       u"The template was not cloned, so no part was made; the name of its copy is taken "
+       u"already: " +
+           kClonePath},
+      {"the folder cannot be listed",
+       [](MemoryPlatform& p) {
+         p.faults.fault = {"folder_entries", 1, true};
+       },
+       Clone::refused,
+       u"The template was not cloned, so no part was made; the work part's folder could not be "
+       u"listed: C:\\Mould\\"},
+      {"the host refuses the clone", [](MemoryPlatform&) {}, Clone::refused,
+       u"The template could not be cloned, so no part was made. A file the clone may have "
+       u"written before it failed is left in the work part's folder."},
+      {"the clone is done but wrote no copy under its name", [](MemoryPlatform&) {},
+       Clone::done_without_copy,
+       u"The template was cloned, but no copy of its own stands under " + kClonePath +
+           u", so no part was made. What the clone wrote is left in the work part's folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform = MemoryPlatform();
+    platform.add_directory(u"C:\\Mould");
+    pick(download_file(12));
+    c.before(platform);
+    const Clone answer = c.clone;
+    EXPECT_CALL(host, clone(_, _))
+        .Times(answer == Clone::not_asked ? 0 : 1)
+        .WillRepeatedly([answer](const CloneRequest&, CloneStep& step) {
+          return step.before_directory() && answer == Clone::done_without_copy;
+        });
+    EXPECT_CALL(host, part_open(_)).Times(0);
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(c.told)));
+    RecordedEnds observer;
+    run_import(host, platform, ImportKind::single, observer);
+    EXPECT_EQ(observer.ends, std::vector<ImportEnd>{ImportEnd::no_copy});
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
 }
 
 TEST_F(RunImportOnAFolder, TemplatesAfterALeadingSeparatorOrInSlashedFoldersImport) {
@@ -355,13 +415,6 @@ TEST_F(RunImportOnAFolder, AnItemAlreadyInTheFolderIsPlacedAgainOrMadeAnewAsTheD
     ::testing::Mock::VerifyAndClearExpectations(&host);
   }
 }
-
-// Each way an import ends, as the several-files button sees it.
-class RecordedEnds : public ImportObserver {
- public:
-  void ended(ImportEnd end) override { ends.push_back(end); }
-  std::vector<ImportEnd> ends;
-};
 
 TEST_F(RunImportOnAFolder, EachButtonPlacesItsOwnWay) {
   // The oriented button's dialog in place of the point dialog; the others

@@ -66,9 +66,14 @@ class ApplyParameters : public ::testing::Test {
   void expect_display_part(tag_t part) {
     EXPECT_CALL(host, ask_display_part()).WillRepeatedly(Return(part));
   }
-  std::optional<OpenCopy> apply(const std::vector<std::u16string>& lines,
-                                const std::u16string& clone_path = kClonePath) {
-    return apply_parameters(host, kWorkPart, clone_path, kNewPartPath, lines);
+  Outcome<OpenCopy> apply(const std::vector<std::u16string>& lines) {
+    return apply_parameters(host, kWorkPart, kClonePath, kNewPartPath, lines);
+  }
+  // What the designer is to be told when there is no copy; empty when
+  // there is one.
+  std::u16string told(const std::vector<std::u16string>& lines) {
+    const Outcome<OpenCopy> copy = apply(lines);
+    return copy ? std::u16string() : copy.failure().text();
   }
   void expect_open_and_rename() {
     EXPECT_CALL(host, part_open(kClonePath)).WillOnce(Return(OpenedPart{0, kCopy}));
@@ -88,7 +93,7 @@ TEST_F(ApplyParameters, NineLinesEditNothingAndUpdateOnce) {
   expect_open_and_rename();
   EXPECT_CALL(host, update_session()).WillOnce(Return(0));
   expect_copy_abandoned();
-  const std::optional<OpenCopy> copy = apply(parameter_lines({}));
+  const Outcome<OpenCopy> copy = apply(parameter_lines({}));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->part(), kCopy);
 }
@@ -115,17 +120,9 @@ TEST_F(ApplyParameters, AFailedUpdateIsReportedThenEverythingRecomputed) {
   EXPECT_CALL(host, message(Matcher<const char*>(StrEq("Wrong Paramaters!"))));
   EXPECT_CALL(host, update_all_features()).WillOnce(Return(0));
   expect_copy_abandoned();
-  const std::optional<OpenCopy> copy = apply(parameter_lines({u"L=40"}));
+  const Outcome<OpenCopy> copy = apply(parameter_lines({u"L=40"}));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->part(), kCopy);
-}
-
-TEST_F(ApplyParameters, WithoutACloneNoPartIsTouched) {
-  EXPECT_CALL(host, message(Matcher<const std::u16string&>(
-                        u"The template could not be cloned, so no part was made. A file the "
-                        u"clone may have written before it failed is left in the work part's "
-                        u"folder.")));
-  EXPECT_FALSE(apply(parameter_lines({u"L=40"}), u""));
 }
 
 TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) {
@@ -137,9 +134,8 @@ TEST_F(ApplyParameters, AFailedOpenClosesWhatWasOpenedAndGoesBackToTheWorkPart) 
     if (opened.part != NULL_TAG)
       EXPECT_CALL(host, part_close(opened.part, CloseScope{1}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kWorkPart));
-    EXPECT_CALL(host, message(Matcher<const std::u16string&>(
-                          u"The cloned part could not be opened: " + kClonePath)));
-    EXPECT_FALSE(apply(parameter_lines({u"L=40"})));
+    EXPECT_EQ(told(parameter_lines({u"L=40"})),
+              u"The cloned part could not be opened: " + kClonePath);
     ::testing::Mock::VerifyAndClearExpectations(&host);
     expect_display_part(kWorkPart);
   }
@@ -159,10 +155,10 @@ TEST_F(ApplyParameters, TheDisplayedAssemblyAndItsWorkPartAreGivenBack) {
     EXPECT_CALL(host, part_close(kCopy, CloseScope{saved ? 0 : 1}, CloseMode{1}));
     EXPECT_CALL(host, set_display_part(kMould));
     EXPECT_CALL(host, set_work_part(kWorkPart));
-    std::optional<OpenCopy> copy = apply(parameter_lines({}));
+    Outcome<OpenCopy> copy = apply(parameter_lines({}));
     ASSERT_TRUE(copy);
     if (saved) copy->close_saved();
-    copy.reset();
+    copy->close_unsaved();
   }
 }
 
@@ -172,10 +168,8 @@ TEST_F(ApplyParameters, AFailedRenameAbandonsTheCopy) {
   EXPECT_CALL(host, part_rename(kCopy, kNewPartPath)).WillOnce(Return(1));
   EXPECT_CALL(host, part_close(kCopy, CloseScope{1}, CloseMode{1}));
   EXPECT_CALL(host, set_display_part(kWorkPart));
-  EXPECT_CALL(host,
-              message(Matcher<const std::u16string&>(u"The new part could not be named " +
-                                                     kNewPartPath + u"; nothing was saved.")));
-  EXPECT_FALSE(apply(parameter_lines({u"L=40"})));
+  EXPECT_EQ(told(parameter_lines({u"L=40"})),
+            u"The new part could not be named " + kNewPartPath + u"; nothing was saved.");
 }
 
 TEST_F(ApplyParameters, AThrowingEditLeavesNoCopyOpen) {

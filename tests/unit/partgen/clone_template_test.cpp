@@ -48,6 +48,8 @@ class CloneTemplate : public ::testing::Test {
           return works;
         }));
   }
+  // The copy's path, or empty text when there is no copy (the driver's
+  // test tells the failures apart).
   std::u16string clone(ImportFiles& files, const std::u16string& folder = kFolder) {
     PartNaming naming;
     naming.template_path = kTemplate;
@@ -55,7 +57,8 @@ class CloneTemplate : public ::testing::Test {
     naming.clone_suffix = kSuffix;
     naming.assembly_dir = folder;
     naming.new_part_path = kFolder + u"\\Zu_P1_0107093005.prt";
-    return clone_template(host, platform, naming, files);
+    const Outcome<std::u16string> cloned = clone_template(host, platform, naming, files);
+    return cloned ? *cloned : std::u16string();
   }
   std::u16string clone(const std::u16string& folder = kFolder) {
     ImportFiles files(platform);

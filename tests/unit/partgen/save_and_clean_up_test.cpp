@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/tell_designer.h"
 #include "memory_platform.h"
 #include "mock_host.h"
 
@@ -73,8 +74,13 @@ class SaveAndCleanUp : public ::testing::Test {
     }
     if (c.clone_file_undeletable) platform.undeletable.insert(c.clone_path);
   }
+  // As the driver runs the save: the designer is told of a failed one
+  // before the copy's holder closes it.
   bool save() {
-    return save_and_clean_up(host, OpenCopy(host, kNewPart, kWorkPart), *files, kNewPartPath);
+    OpenCopy copy(host, kNewPart, kWorkPart);
+    const Status saved = save_and_clean_up(host, copy, *files, kNewPartPath);
+    if (!saved) tell_designer(host, saved.failure());
+    return saved.ok();
   }
 
   StrictMock<MockHost> host;

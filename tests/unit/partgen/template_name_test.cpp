@@ -39,19 +39,16 @@ TEST(TemplateNameStaysInside, RefusesNamesWithoutAFileName) {
   }
 }
 
-TEST(TemplateNameRefusal, NamesTheTemplateInTheMessageAndPassesSoundNames) {
+TEST(TemplateNameCheck, NamesTheTemplateInTheRefusalAndPassesSoundNames) {
   testing::MemoryPlatform platform;
-  EXPECT_EQ(template_name_refusal(platform, u"Tpl/PIN"), std::nullopt);
-  EXPECT_EQ(template_name_refusal(platform, u"\\PIN"), std::nullopt);
-  EXPECT_EQ(
-      template_name_refusal(platform, u"..\\PIN"),
-      std::optional<std::u16string>(u"The template name leaves the catalogue folder: ..\\PIN"));
+  EXPECT_TRUE(check_template_name(platform, u"Tpl/PIN").ok());
+  EXPECT_TRUE(check_template_name(platform, u"\\PIN").ok());
   // A full-width backslash that the code page makes a separator.
-  EXPECT_EQ(
-      template_name_refusal(platform, u"pins\uFF3C"),
-      std::optional<std::u16string>(u"The template name leaves the catalogue folder: pins\uFF3C"));
-  EXPECT_EQ(template_name_refusal(platform, u"PIN:x"),
-            std::optional<std::u16string>(u"The template name leaves the catalogue folder: PIN:x"));
+  for (const std::u16string name : {u"..\\PIN", u"pins\uFF3C", u"PIN:x"}) {
+    const Status checked = check_template_name(platform, name);
+    ASSERT_FALSE(checked.ok()) << to_utf8(name);
+    EXPECT_EQ(checked.failure().text(), u"The template name leaves the catalogue folder: " + name);
+  }
 }
 
 }  // namespace

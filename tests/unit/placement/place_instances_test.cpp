@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "driver/tell_designer.h"
 #include "mock_host.h"
 
 namespace morvex {
@@ -97,7 +98,10 @@ class PlaceInstances : public ::testing::Test {
     EXPECT_CALL(host, message(Matcher<const char*>(_)))
         .WillRepeatedly(
             Invoke([this](const char* text) { calls.push_back(std::string("message ") + text); }));
-    place_instances(host, kWorkPart, kNewPartPath, kInstanceName, undo_mark_name(kOrderCode));
+    // The designer is told of a failed dialog as the driver tells it.
+    const Status placed =
+        place_instances(host, kWorkPart, kNewPartPath, kInstanceName, undo_mark_name(kOrderCode));
+    if (!placed) tell_designer(host, placed.failure());
   }
 
   StrictMock<MockHost> host;

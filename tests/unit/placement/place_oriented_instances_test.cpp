@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/tell_designer.h"
 #include "mock_host.h"
 
 namespace morvex {
@@ -81,7 +82,10 @@ class PlaceOrientedInstances : public ::testing::Test {
           calls.push_back("mark");
           return 0;
         }));
-    place_oriented_instances(host, kWorkPart, kNewPartPath, kInstanceName, u"Morvex EJP-6-150");
+    // The designer is told of a failed dialog as the driver tells it.
+    const Status placed =
+        place_oriented_instances(host, kWorkPart, kNewPartPath, kInstanceName, u"Morvex EJP-6-150");
+    if (!placed) tell_designer(host, placed.failure());
   }
 
   StrictMock<MockHost> host;

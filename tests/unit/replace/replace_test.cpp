@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assembly_host.h"
+#include "driver/tell_designer.h"
 #include "replace/replace_instances.h"
 #include "replace/select_replaced_part.h"
 
@@ -13,6 +14,19 @@ namespace {
 
 using morvex::testing::AssemblyHost;
 using morvex::testing::HeldComponent;
+
+// The designer is told what a step answers, as the driver tells it;
+// answers whether the step worked.
+template <typename Made>
+bool told(Host& host, const Outcome<Made>& outcome) {
+  if (!outcome) tell_designer(host, outcome.failure());
+  return outcome.ok();
+}
+// The replacement's own report is told too.
+bool told(Host& host, const Outcome<std::u16string>& replaced) {
+  if (replaced) host.message(*replaced);
+  return told<std::u16string>(host, replaced);
+}
 
 const std::u16string kOldPin = u"Z:\\mould\\Zu_EJP-D6-L150_0107093005.prt";
 const std::u16string kNewPin = u"Z:\\mould\\Zu_EJP-D6-L200_0108100000.prt";
@@ -44,10 +58,10 @@ class Replace : public ::testing::Test {
   }
   bool replace() {
     select(first);
-    const ReplacedPart replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
-    EXPECT_EQ(replaced.end, SelectionEnd::selected);
-    return replace_instances(host, AssemblyHost::kWorkPart, replaced, kNewPin,
-                             u"Zu_EJP-D6-L200_0108100000", kMark);
+    const Outcome<ReplacedPart> replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
+    EXPECT_TRUE(replaced.ok());
+    return told(host, replace_instances(host, AssemblyHost::kWorkPart, *replaced, kNewPin,
+                                        u"Zu_EJP-D6-L200_0108100000", kMark));
   }
 
   AssemblyHost host;
@@ -120,9 +134,10 @@ TEST_F(Replace, MemoryRunningOutHalfWayTakesTheWorkPartBack) {
 // part's instances: replacing the others would leave it behind.
 TEST_F(Replace, AComponentOfAPartNXDoesNotNameStopsTheReplacement) {
   select(first);
-  const ReplacedPart replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
+  const Outcome<ReplacedPart> replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
   host.unnamed_file = kPlate;
-  EXPECT_FALSE(replace_instances(host, AssemblyHost::kWorkPart, replaced, kNewPin, u"X", kMark));
+  EXPECT_FALSE(told(
+      host, replace_instances(host, AssemblyHost::kWorkPart, *replaced, kNewPin, u"X", kMark)));
   EXPECT_EQ(host.components, before);
   EXPECT_TRUE(host.marks.empty());
   ASSERT_EQ(host.messages.size(), 1u);
@@ -140,8 +155,9 @@ TEST_F(Replace, AnUndoNXRefusesToldWithTheMarkToUndoTo) {
 
 TEST_F(Replace, TheSamePartAgainChangesNothing) {
   select(first);
-  const ReplacedPart replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
-  EXPECT_FALSE(replace_instances(host, AssemblyHost::kWorkPart, replaced, kOldPin, u"X", kMark));
+  const Outcome<ReplacedPart> replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
+  EXPECT_FALSE(told(
+      host, replace_instances(host, AssemblyHost::kWorkPart, *replaced, kOldPin, u"X", kMark)));
   EXPECT_EQ(host.components, before);
   EXPECT_TRUE(host.marks.empty());
   EXPECT_EQ(host.messages.size(), 1u);
@@ -156,50 +172,42 @@ TEST_F(Replace, ASelectionNoImportMadeOrNoneIsRefusedOrEndsQuietly) {
     const char* what;
     Selection selection;
     bool layer_fails;
-    SelectionEnd end;
+    bool selected;
     const char16_t* told;  // the start of the message
   };
   const Case cases[] = {
-      {"cancel", {0, MORVEX_SELECT_CANCEL, NULL_TAG}, false, SelectionEnd::cancelled, nullptr},
-      {"back", {0, MORVEX_SELECT_BACK, NULL_TAG}, false, SelectionEnd::cancelled, nullptr},
-      {"OK without an object",
-       {0, MORVEX_SELECT_OK, NULL_TAG},
-       false,
-       SelectionEnd::cancelled,
-       nullptr},
+      {"cancel", {0, MORVEX_SELECT_CANCEL, NULL_TAG}, false, false, nullptr},
+      {"back", {0, MORVEX_SELECT_BACK, NULL_TAG}, false, false, nullptr},
+      {"OK without an object", {0, MORVEX_SELECT_OK, NULL_TAG}, false, false, nullptr},
       {"the dialog fails",
        {4, 0, NULL_TAG},
        false,
-       SelectionEnd::refused,
+       false,
        u"The selection dialog could not be shown."},
       {"no component",
        {0, MORVEX_SELECT_OBJECT_SELECTED, 999},
        false,
-       SelectionEnd::refused,
+       false,
        u"Morvex replaces a component of the work part; that is none."},
       {"no import made it",
        {0, MORVEX_SELECT_OBJECT_SELECTED_BY_NAME, plate},
        false,
-       SelectionEnd::refused,
+       false,
        u"Morvex cannot replace plate.prt: no import made it (it carries no Zu_Order)."},
       {"a layer NX does not give",
        {0, MORVEX_SELECT_OBJECT_SELECTED, first},
        true,
-       SelectionEnd::refused,
-       u"Morvex cannot replace Zu_EJP-D6-L150_0107093005.prt: NX does"},
-      {"by name",
-       {0, MORVEX_SELECT_OBJECT_SELECTED_BY_NAME, first},
        false,
-       SelectionEnd::selected,
-       nullptr},
+       u"Morvex cannot replace Zu_EJP-D6-L150_0107093005.prt: NX does"},
+      {"by name", {0, MORVEX_SELECT_OBJECT_SELECTED_BY_NAME, first}, false, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.messages.clear();
     host.selection = c.selection;
     host.fail_layer = c.layer_fails;
-    const ReplacedPart replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
-    EXPECT_EQ(replaced.end, c.end);
+    const Outcome<ReplacedPart> replaced = select_replaced_part(host, AssemblyHost::kWorkPart);
+    EXPECT_EQ(told(host, replaced), c.selected);
     if (c.told == nullptr) {
       EXPECT_TRUE(host.messages.empty());
     } else {
@@ -207,9 +215,9 @@ TEST_F(Replace, ASelectionNoImportMadeOrNoneIsRefusedOrEndsQuietly) {
       EXPECT_EQ(host.messages[0].rfind(c.told, 0), 0u)
           << std::string(host.messages[0].begin(), host.messages[0].end());
     }
-    if (c.end == SelectionEnd::selected) {
-      EXPECT_EQ(replaced.part, old_part);
-      EXPECT_EQ(replaced.part_file, kOldPin);
+    if (c.selected) {
+      EXPECT_EQ(replaced->part, old_part);
+      EXPECT_EQ(replaced->part_file, kOldPin);
     }
     EXPECT_EQ(host.components, before);
   }
@@ -224,7 +232,7 @@ TEST(ReplaceSelection, APartTheWorkPartDoesNotHoldItselfIsRefused) {
   host.hold({0, kPlate, u"", u"PLATE", {}, {}, 1});
   host.deeper.push_back({500, kOldPin, u"", u"PIN", {}, {}, 1});
   host.selection = {0, MORVEX_SELECT_OBJECT_SELECTED, 500};
-  EXPECT_EQ(select_replaced_part(host, AssemblyHost::kWorkPart).end, SelectionEnd::refused);
+  EXPECT_FALSE(told(host, select_replaced_part(host, AssemblyHost::kWorkPart)));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0],
             u"Morvex cannot replace Zu_EJP-D6-L150_0107093005.prt: the work "
