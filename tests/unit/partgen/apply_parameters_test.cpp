@@ -177,7 +177,7 @@ TEST_F(ApplyParameters, AThrowingEditLeavesNoCopyOpen) {
   expect_open_and_rename();
   EXPECT_CALL(host, edit_expression(_)).WillOnce(Throw(std::runtime_error("host gone")));
   expect_copy_abandoned();
-  EXPECT_THROW(apply(parameter_lines({u"L=40"})), std::runtime_error);
+  EXPECT_THROW(static_cast<void>(apply(parameter_lines({u"L=40"}))), std::runtime_error);
 }
 
 }  // namespace
