@@ -90,8 +90,7 @@ FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings setti
     : platform_(std::move(platform), settings.at),
       settings_(std::move(settings)),
       calls_(linked_nx_open_calls()),
-      scratch_(settings_.scratch_folder),
-      tail_(tail_layout()) {
+      scratch_(settings_.scratch_folder) {
   set_host_code_page(settings_.code_page);
   if (settings_.standard_input) {
     platform_.serve(windows_form(platform_, settings_.standard_input_path),
@@ -113,7 +112,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
 
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
-  ImportWatcher watcher(check, platform_, tail_);
+  ImportWatcher watcher(check, platform_);
   HostViewReader journal(
       to_utf8(scratch), to_utf8(real),
       [&watcher](std::size_t edit, Received sent) { watcher.edited(edit, std::move(sent)); });

@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
+#include "download/tail_layout.h"
 #include "driver/import_observer.h"
 #include "file_check.h"
 #include "finding_text.h"
@@ -26,7 +28,6 @@
 #include "partgen/apply_parameters.h"
 #include "platform/code_page_round_trip.h"
 #include "standin_control.h"
-#include "tail_layout.h"
 
 namespace morvex::checker {
 
@@ -35,8 +36,7 @@ inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 
 class ImportWatcher final : public ImportObserver {
  public:
-  ImportWatcher(FileCheck& check, Platform& platform, const std::vector<TailField>& tail)
-      : check_(check), platform_(platform), tail_(tail) {}
+  ImportWatcher(FileCheck& check, Platform& platform) : check_(check), platform_(platform) {}
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
@@ -158,8 +158,10 @@ class ImportWatcher final : public ImportObserver {
   std::size_t attribute_line(const std::u16string& title) const {
     if (title == u"Zu_Order") return order_code_line_;
     if (parameter_count_ < kMinimumParameterLines) return 0;
-    for (const TailField& field : tail_) {
-      if (field.title == title) return parameter_lines_[parameter_count_ - field.from_end];
+    for (const TailPlace& field : kTailInLineOrder) {
+      if (from_ascii(field.title) == title) {
+        return parameter_lines_[parameter_count_ - field.from_end];
+      }
     }
     return 0;
   }
@@ -217,11 +219,11 @@ class ImportWatcher final : public ImportObserver {
   // further from it), each have their shape.
   bool tail_fits(const DownloadRecord& record, std::ptrdiff_t shift) const {
     const std::size_t count = record.parameter_lines.size();
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(count - field.from_end) + shift;
       if (at >= static_cast<std::ptrdiff_t>(count)) continue;  // a field missing at the end
       if (at < 0) return false;
-      if (tail_shape_problem(field.title, record.parameter_lines[static_cast<std::size_t>(at)],
+      if (tail_shape_problem(field.member, record.parameter_lines[static_cast<std::size_t>(at)],
                              record.type_code)) {
         return false;
       }
@@ -233,13 +235,13 @@ class ImportWatcher final : public ImportObserver {
   // there is one.
   bool warn_shifted_tail(const DownloadRecord& record, const TailFields& fields,
                          std::size_t count) {
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::u16string& value = fields.*field.member;
       const std::optional<std::u16string> problem =
-          tail_shape_problem(field.title, value, record.type_code);
+          tail_shape_problem(field.member, value, record.type_code);
       if (!problem) continue;
-      std::u16string text = u"the catalogue fields look shifted: " + field.title + u" would be " +
-                            in_quotes(value) + u", which " + *problem;
+      std::u16string text = u"the catalogue fields look shifted: " + from_ascii(field.title) +
+                            u" would be " + in_quotes(value) + u", which " + *problem;
       if (tail_fits(record, 1)) {
         text += u"; they fit when read one line later: a line is missing among them";
       } else if (tail_fits(record, -1)) {
@@ -253,13 +255,13 @@ class ImportWatcher final : public ImportObserver {
 
   void warn_tail(const DownloadRecord& record, const TailFields& fields, std::size_t count) {
     const bool shifted = warn_shifted_tail(record, fields, count);
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::size_t line = parameter_lines_[count - field.from_end];
       const std::u16string& value = fields.*field.member;
       warn_code_page(if_imports_, line, value);
       if (value.empty()) {
-        if_imports_.push_back(
-            {line, "empty-field", u"the field written as " + field.title + u" is empty"});
+        if_imports_.push_back({line, "empty-field",
+                               u"the field written as " + from_ascii(field.title) + u" is empty"});
       } else if (!shifted && field.member == &TailFields::photo && !is_web_photo_address(value)) {
         if_imports_.push_back(
             {line, "photo-address",
@@ -274,8 +276,8 @@ class ImportWatcher final : public ImportObserver {
   // moved there.
   void note_reserved_edits(const DownloadRecord& record, std::size_t count) {
     for (std::size_t from_end = 1; from_end <= kMinimumParameterLines; ++from_end) {
-      if (std::any_of(tail_.begin(), tail_.end(),
-                      [&](const TailField& field) { return field.from_end == from_end; })) {
+      if (std::any_of(kTailInLineOrder.begin(), kTailInLineOrder.end(),
+                      [&](const TailPlace& field) { return field.from_end == from_end; })) {
         continue;
       }
       const std::u16string_view text = record.parameter_lines[count - from_end];
@@ -393,7 +395,6 @@ class ImportWatcher final : public ImportObserver {
 
   FileCheck& check_;
   Platform& platform_;
-  const std::vector<TailField>& tail_;
   std::size_t lines_read_ = 0;
   std::size_t version_line_ = 0;
   bool product_started_ = false;
