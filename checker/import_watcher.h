@@ -70,7 +70,7 @@ class ImportWatcher final : public ImportObserver {
 
   void line_cut() override {
     // The line as read stops where the zero byte stood.
-    check_.findings.push_back({lines_read_, "zero-byte",
+    check_.findings.push_back({lines_read_, Kind::zero_byte,
                                u"the line holds a zero byte: the import reads the line only up "
                                u"to it: " +
                                    in_quotes(last_line_),
@@ -80,12 +80,12 @@ class ImportWatcher final : public ImportObserver {
   void reading_stopped(bool read_as_utf8) override {
     if (read_as_utf8) {
       check_.findings.push_back(
-          {1, "utf8-mark",
+          {1, Kind::utf8_mark,
            u"the file begins with the UTF-8 byte-order mark: the import reads it as UTF-8, not "
            u"in the ANSI code page"});
     } else if (utf8_line_ != 0) {
       check_.findings.push_back(
-          {utf8_line_, "utf8-without-mark",
+          {utf8_line_, Kind::utf8_without_mark,
            u"the bytes are UTF-8, but without a byte-order mark the import reads them in the "
            u"ANSI code page: " +
                in_quotes(utf8_as_utf8_) + u" becomes " + in_quotes(utf8_as_read_) +
@@ -116,7 +116,7 @@ class ImportWatcher final : public ImportObserver {
       warn_code_page(if_imports_, parameter_lines_[k], text);
       const std::u16string rewritten = rewrite_expression(text);
       if (rewritten != text) {
-        if_imports_.push_back({parameter_lines_[k], "do-rewritten",
+        if_imports_.push_back({parameter_lines_[k], Kind::do_rewritten,
                                u"\"do=\" is rewritten: the host is sent " + in_quotes(rewritten)});
       }
     }
@@ -190,13 +190,13 @@ class ImportWatcher final : public ImportObserver {
     const std::optional<std::u16string> received = through_code_page(platform_, text);
     if (!received) {
       warnings.push_back(
-          {line, "code-page",
+          {line, Kind::code_page,
            u"the text cannot be converted to the code page: the host is handed no text"});
       return;
     }
     if (*received == text) return;
     warnings.push_back(
-        {line, "code-page",
+        {line, Kind::code_page,
          u"the code page cannot hold every character: the host receives " + in_quotes(*received)});
   }
 
@@ -210,7 +210,7 @@ class ImportWatcher final : public ImportObserver {
     }
     if (bytes <= kSplitReaderBytes) return;
     check_.findings.push_back(
-        {line, "long-line",
+        {line, Kind::long_line,
          u"the line holds " + number_text(bytes) +
              u" bytes: readers that split lines at 254 bytes deliver it as several"});
   }
@@ -247,7 +247,7 @@ class ImportWatcher final : public ImportObserver {
       } else if (tail_fits(record, -1)) {
         text += u"; they fit when read one line earlier: a line is one too many among them";
       }
-      if_imports_.push_back({parameter_lines_[count - field.from_end], "tail-shifted", text});
+      if_imports_.push_back({parameter_lines_[count - field.from_end], Kind::tail_shifted, text});
       return true;
     }
     return false;
@@ -260,11 +260,11 @@ class ImportWatcher final : public ImportObserver {
       const std::u16string& value = fields.*field.member;
       warn_code_page(if_imports_, line, value);
       if (value.empty()) {
-        if_imports_.push_back({line, "empty-field",
+        if_imports_.push_back({line, Kind::empty_field,
                                u"the field written as " + from_ascii(field.title) + u" is empty"});
       } else if (!shifted && field.member == &TailFields::photo && !is_web_photo_address(value)) {
         if_imports_.push_back(
-            {line, "photo-address",
+            {line, Kind::photo_address,
              u"the photo address is not an http or https address: " + in_quotes(value)});
       }
     }
@@ -296,7 +296,7 @@ class ImportWatcher final : public ImportObserver {
         if (cr_line_ != 0) continue;
         cr_line_ = line;
         check_.findings.push_back(
-            {line, "cr-line-ends",
+            {line, Kind::cr_line_ends,
              u"the line holds a carriage return that ends no line: lines that end in CR alone "
              u"are read as one line; end them in CR LF or LF",
              i + 1});
@@ -305,7 +305,7 @@ class ImportWatcher final : public ImportObserver {
       if (unit == u'\t') continue;
       if (unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit <= 0x9F)) {
         check_.findings.push_back(
-            {line, "control-character",
+            {line, Kind::control_character,
              u"the line holds the control character U+" + hex4(unit) +
                  (unit >= 0x80 ? u" (a byte that is no character in the code page)" : u"") +
                  u"; the host receives it as it is",
@@ -342,7 +342,7 @@ class ImportWatcher final : public ImportObserver {
     }
     if (at == std::u16string_view::npos) return false;
     check_.findings.push_back(
-        {line, "mark-inside",
+        {line, Kind::mark_inside,
          u"a UTF-8 byte-order mark stands in the line, not at the start of the file: the import "
          u"reads it as characters of the line, and the host receives " +
              in_quotes(through_code_page(platform_, text).value_or(std::u16string(text))) +
@@ -361,7 +361,7 @@ class ImportWatcher final : public ImportObserver {
     other_code_page_line_ = line;
     const auto first = std::find_if(text.begin(), text.end(), [](char16_t u) { return u >= 0x80; });
     check_.findings.push_back(
-        {line, "other-code-page",
+        {line, Kind::other_code_page,
          u"the import reads the bytes in the host's code page as " + in_quotes(text) +
              u"; in code page " + number_text(kOtherCodePage) + u" the bytes are " +
              in_quotes(*other) + u": the file is written in another code page",
@@ -380,7 +380,7 @@ class ImportWatcher final : public ImportObserver {
     } else {
       effect = u"The version block does not end here.";
     }
-    check_.findings.push_back({line, "near-miss-marker",
+    check_.findings.push_back({line, Kind::near_miss_marker,
                                in_quotes(text) + u" is not a marker; did you mean " +
                                    std::u16string(marker) + u"? " + effect,
                                1});
