@@ -173,15 +173,15 @@ void large_work_folder(benchmark::State& state, std::int64_t entries) {
 void open_and_read(benchmark::State& state, std::int64_t files) {
   const Catalogue& catalogue = Catalogue::of(files);
   std::unique_ptr<Platform> platform = make_platform();
-  std::vector<std::string> narrow;
+  std::vector<std::u16string> windows_paths;
   for (const fs::path& path : catalogue.paths()) {
-    narrow.push_back(platform->to_ansi(checker::windows_form(*platform, path)).value_or(""));
+    windows_paths.push_back(checker::windows_form(*platform, path));
   }
   std::vector<char> block(64 * 1024);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    for (const std::string& path : narrow) {
-      std::unique_ptr<SequentialFile> file = platform->open_for_reading(path.c_str());
+    for (const std::u16string& path : windows_paths) {
+      std::unique_ptr<SequentialFile> file = platform->open_for_reading(path);
       if (!file) {
         state.SkipWithError("cannot open a download file");
         return;

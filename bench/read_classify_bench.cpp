@@ -43,8 +43,9 @@ class MemoryPlatform final : public morvex::testing::MemoryPlatform {
     files_[narrow_path] = std::move(bytes);
   }
 
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
-    auto found = narrow_path ? files_.find(narrow_path) : files_.end();
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override {
+    const std::optional<std::string> narrow_path = to_ansi(path);
+    auto found = narrow_path ? files_.find(*narrow_path) : files_.end();
     if (found == files_.end()) return nullptr;
     return std::make_unique<MemoryFile>(found->second);
   }
@@ -203,9 +204,7 @@ void reading(benchmark::State& state, Source source, std::size_t megabytes, Read
 template <typename Loop>
 auto reference(Loop loop) {
   return [loop](Platform& platform, const std::u16string& path) -> std::size_t {
-    const std::optional<std::string> narrow = platform.to_ansi(path);
-    std::unique_ptr<SequentialFile> file =
-        narrow ? platform.open_for_reading(narrow->c_str()) : nullptr;
+    std::unique_ptr<SequentialFile> file = platform.open_for_reading(path);
     return file ? loop(*file) : 0;
   };
 }

@@ -37,8 +37,7 @@ int read_and_classify(morvex::Platform& platform, const char* file) {
 }
 
 std::unique_ptr<morvex::SequentialFile> open_file(morvex::Platform& platform, const char* file) {
-  const std::optional<std::string> narrow = platform.to_ansi(morvex::bench::windows_path(file));
-  return narrow ? platform.open_for_reading(narrow->c_str()) : nullptr;
+  return platform.open_for_reading(morvex::bench::windows_path(file));
 }
 
 int read_bare(morvex::Platform& platform, const char* file) {

@@ -57,6 +57,9 @@ FileFacts FileFacts::of(const FileCheck& check) {
 }
 
 std::string FileFacts::to_json() const {
+  std::vector<std::string> ids;
+  ids.reserve(kinds.size());
+  for (const Kind kind : kinds) ids.emplace_back(finding_kind(kind).id);
   return Json{{"file", file},
               {"verdict", static_cast<int>(verdict)},
               {"template_name", template_name},
@@ -65,7 +68,7 @@ std::string FileFacts::to_json() const {
               {"order_code", order_code},
               {"order_stem", order_stem},
               {"order_code_line", order_code_line},
-              {"kinds", kinds}}
+              {"kinds", ids}}
       .dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -80,7 +83,11 @@ FileFacts FileFacts::from_json(const std::string& text) {
   facts.order_code = json.at("order_code").get<std::string>();
   facts.order_stem = json.at("order_stem").get<std::string>();
   facts.order_code_line = json.at("order_code_line").get<std::size_t>();
-  facts.kinds = json.at("kinds").get<std::vector<std::string>>();
+  for (const std::string& id : json.at("kinds").get<std::vector<std::string>>()) {
+    const std::optional<Kind> kind = kind_of_id(id);
+    if (!kind) throw std::logic_error("no finding kind " + id);
+    facts.kinds.push_back(*kind);
+  }
   return facts;
 }
 
@@ -100,7 +107,7 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
         other == facts.order_stem
             ? "\" as \"" + first->second->order_code + "\" of " + first->second->file + " does"
             : "\", which Windows does not tell from \"" + other + "\" of " + first->second->file;
-    findings.push_back({facts.file, facts.order_code_line, "order-code-collision",
+    findings.push_back({facts.file, facts.order_code_line, Kind::order_code_collision,
                         "the order code \"" + facts.order_code + "\" gives the part name \"" +
                             facts.order_stem + named_as +
                             ": the parts are told apart only by the moment in their names"});
@@ -140,7 +147,7 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
     for (const fs::path& part : parts) {
       const std::string key = folded(fs::absolute(part, error).lexically_normal().u8string());
       if (used.count(key) != 0) continue;
-      findings.push_back({part.u8string(), 0, "template-unused",
+      findings.push_back({part.u8string(), 0, Kind::template_unused,
                           "no download file uses this part, as its template or a component"});
     }
   }
@@ -160,10 +167,10 @@ void RunTally::add(const FileFacts& facts) {
   ++files;
   ++verdicts[static_cast<std::size_t>(facts.verdict)];
   bool error = false;
-  for (const std::string& kind : facts.kinds) {
+  for (const Kind kind : facts.kinds) {
     const Severity severity = finding_kind(kind).severity;
     ++severities[static_cast<std::size_t>(severity)];
-    ++kinds[kind];
+    ++kinds[finding_kind(kind).id];
     error = error || severity == Severity::error;
   }
   Template& tally = templates[facts.template_name];
@@ -174,7 +181,7 @@ void RunTally::add(const FileFacts& facts) {
 
 void RunTally::add(const CatalogueFinding& finding) {
   ++severities[static_cast<std::size_t>(finding_kind(finding.kind).severity)];
-  ++kinds[finding.kind];
+  ++kinds[finding_kind(finding.kind).id];
 }
 
 }  // namespace morvex::checker

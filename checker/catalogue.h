@@ -24,7 +24,7 @@ struct FileFacts {
   std::string order_code;
   std::string order_stem;
   std::size_t order_code_line = 0;
-  std::vector<std::string> kinds;  // of its findings
+  std::vector<Kind> kinds;  // of its findings
 
   static FileFacts of(const FileCheck& check);
   std::string to_json() const;
@@ -36,7 +36,7 @@ struct FileFacts {
 struct CatalogueFinding {
   std::string file;  // as shown
   std::size_t line = 0;
-  std::string kind;
+  Kind kind{};
   std::string text;  // UTF-8
 };
 
@@ -46,9 +46,9 @@ std::vector<CatalogueFinding> catalogue_findings(const std::vector<FileFacts>& f
                                                  const std::vector<std::string>& folders);
 
 struct RunTally {
-  std::array<std::size_t, 5> verdicts{};    // in the order of Verdict
-  std::array<std::size_t, 3> severities{};  // in the order of Severity
-  std::map<std::string, std::size_t> kinds;
+  std::array<std::size_t, 5> verdicts{};     // in the order of Verdict
+  std::array<std::size_t, 3> severities{};   // in the order of Severity
+  std::map<std::string, std::size_t> kinds;  // by id
   struct Template {
     std::size_t files = 0;
     std::size_t not_importing = 0;

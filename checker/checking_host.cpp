@@ -10,9 +10,7 @@ namespace morvex::checker {
 namespace fs = std::filesystem;
 
 bool CheckingHost::is_empty_file(const std::u16string& part_path) {
-  const std::optional<std::string> narrow = platform_.to_ansi(part_path);
-  if (!narrow) return false;
-  const std::unique_ptr<SequentialFile> file = platform_.open_for_reading(narrow->c_str());
+  const std::unique_ptr<SequentialFile> file = platform_.open_for_reading(part_path);
   return file && file->size() == std::uint64_t{0};
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/code_page_round_trip.h"
+
 namespace morvex::checker {
 namespace {
 
@@ -41,9 +43,10 @@ void CheckingPlatform::show_message_box(const std::u16string& text) {
   trace_.message_boxes.push_back(text);
 }
 
-bool CheckingPlatform::create_directory(const char* narrow_path) {
-  const bool created = PlatformWrapper::create_directory(narrow_path);
-  if (created && narrow_path != nullptr) trace_.folders_created.push_back(from_ansi(narrow_path));
+bool CheckingPlatform::create_directory(const std::u16string& path) {
+  const bool created = PlatformWrapper::create_directory(path);
+  // The folder as the system made it: the path in the code page.
+  if (created) trace_.folders_created.push_back(through_code_page(*this, path).value_or(path));
   return created;
 }
 
@@ -52,11 +55,12 @@ void CheckingPlatform::serve(const std::u16string& path, std::string bytes) {
   served_bytes_ = std::move(bytes);
 }
 
-std::unique_ptr<SequentialFile> CheckingPlatform::open_for_reading(const char* narrow_path) {
-  if (served_path_ && narrow_path != nullptr && *served_path_ == narrow_path) {
+std::unique_ptr<SequentialFile> CheckingPlatform::open_for_reading(const std::u16string& path) {
+  // Served under every path the system would read as the same name.
+  if (served_path_ && to_ansi(path) == served_path_) {
     return std::make_unique<BytesFile>(served_bytes_);
   }
-  return PlatformWrapper::open_for_reading(narrow_path);
+  return PlatformWrapper::open_for_reading(path);
 }
 
 }  // namespace morvex::checker

@@ -43,15 +43,15 @@ class CheckingPlatform final : public PlatformWrapper {
   // Whether to place more of an item already in the assembly: Yes.
   int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override { return now_; }
-  bool create_directory(const char* narrow_path) override;
+  bool create_directory(const std::u16string& path) override;
 
   // The file under this path (Windows form) is the bytes given, read from
   // standard input; no file of that name is looked for.
   void serve(const std::u16string& path, std::string bytes);
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
 
  private:
-  std::optional<std::string> served_path_;  // narrow
+  std::optional<std::string> served_path_;  // in the code page, as the system gets it
   std::string served_bytes_;
   LocalTime now_;
   Trace trace_;

@@ -50,7 +50,7 @@ void set_host_code_page(int code_page) {
 void warn_order_code(FileCheck& check, std::size_t line, const std::u16string& order_stem) {
   const std::u16string& order_code = check.order_code;
   if (order_stem.size() < order_code.size()) {
-    check.findings.push_back({line, "order-code-cut",
+    check.findings.push_back({line, Kind::order_code_cut,
                               u"the order code is cut at " + number_text(order_stem.size()) +
                                   u" characters in the part's name: " + in_quotes(order_stem)});
   }
@@ -63,7 +63,7 @@ void warn_order_code(FileCheck& check, std::size_t line, const std::u16string& o
   }
   if (!replaced.empty()) {
     check.findings.push_back(
-        {line, "file-name-character",
+        {line, Kind::file_name_character,
          u"the part's file name replaces " + replaced + u": " + in_quotes(order_stem)});
   }
 }
@@ -90,8 +90,7 @@ FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings setti
     : platform_(std::move(platform), settings.at),
       settings_(std::move(settings)),
       calls_(linked_nx_open_calls()),
-      scratch_(settings_.scratch_folder),
-      tail_(tail_layout()) {
+      scratch_(settings_.scratch_folder) {
   set_host_code_page(settings_.code_page);
   if (settings_.standard_input) {
     platform_.serve(windows_form(platform_, settings_.standard_input_path),
@@ -113,7 +112,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
 
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
-  ImportWatcher watcher(check, platform_, tail_);
+  ImportWatcher watcher(check, platform_);
   HostViewReader journal(
       to_utf8(scratch), to_utf8(real),
       [&watcher](std::size_t edit, Received sent) { watcher.edited(edit, std::move(sent)); });
@@ -165,7 +164,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.instance_name = received(naming->instance_name);
     warn_order_code(check, watcher.order_code_line(), naming->order_stem);
     if (naming->order_stem.empty()) {
-      check.findings.push_back({watcher.order_code_line(), "empty-order-code",
+      check.findings.push_back({watcher.order_code_line(), Kind::empty_order_code,
                                 u"the order code is empty: the part is named " +
                                     in_quotes(check.instance_name) +
                                     u" and its Zu_Order is empty"});
@@ -178,7 +177,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.folders_created.push_back(in_real_folder(folder, scratch, real));
   }
   if (template_not_read) {
-    check.findings.push_back({watcher.template_name_line(), "template-not-read",
+    check.findings.push_back({watcher.template_name_line(), Kind::template_not_read,
                               u"expressions not checked: not a part file the stand-in reads (" +
                                   platform_.from_utf8(*template_not_read) + u")"});
   }
@@ -191,7 +190,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   }
   check.verdict = check.update ? Verdict::asks_to_update : check.outcome;
   if (check.update) {
-    check.findings.push_back({watcher.version_line(), "asks-to-update",
+    check.findings.push_back({watcher.version_line(), Kind::asks_to_update,
                               u"the version " + in_quotes(check.update->version) + u" is not " +
                                   std::u16string(kProgramVersion) +
                                   u": the import shows the update prompt; after \"Later\" it " +
@@ -201,7 +200,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     std::u16string text =
         check.outcome == Verdict::refused ? u"the import is refused" : u"the import ends silently";
     if (!check.reason.empty()) text += u": " + check.reason;
-    check.findings.push_back({0, "does-not-import", text});
+    check.findings.push_back({0, Kind::does_not_import, text});
   }
   check.findings.sort_by_line();
   return check;
@@ -244,10 +243,10 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
     const std::size_t line = watcher.parameter_line(edit.edit);
     Finding finding =
         edit.result == kNoSuchExpression
-            ? Finding{line, "unknown-expression",
+            ? Finding{line, Kind::unknown_expression,
                       u"the template has no such expression (" + edit.error +
                           u"): the host refuses the edit"}
-            : Finding{line, "expression-refused", u"the host refuses the edit: " + edit.error};
+            : Finding{line, Kind::expression_refused, u"the host refuses the edit: " + edit.error};
     if (edit.count > 1) {
       finding.count = edit.count;
       finding.lines.push_back(line);
@@ -259,7 +258,7 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   }
   for (const ReceivedAttribute& attribute : host.attributes) {
     if (!attribute.refused || !attribute.title) continue;
-    check.findings.push_back({watcher.attribute_line(*attribute.title), "attribute-refused",
+    check.findings.push_back({watcher.attribute_line(*attribute.title), Kind::attribute_refused,
                               u"the host refuses the attribute " + *attribute.title + u" (" +
                                   *attribute.refused + u"): the part lacks it"});
   }
@@ -269,7 +268,7 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
       if (!errors.empty()) errors += u"; ";
       errors += error;
     }
-    check.findings.push_back({0, "update-fails",
+    check.findings.push_back({0, Kind::update_fails,
                               u"the model update after the edits fails (" + errors +
                                   u"): the import shows \"Wrong Paramaters!\" and goes on"});
   }
@@ -280,7 +279,7 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
 
 void FileChecker::name_cut_attributes(FileCheck& check, const ImportWatcher& watcher) {
   if (std::none_of(check.findings.begin(), check.findings.end(),
-                   [](const Finding& finding) { return finding.kind == "zero-byte"; })) {
+                   [](const Finding& finding) { return finding.kind == Kind::zero_byte; })) {
     return;
   }
   // The attribute each field's line fills, with what it received.
@@ -292,7 +291,7 @@ void FileChecker::name_cut_attributes(FileCheck& check, const ImportWatcher& wat
       filled.emplace(line, *attribute.title + u" becomes " + in_quotes(*attribute.text));
   }
   for (Finding& finding : check.findings) {
-    const auto found = finding.kind == "zero-byte" ? filled.find(finding.line) : filled.end();
+    const auto found = finding.kind == Kind::zero_byte ? filled.find(finding.line) : filled.end();
     if (found != filled.end()) finding.text += u": " + found->second;
   }
 }
@@ -310,7 +309,7 @@ void FileChecker::warn_after_end(FileCheck& check, std::size_t lines_read) {
     if (after++ == 0) first = number;
   }
   if (after == 0) return;
-  check.findings.push_back({first, "after-end-marker",
+  check.findings.push_back({first, Kind::after_end_marker,
                             number_text(after) + (after == 1 ? u" line stands" : u" lines stand") +
                                 u" after the end marker; the import never reads them"});
 }
@@ -324,7 +323,7 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
   // The lines whose findings need the name their edit gives.
   std::set<std::size_t> lines_wanted;
   for (const Finding& finding : check.findings) {
-    if (finding.kind == "unknown-expression") lines_wanted.insert(finding.line);
+    if (finding.kind == Kind::unknown_expression) lines_wanted.insert(finding.line);
   }
   // One walk over the expressions sent, in the order edited: the expression
   // each edit names, as the host takes the edit apart.
@@ -347,13 +346,13 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
       if (first_untold == 0) first_untold = expression.line;
       continue;
     }
-    check.findings.push_back({expression.line, "parameter-twice",
+    check.findings.push_back({expression.line, Kind::parameter_twice,
                               decode_utf8(*name) + u" is given again (first on line " +
                                   number_text(lines->second.first) + u"): the later value wins, " +
                                   sent.value_or(u"")});
   }
   if (repeats > kRepeatsTold) {
-    check.findings.push_back({first_untold, "parameter-twice",
+    check.findings.push_back({first_untold, Kind::parameter_twice,
                               number_text(repeats - kRepeatsTold) +
                                   u" more parameters are given again from this line on: the "
                                   u"later value of each wins"});
@@ -364,7 +363,7 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
   };
   // A failing update, at the line of the first expression it names.
   for (Finding& finding : check.findings) {
-    if (finding.kind != "update-fails") continue;
+    if (finding.kind != Kind::update_fails) continue;
     for (const std::u16string& error : host.update_errors) {
       const std::size_t colon = error.find(u':');
       if (colon == std::u16string::npos) continue;
@@ -375,8 +374,9 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
 
   // The saved part is read only for the names it keeps.
   if (reserved.empty() &&
-      std::none_of(check.findings.begin(), check.findings.end(),
-                   [](const Finding& finding) { return finding.kind == "unknown-expression"; })) {
+      std::none_of(check.findings.begin(), check.findings.end(), [](const Finding& finding) {
+        return finding.kind == Kind::unknown_expression;
+      })) {
     return;
   }
   const std::optional<standin::PartFileSummary> part = standin::read_part_summary(saved.u8string());
@@ -393,7 +393,7 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
         [&](const standin::PartExpression& expression) { return expression.name == edit.name; });
     if (its == part->expressions.end()) continue;
     check.findings.push_back(
-        {edit.line, "reserved-expression",
+        {edit.line, Kind::reserved_expression,
          in_quotes(edit.text) +
              u" is read as a reserved line: the host is never sent it, the part "
              u"keeps " +
@@ -401,7 +401,7 @@ void FileChecker::judge_saved_part(FileCheck& check, const HostView& host, const
              u"; a line is missing below it"});
   }
   for (Finding& finding : check.findings) {
-    if (finding.kind != "unknown-expression") continue;
+    if (finding.kind != Kind::unknown_expression) continue;
     const auto named = name_on_line.find(finding.line);
     if (named == name_on_line.end()) continue;
     const std::optional<std::u16string> meant = nearest(decode_utf8(named->second), kept);
@@ -430,7 +430,7 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
       const std::u16string name = path.substr(from, to - from);
       const std::optional<std::u16string> found = name_in_folder(path.substr(0, from - 1), name);
       if (!found || *found == name) continue;
-      check.findings.push_back({line, "template-letter-case",
+      check.findings.push_back({line, Kind::template_letter_case,
                                 u"the folder " + in_quotes(*found) + u", the name asks for " +
                                     in_quotes(name) +
                                     u": found on Windows, missing where letter case counts"});
@@ -440,7 +440,7 @@ void FileChecker::judge_template_case(FileCheck& check, std::size_t line) {
   const std::u16string name = path.substr(slash + 1);
   const std::optional<std::u16string> found = name_in_folder(path.substr(0, slash), name);
   if (!found || *found == name) return;
-  check.findings.push_back({line, "template-letter-case",
+  check.findings.push_back({line, Kind::template_letter_case,
                             u"the template file is " + in_quotes(*found) + u", the name asks for " +
                                 in_quotes(name) +
                                 u": found on Windows, missing where letter case counts"});

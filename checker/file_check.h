@@ -25,7 +25,6 @@
 #include "journal_view.h"
 #include "scratch_work.h"
 #include "sent_expressions.h"
-#include "tail_layout.h"
 
 namespace morvex::checker {
 
@@ -124,7 +123,6 @@ class FileChecker {
   CheckSettings settings_;
   NxOpenCalls calls_;
   ScratchWork scratch_;
-  std::vector<TailField> tail_;
   CheckingHost::ReadErrors read_errors_;
   // The names in each template folder by their folded case, listed once a
   // run (the checker never writes the catalogue). Nothing for a folder that

@@ -9,7 +9,7 @@ namespace morvex::checker {
 namespace {
 
 std::u16string key_of(const Finding& finding) {
-  return from_ascii(finding.kind) + u'\n' + finding.text;
+  return from_ascii(finding_kind(finding.kind).id) + u'\n' + finding.text;
 }
 
 }  // namespace

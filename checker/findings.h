@@ -16,7 +16,7 @@ namespace morvex::checker {
 
 struct Finding {
   std::size_t line = 0;  // from 1; 0 for the file as a whole
-  std::string kind;      // an id of finding_kinds()
+  Kind kind{};
   std::u16string text;
   std::size_t column = 0;  // from 1, in characters of the line as read; 0: none
   // The lines it stands on (line among them); the first kLinesKept of them

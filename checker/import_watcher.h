@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
+#include "download/tail_layout.h"
 #include "driver/import_observer.h"
 #include "file_check.h"
 #include "finding_text.h"
@@ -26,7 +28,6 @@
 #include "partgen/apply_parameters.h"
 #include "platform/code_page_round_trip.h"
 #include "standin_control.h"
-#include "tail_layout.h"
 
 namespace morvex::checker {
 
@@ -35,8 +36,7 @@ inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 
 class ImportWatcher final : public ImportObserver {
  public:
-  ImportWatcher(FileCheck& check, Platform& platform, const std::vector<TailField>& tail)
-      : check_(check), platform_(platform), tail_(tail) {}
+  ImportWatcher(FileCheck& check, Platform& platform) : check_(check), platform_(platform) {}
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
@@ -70,7 +70,7 @@ class ImportWatcher final : public ImportObserver {
 
   void line_cut() override {
     // The line as read stops where the zero byte stood.
-    check_.findings.push_back({lines_read_, "zero-byte",
+    check_.findings.push_back({lines_read_, Kind::zero_byte,
                                u"the line holds a zero byte: the import reads the line only up "
                                u"to it: " +
                                    in_quotes(last_line_),
@@ -80,12 +80,12 @@ class ImportWatcher final : public ImportObserver {
   void reading_stopped(bool read_as_utf8) override {
     if (read_as_utf8) {
       check_.findings.push_back(
-          {1, "utf8-mark",
+          {1, Kind::utf8_mark,
            u"the file begins with the UTF-8 byte-order mark: the import reads it as UTF-8, not "
            u"in the ANSI code page"});
     } else if (utf8_line_ != 0) {
       check_.findings.push_back(
-          {utf8_line_, "utf8-without-mark",
+          {utf8_line_, Kind::utf8_without_mark,
            u"the bytes are UTF-8, but without a byte-order mark the import reads them in the "
            u"ANSI code page: " +
                in_quotes(utf8_as_utf8_) + u" becomes " + in_quotes(utf8_as_read_) +
@@ -116,7 +116,7 @@ class ImportWatcher final : public ImportObserver {
       warn_code_page(if_imports_, parameter_lines_[k], text);
       const std::u16string rewritten = rewrite_expression(text);
       if (rewritten != text) {
-        if_imports_.push_back({parameter_lines_[k], "do-rewritten",
+        if_imports_.push_back({parameter_lines_[k], Kind::do_rewritten,
                                u"\"do=\" is rewritten: the host is sent " + in_quotes(rewritten)});
       }
     }
@@ -158,8 +158,10 @@ class ImportWatcher final : public ImportObserver {
   std::size_t attribute_line(const std::u16string& title) const {
     if (title == u"Zu_Order") return order_code_line_;
     if (parameter_count_ < kMinimumParameterLines) return 0;
-    for (const TailField& field : tail_) {
-      if (field.title == title) return parameter_lines_[parameter_count_ - field.from_end];
+    for (const TailPlace& field : kTailInLineOrder) {
+      if (from_ascii(field.title) == title) {
+        return parameter_lines_[parameter_count_ - field.from_end];
+      }
     }
     return 0;
   }
@@ -188,13 +190,13 @@ class ImportWatcher final : public ImportObserver {
     const std::optional<std::u16string> received = through_code_page(platform_, text);
     if (!received) {
       warnings.push_back(
-          {line, "code-page",
+          {line, Kind::code_page,
            u"the text cannot be converted to the code page: the host is handed no text"});
       return;
     }
     if (*received == text) return;
     warnings.push_back(
-        {line, "code-page",
+        {line, Kind::code_page,
          u"the code page cannot hold every character: the host receives " + in_quotes(*received)});
   }
 
@@ -208,7 +210,7 @@ class ImportWatcher final : public ImportObserver {
     }
     if (bytes <= kSplitReaderBytes) return;
     check_.findings.push_back(
-        {line, "long-line",
+        {line, Kind::long_line,
          u"the line holds " + number_text(bytes) +
              u" bytes: readers that split lines at 254 bytes deliver it as several"});
   }
@@ -217,11 +219,11 @@ class ImportWatcher final : public ImportObserver {
   // further from it), each have their shape.
   bool tail_fits(const DownloadRecord& record, std::ptrdiff_t shift) const {
     const std::size_t count = record.parameter_lines.size();
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(count - field.from_end) + shift;
       if (at >= static_cast<std::ptrdiff_t>(count)) continue;  // a field missing at the end
       if (at < 0) return false;
-      if (tail_shape_problem(field.title, record.parameter_lines[static_cast<std::size_t>(at)],
+      if (tail_shape_problem(field.member, record.parameter_lines[static_cast<std::size_t>(at)],
                              record.type_code)) {
         return false;
       }
@@ -233,19 +235,19 @@ class ImportWatcher final : public ImportObserver {
   // there is one.
   bool warn_shifted_tail(const DownloadRecord& record, const TailFields& fields,
                          std::size_t count) {
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::u16string& value = fields.*field.member;
       const std::optional<std::u16string> problem =
-          tail_shape_problem(field.title, value, record.type_code);
+          tail_shape_problem(field.member, value, record.type_code);
       if (!problem) continue;
-      std::u16string text = u"the catalogue fields look shifted: " + field.title + u" would be " +
-                            in_quotes(value) + u", which " + *problem;
+      std::u16string text = u"the catalogue fields look shifted: " + from_ascii(field.title) +
+                            u" would be " + in_quotes(value) + u", which " + *problem;
       if (tail_fits(record, 1)) {
         text += u"; they fit when read one line later: a line is missing among them";
       } else if (tail_fits(record, -1)) {
         text += u"; they fit when read one line earlier: a line is one too many among them";
       }
-      if_imports_.push_back({parameter_lines_[count - field.from_end], "tail-shifted", text});
+      if_imports_.push_back({parameter_lines_[count - field.from_end], Kind::tail_shifted, text});
       return true;
     }
     return false;
@@ -253,16 +255,16 @@ class ImportWatcher final : public ImportObserver {
 
   void warn_tail(const DownloadRecord& record, const TailFields& fields, std::size_t count) {
     const bool shifted = warn_shifted_tail(record, fields, count);
-    for (const TailField& field : tail_) {
+    for (const TailPlace& field : kTailInLineOrder) {
       const std::size_t line = parameter_lines_[count - field.from_end];
       const std::u16string& value = fields.*field.member;
       warn_code_page(if_imports_, line, value);
       if (value.empty()) {
-        if_imports_.push_back(
-            {line, "empty-field", u"the field written as " + field.title + u" is empty"});
+        if_imports_.push_back({line, Kind::empty_field,
+                               u"the field written as " + from_ascii(field.title) + u" is empty"});
       } else if (!shifted && field.member == &TailFields::photo && !is_web_photo_address(value)) {
         if_imports_.push_back(
-            {line, "photo-address",
+            {line, Kind::photo_address,
              u"the photo address is not an http or https address: " + in_quotes(value)});
       }
     }
@@ -274,8 +276,8 @@ class ImportWatcher final : public ImportObserver {
   // moved there.
   void note_reserved_edits(const DownloadRecord& record, std::size_t count) {
     for (std::size_t from_end = 1; from_end <= kMinimumParameterLines; ++from_end) {
-      if (std::any_of(tail_.begin(), tail_.end(),
-                      [&](const TailField& field) { return field.from_end == from_end; })) {
+      if (std::any_of(kTailInLineOrder.begin(), kTailInLineOrder.end(),
+                      [&](const TailPlace& field) { return field.from_end == from_end; })) {
         continue;
       }
       const std::u16string_view text = record.parameter_lines[count - from_end];
@@ -294,7 +296,7 @@ class ImportWatcher final : public ImportObserver {
         if (cr_line_ != 0) continue;
         cr_line_ = line;
         check_.findings.push_back(
-            {line, "cr-line-ends",
+            {line, Kind::cr_line_ends,
              u"the line holds a carriage return that ends no line: lines that end in CR alone "
              u"are read as one line; end them in CR LF or LF",
              i + 1});
@@ -303,7 +305,7 @@ class ImportWatcher final : public ImportObserver {
       if (unit == u'\t') continue;
       if (unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit <= 0x9F)) {
         check_.findings.push_back(
-            {line, "control-character",
+            {line, Kind::control_character,
              u"the line holds the control character U+" + hex4(unit) +
                  (unit >= 0x80 ? u" (a byte that is no character in the code page)" : u"") +
                  u"; the host receives it as it is",
@@ -340,7 +342,7 @@ class ImportWatcher final : public ImportObserver {
     }
     if (at == std::u16string_view::npos) return false;
     check_.findings.push_back(
-        {line, "mark-inside",
+        {line, Kind::mark_inside,
          u"a UTF-8 byte-order mark stands in the line, not at the start of the file: the import "
          u"reads it as characters of the line, and the host receives " +
              in_quotes(through_code_page(platform_, text).value_or(std::u16string(text))) +
@@ -359,7 +361,7 @@ class ImportWatcher final : public ImportObserver {
     other_code_page_line_ = line;
     const auto first = std::find_if(text.begin(), text.end(), [](char16_t u) { return u >= 0x80; });
     check_.findings.push_back(
-        {line, "other-code-page",
+        {line, Kind::other_code_page,
          u"the import reads the bytes in the host's code page as " + in_quotes(text) +
              u"; in code page " + number_text(kOtherCodePage) + u" the bytes are " +
              in_quotes(*other) + u": the file is written in another code page",
@@ -378,7 +380,7 @@ class ImportWatcher final : public ImportObserver {
     } else {
       effect = u"The version block does not end here.";
     }
-    check_.findings.push_back({line, "near-miss-marker",
+    check_.findings.push_back({line, Kind::near_miss_marker,
                                in_quotes(text) + u" is not a marker; did you mean " +
                                    std::u16string(marker) + u"? " + effect,
                                1});
@@ -393,7 +395,6 @@ class ImportWatcher final : public ImportObserver {
 
   FileCheck& check_;
   Platform& platform_;
-  const std::vector<TailField>& tail_;
   std::size_t lines_read_ = 0;
   std::size_t version_line_ = 0;
   bool product_started_ = false;

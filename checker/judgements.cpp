@@ -62,19 +62,19 @@ std::optional<std::u16string_view> near_miss_marker(std::u16string_view line) {
   return std::nullopt;
 }
 
-std::optional<std::u16string> tail_shape_problem(std::u16string_view title,
+std::optional<std::u16string> tail_shape_problem(std::u16string TailFields::*field,
                                                  std::u16string_view value,
                                                  std::u16string_view type_code) {
   const bool address = is_web_photo_address(std::u16string(value));
-  if (title == u"Zu_ISSET") {
+  if (field == &TailFields::isset) {
     if (value == u"0" || value == u"1") return std::nullopt;
     return u"is not 0 or 1";
   }
-  if (title == u"ZU_TYPE") {
+  if (field == &TailFields::type_attr) {
     if (value == type_code) return std::nullopt;
     return u"is not the type code \"" + std::u16string(type_code) + u"\"";
   }
-  if (title == u"Zu_Photo") {
+  if (field == &TailFields::photo) {
     if (address || value.empty()) return std::nullopt;
     if (value == type_code) return u"is the type code, not an address";
     return std::nullopt;  // another address is the photo-address warning

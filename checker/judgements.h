@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "download/tail_layout.h"
+
 namespace morvex::checker {
 
 // Edits (insert, remove, change a character; letter case counts half)
@@ -24,10 +26,9 @@ std::optional<std::u16string> nearest(std::u16string_view text,
 // The block marker a line is nearly but not exactly, or nothing.
 std::optional<std::u16string_view> near_miss_marker(std::u16string_view line);
 
-// The shape a catalogue field must have, by the attribute it fills:
-// nothing when the value has it, else what is wrong. type_code: the
-// block's type line.
-std::optional<std::u16string> tail_shape_problem(std::u16string_view title,
+// The shape a catalogue field must have: nothing when the value has it,
+// else what is wrong. type_code: the block's type line.
+std::optional<std::u16string> tail_shape_problem(std::u16string TailFields::*field,
                                                  std::u16string_view value,
                                                  std::u16string_view type_code);
 

@@ -187,14 +187,14 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
 }
 
 std::string gcc_line(const std::string& file, std::size_t line, std::size_t column,
-                     Severity severity, const std::string& text, const std::string& kind,
-                     bool color) {
+                     Severity severity, const std::string& text, Kind kind, bool color) {
   // Always a line and a column, as compilers write them, or vim's
   // errorformat and GitHub's gcc problem matcher skip the line: a finding
   // about the whole file is on its first.
   const std::string where = safe(file) + ":" + std::to_string(line != 0 ? line : 1) + ":" +
                             std::to_string(line != 0 && column != 0 ? column : 1);
-  return where + ": " + severity_word(severity, color) + ": " + safe(text) + " [" + kind + "]\n";
+  return where + ": " + severity_word(severity, color) + ": " + safe(text) + " [" +
+         finding_kind(kind).id + "]\n";
 }
 
 // GitHub's escaping of a workflow command's data, and of its properties.
@@ -219,34 +219,27 @@ std::string github_escaped(const std::string& text, bool property) {
 }
 
 std::string github_line(const std::string& file, std::size_t line, std::size_t column,
-                        Severity severity, const std::string& text, const std::string& kind) {
+                        Severity severity, const std::string& text, Kind kind) {
   const char* command = severity == Severity::note ? "notice" : severity_name(severity);
   std::string properties = "file=" + github_escaped(safe(file), true);
   if (line != 0) properties += ",line=" + std::to_string(line);
   if (line != 0 && column != 0) properties += ",col=" + std::to_string(column);
-  properties += ",title=" + github_escaped(kind, true);
+  properties += ",title=" + github_escaped(finding_kind(kind).id, true);
   return std::string("::") + command + " " + properties + "::" + github_escaped(safe(text), false) +
          "\n";
 }
 
-std::size_t rule_index(const std::string& kind) {
-  const std::vector<FindingKind>& kinds = finding_kinds();
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kind == kinds[i].id) return i;
-  }
-  return 0;
-}
-
-Json sarif_result(const std::string& file, std::size_t line, std::size_t column,
-                  const std::string& kind, const std::string& text) {
+Json sarif_result(const std::string& file, std::size_t line, std::size_t column, Kind kind,
+                  const std::string& text) {
   Json location = {{"physicalLocation", {{"artifactLocation", {{"uri", artifact_uri(file)}}}}}};
   if (line != 0) {
     Json region = {{"startLine", line}};
     if (column != 0) region["startColumn"] = column;
     location["physicalLocation"]["region"] = region;
   }
-  return Json{{"ruleId", kind},
-              {"ruleIndex", rule_index(kind)},
+  // The rules are listed in the order of the table.
+  return Json{{"ruleId", finding_kind(kind).id},
+              {"ruleIndex", static_cast<std::size_t>(kind)},
               {"level", severity_name(finding_kind(kind).severity)},
               {"message", {{"text", text}}},
               {"locations", Json::array({location})}};
@@ -308,7 +301,7 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
   write_array(out, "findings", check.findings, [](const Finding& finding) {
     Json json{{"line", finding.line ? Json(finding.line) : Json()},
               {"column", finding.column ? Json(finding.column) : Json()},
-              {"kind", finding.kind},
+              {"kind", finding_kind(finding.kind).id},
               {"severity", severity_name(finding.severity())},
               {"text", to_utf8(finding.reported_text())}};
     // A finding on several lines: how many, and the first of them.
@@ -340,7 +333,7 @@ Json tally_json(const RunTally& tally, const std::vector<CatalogueFinding>& cata
   for (const CatalogueFinding& finding : catalogue) {
     findings.push_back({{"file", finding.file},
                         {"line", finding.line ? Json(finding.line) : Json()},
-                        {"kind", finding.kind},
+                        {"kind", finding_kind(finding.kind).id},
                         {"severity", severity_name(finding_kind(finding.kind).severity)},
                         {"text", finding.text}});
   }

@@ -163,8 +163,8 @@ std::string place_of(std::size_t line, std::size_t column) {
 // path:line:column: severity: text [kind]; the file, the text, the kind are
 // found where some split puts them all.
 void check_gcc_line(const std::string& line, const std::string& file, std::size_t at,
-                    std::size_t column, const std::string& kind, const std::string& text) {
-  const std::string tail = " [" + kind + "]";
+                    std::size_t column, checker::Kind kind, const std::string& text) {
+  const std::string tail = " [" + std::string(checker::finding_kind(kind).id) + "]";
   FUZZ_CHECK(line.size() >= tail.size() &&
              line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
   const std::string body = line.substr(0, line.size() - tail.size());
@@ -206,7 +206,7 @@ std::string github_unescaped(std::string_view text) {
 // parses it: the properties end at the first "::", are split at ",", and
 // each is unescaped.
 void check_github_line(const std::string& line, const std::string& file, std::size_t at,
-                       std::size_t column, const std::string& kind, const std::string& text) {
+                       std::size_t column, checker::Kind kind, const std::string& text) {
   const checker::Severity severity = checker::finding_kind(kind).severity;
   const std::string command =
       severity == checker::Severity::note ? "notice" : checker::severity_name(severity);
@@ -225,7 +225,7 @@ void check_github_line(const std::string& line, const std::string& file, std::si
   std::vector<std::string> expected = {"file="};
   if (at != 0) expected.push_back("line=" + std::to_string(at));
   if (at != 0 && column != 0) expected.push_back("col=" + std::to_string(column));
-  expected.push_back("title=" + kind);
+  expected.push_back("title=" + std::string(checker::finding_kind(kind).id));
   FUZZ_CHECK(properties.size() == expected.size());
   FUZZ_CHECK(properties[0].compare(0, 5, "file=") == 0 &&
              reads_back_as(properties[0].substr(5), file));
@@ -357,13 +357,13 @@ Input input_of(std::string_view bytes) {
     // No line (the whole file), a small one, or one past what 32 bits hold.
     finding.line = shape % 3 == 0 ? 0 : shape % 3 == 1 ? 1 + k : std::size_t{1} << 33;
     finding.column = shape & 8 ? (shape >> 4) + 1 : 0;
-    finding.kind = kinds[(shape + k * 7) % kinds.size()].id;
+    finding.kind = kinds[(shape + k * 7) % kinds.size()].kind;
     finding.text = wide_text(18 + k % 2);
     check.findings.push_back(std::move(finding));
   }
   for (std::size_t k = 0; k < (switches >> 6) % 3; ++k) {
     input.catalogue.push_back({std::string(text(20 + k)), k == 0 ? 0 : 7 * k,
-                               kinds[(counts + k) % kinds.size()].id, std::string(text(22))});
+                               kinds[(counts + k) % kinds.size()].kind, std::string(text(22))});
   }
   return input;
 }
@@ -462,7 +462,7 @@ void check_json(const Input& input, const std::string& report, const std::string
   for (std::size_t k = 0; k < check.findings.size(); ++k) {
     const Json& finding = line["findings"][k];
     check_json_text(finding["text"], to_utf8(check.findings[k].reported_text()));
-    FUZZ_CHECK(finding["kind"] == check.findings[k].kind);
+    FUZZ_CHECK(finding["kind"] == checker::finding_kind(check.findings[k].kind).id);
     FUZZ_CHECK(check.findings[k].line == 0 ? finding["line"].is_null()
                                            : finding["line"] == check.findings[k].line);
   }

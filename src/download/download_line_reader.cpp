@@ -76,12 +76,12 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   stop_count_ = high_count_ = next_stop_ = next_high_ = 0;
   list_ = nullptr;
 
-  const std::optional<std::string> narrow = platform_.to_ansi(download_path);
-  if (!narrow || narrow->find('\0') != std::string::npos) return false;
+  // The system reads the path up to a zero, which would name another file.
+  if (download_path.find(u'\0') != std::u16string::npos) return false;
   // A path the code page cannot hold comes back with stand-ins (or, on
   // Windows, best-fit look-alikes) that may name another file: refuse it.
   if (!survives_code_page(platform_, download_path)) return false;
-  file_ = platform_.open_for_reading(narrow->c_str());
+  file_ = platform_.open_for_reading(download_path);
   if (!file_) return false;
   // Judged before anything is read; a file without a known size is judged
   // by what its reading brings (see fill).

@@ -6,8 +6,8 @@ std::optional<std::u16string> compose_parameter_list(const DownloadRecord& recor
   const LineList& lines = record.parameter_lines;
   if (lines.size() < kMinimumParameterLines) return std::nullopt;
 
-  // The expression lines are all but the last nine (two reserved lines and
-  // the seven tail fields).
+  // The expression lines are all but the reserved lines and the catalogue
+  // fields at the end.
   const std::size_t expression_count = lines.size() - kMinimumParameterLines;
   static constexpr char16_t kOpening[] = u"%Type=";
   static constexpr char16_t kClosing[] = u";AddinType=0%";
@@ -28,14 +28,8 @@ TailFields copy_tail_fields(const DownloadRecord& record) {
   const LineList& lines = record.parameter_lines;
   const std::size_t n = lines.size();
   TailFields tail;
-  if (n < 7) return tail;
-  tail.isset = std::u16string(lines[n - 7]);
-  tail.type_attr = std::u16string(lines[n - 6]);
-  tail.photo = std::u16string(lines[n - 5]);
-  tail.part_name = std::u16string(lines[n - 4]);
-  tail.brand = std::u16string(lines[n - 3]);
-  tail.material = std::u16string(lines[n - 2]);
-  tail.delivery = std::u16string(lines[n - 1]);
+  if (n < kTailFieldCount) return tail;
+  for (const TailPlace& place : kTailLayout) tail.*place.member = lines[n - place.from_end];
   return tail;
 }
 

@@ -3,14 +3,14 @@
 #include <string_view>
 #include <utility>
 
+#include "download/tail_layout.h"
+
 namespace morvex {
 namespace {
 
-constexpr std::size_t kLinesAfterExpressions = 9;
-
 void edit_expressions(Host& host, const LineList& parameter_lines) {
-  if (parameter_lines.size() <= kLinesAfterExpressions) return;
-  const std::size_t expression_count = parameter_lines.size() - kLinesAfterExpressions;
+  if (parameter_lines.size() <= kMinimumParameterLines) return;
+  const std::size_t expression_count = parameter_lines.size() - kMinimumParameterLines;
   for (std::size_t k = 0; k < expression_count; ++k) {
     host.edit_expression(rewrite_expression(parameter_lines[k]));
   }

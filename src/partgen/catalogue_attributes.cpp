@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "download/tail_layout.h"
 
 namespace morvex {
 
@@ -68,13 +69,7 @@ std::vector<RefusedAttribute> write_catalogue_attributes(Host& host, tag_t new_p
         write.text(u"Zu_ParaList_" + from_ascii(std::to_string(number)), std::u16string(text));
       });
   write.integer("Zu_ParaListNum", chunk_count);
-  write.text("Zu_Photo", tail.photo);
-  write.text("Zu_PartName", tail.part_name);
-  write.text("Zu_Brand", tail.brand);
-  write.text("Zu_Material", tail.material);
-  write.text("Zu_Delivery", tail.delivery);
-  write.text("Zu_ISSET", tail.isset);
-  write.text("ZU_TYPE", tail.type_attr);
+  for (const TailPlace& place : kTailLayout) write.text(place.title, tail.*place.member);
   write.text("Zu_BOMTYPE", u"7");
   const bool is_assembly = host.ask_root_part_occ(new_part) != NULL_TAG;
   write.text("Zu_isAssem", is_assembly ? u"1" : u"0");

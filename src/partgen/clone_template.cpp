@@ -1,7 +1,6 @@
 #include "partgen/clone_template.h"
 
 #include "common/text.h"
-#include "host/narrow_text.h"
 
 namespace morvex {
 namespace {
@@ -14,8 +13,7 @@ bool is_existing_directory(Platform& platform, const std::u16string& path) {
 // its failure count decides the outcome.
 void ensure_folder(Platform& platform, const std::u16string& folder) {
   if (is_existing_directory(platform, folder)) return;
-  NarrowText narrow_folder(platform, folder);
-  if (!platform.create_directory(narrow_folder.get())) {
+  if (!platform.create_directory(folder)) {
     platform.show_message_box(u"Cannot create:" + folder + u"directory.");
   }
 }
@@ -60,7 +58,7 @@ Outcome<std::u16string> clone_template(Host& host, Platform& platform, const Par
       trim(naming.assembly_dir + u"\\" + naming.template_base + naming.clone_suffix + u".prt");
   // Whatever stands under the copy's name is not the import's to open,
   // save over or remove, so the host is not asked to clone onto it.
-  if (platform.exists(NarrowText(platform, copy_path).get())) {
+  if (platform.exists(copy_path)) {
     return Failure(
         u"The template was not cloned, so no part was made; the name of its copy is taken "
         u"already: " +

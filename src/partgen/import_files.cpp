@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "common/case_rule.h"
-#include "host/narrow_text.h"
 
 namespace morvex {
 namespace {
@@ -108,8 +107,7 @@ bool ImportFiles::holds_template_copy() {
 // Free only when neither the name as the host gets it nor the entry itself
 // shows anything: a link is not followed.
 bool ImportFiles::nothing_stands(const std::u16string& path) {
-  NarrowText narrow_path(platform_, path);
-  return !platform_.exists(narrow_path.get()) && !platform_.file_identity(path);
+  return !platform_.exists(path) && !platform_.file_identity(path);
 }
 
 bool ImportFiles::may_save_as(const std::u16string& path) {

@@ -46,8 +46,7 @@ bool forbidden_in_file_name(char16_t unit) {
 // A file already lies there, or the session holds a part of that name:
 // saving under it would overwrite a part that may already be placed.
 bool name_taken(Host& host, Platform& platform, const std::u16string& part_path) {
-  const std::optional<std::string> narrow = platform.to_ansi(part_path);
-  if (narrow && platform.exists(narrow->c_str())) return true;
+  if (platform.exists(part_path)) return true;
   return host.ask_part_tag(part_path) != NULL_TAG;
 }
 

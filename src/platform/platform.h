@@ -6,8 +6,10 @@
 // (platform/linux, for the stand-in host) and a scripted double in the tests.
 // Nothing outside platform/win32 includes windows.h.
 //
-// Paths are Windows paths. On Linux they live on a drive that maps to the
-// root, as under Wine: Z:\home\me\item.dat is /home/me/item.dat.
+// Paths are Windows paths, in UTF-16 as the designer's text is; each
+// implementation converts them as its system takes them. On Linux they live
+// on a drive that maps to the root, as under Wine: Z:\home\me\item.dat is
+// /home/me/item.dat.
 #ifndef MORVEX_PLATFORM_PLATFORM_H
 #define MORVEX_PLATFORM_PLATFORM_H
 
@@ -161,12 +163,14 @@ class Platform {
 
   // GetFileAttributesW: the attribute bits, or kInvalidFileAttributes.
   virtual std::uint32_t file_attributes(const std::u16string& path) = 0;
-  // CreateDirectoryA on the narrow path; false when it failed or is null.
-  virtual bool create_directory(const char* narrow_path) = 0;
-  // Whether anything stands under the narrow path: a file, a folder, a link
-  // (a dangling one too) or another reparse point, judged without following
-  // links (null: no). A name is free only where this answers false.
-  virtual bool exists(const char* narrow_path) = 0;
+  // CreateDirectoryA on the path in the code page; false when it failed or
+  // the path cannot be converted.
+  virtual bool create_directory(const std::u16string& path) = 0;
+  // Whether anything stands under the path in the code page: a file, a
+  // folder, a link (a dangling one too) or another reparse point, judged
+  // without following links (a path that cannot be converted: no). A name
+  // is free only where this answers false.
+  virtual bool exists(const std::u16string& path) = 0;
   // DeleteFileW; true when the file was removed. A link is removed itself,
   // never what it points to.
   virtual bool delete_file(const std::u16string& path) = 0;
@@ -191,9 +195,10 @@ class Platform {
   // refused, and a file this call made is removed again when the write
   // fails.
   virtual FileWrite write_file(const std::u16string& path, std::string_view bytes) = 0;
-  // Opens the narrow path for reading bytes. Answers nothing when it cannot
-  // be opened (missing, a folder, no permission, a null path).
-  virtual std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) = 0;
+  // Opens the path in the code page for reading bytes. Answers nothing when
+  // it cannot be opened (missing, a folder, no permission, a path that
+  // cannot be converted).
+  virtual std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) = 0;
 
   // The thread's ANSI code page. to_ansi replaces what the code page cannot
   // hold by its default character; it answers nothing only when the

@@ -47,10 +47,10 @@ class PlatformWrapper : public Platform {
   std::uint32_t file_attributes(const std::u16string& path) override {
     return target_.file_attributes(path);
   }
-  bool create_directory(const char* narrow_path) override {
-    return target_.create_directory(narrow_path);
+  bool create_directory(const std::u16string& path) override {
+    return target_.create_directory(path);
   }
-  bool exists(const char* narrow_path) override { return target_.exists(narrow_path); }
+  bool exists(const std::u16string& path) override { return target_.exists(path); }
   bool delete_file(const std::u16string& path) override { return target_.delete_file(path); }
   std::optional<FileIdentity> file_identity(const std::u16string& path) override {
     return target_.file_identity(path);
@@ -65,8 +65,8 @@ class PlatformWrapper : public Platform {
   FileWrite write_file(const std::u16string& path, std::string_view bytes) override {
     return target_.write_file(path, bytes);
   }
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
-    return target_.open_for_reading(narrow_path);
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override {
+    return target_.open_for_reading(path);
   }
   std::optional<std::string> to_ansi(std::u16string_view text) override {
     return target_.to_ansi(text);

@@ -146,32 +146,32 @@ TEST_F(FileCheckTest, Warnings) {
     std::function<void(Lines&)> change;
     std::string lead;
     std::size_t line;
-    std::string kind;
+    Kind kind;
     std::string text;  // a part of it
   } cases[] = {
       {"a character the code page lacks", [](Lines& l) { l[15] = "Pin \xE4\xB8\xAD"; }, utf8_mark,
-       16, "code-page", "the host receives \"Pin ?\""},
-      {"a long line", [](Lines& l) { l[10] = std::string(300, 'x'); }, "", 11, "long-line",
+       16, Kind::code_page, "the host receives \"Pin ?\""},
+      {"a long line", [](Lines& l) { l[10] = std::string(300, 'x'); }, "", 11, Kind::long_line,
        "300 bytes"},
-      {"a cut order code", [](Lines& l) { l[6] = "ABCDEFGHIJKLMNOP"; }, "", 7, "order-code-cut",
+      {"a cut order code", [](Lines& l) { l[6] = "ABCDEFGHIJKLMNOP"; }, "", 7, Kind::order_code_cut,
        "\"ABCDEFGHIJKLMN\""},
       {"a character replaced in the file name", [](Lines& l) { l[6] = "A/B"; }, "", 7,
-       "file-name-character", "\"/\" by \"_\""},
-      {"do= rewritten", [](Lines& l) { l[8] = "do=2"; }, "", 9, "do-rewritten", "\"ddo=2\""},
+       Kind::file_name_character, "\"/\" by \"_\""},
+      {"do= rewritten", [](Lines& l) { l[8] = "do=2"; }, "", 9, Kind::do_rewritten, "\"ddo=2\""},
       {"an expression the template lacks", [](Lines& l) { l[8] = "Q=2"; }, "", 9,
-       "unknown-expression", "no expression Q"},
-      {"a formula the host refuses", [](Lines& l) { l[8] = "D=("; }, "", 9, "expression-refused",
-       "refuses"},
-      {"an update that fails", [](Lines& l) { l[8] = "D=L*NOPE"; }, "", 9, "update-fails",
+       Kind::unknown_expression, "no expression Q"},
+      {"a formula the host refuses", [](Lines& l) { l[8] = "D=("; }, "", 9,
+       Kind::expression_refused, "refuses"},
+      {"an update that fails", [](Lines& l) { l[8] = "D=L*NOPE"; }, "", 9, Kind::update_fails,
        "Wrong Paramaters!"},
       {"a photo that is no web address", [](Lines& l) { l[14] = "ftp://vendor.example/p.png"; }, "",
-       15, "photo-address", "ftp://"},
-      {"an empty tail field", [](Lines& l) { l[16] = ""; }, "", 17, "empty-field", "Zu_Brand"},
+       15, Kind::photo_address, "ftp://"},
+      {"an empty tail field", [](Lines& l) { l[16] = ""; }, "", 17, Kind::empty_field, "Zu_Brand"},
       {"lines after the end marker",
        [](Lines& l) {
          l.insert(l.end(), {"x", "", "y"});
        },
-       "", 21, "after-end-marker", "2 lines"},
+       "", 21, Kind::after_end_marker, "2 lines"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +179,7 @@ TEST_F(FileCheckTest, Warnings) {
     EXPECT_EQ(check.verdict, Verdict::imports);
     if (!c.lead.empty()) {  // the mark's own note
       ASSERT_FALSE(check.findings.empty());
-      EXPECT_EQ(check.findings[0].kind, "utf8-mark");
+      EXPECT_EQ(check.findings[0].kind, Kind::utf8_mark);
       check.findings.erase(check.findings.begin());
     }
     ASSERT_EQ(check.findings.size(), 1u)
@@ -212,74 +212,75 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
     Verdict verdict;
     std::size_t line;
     std::size_t column;  // 0: not looked at
-    std::string kind;
+    Kind kind;
     Severity severity;
     std::string text;  // a part of it
   } cases[] = {
       {"a missing tail line", lines([](Lines& l) { l.erase(l.begin() + 16); }), Verdict::imports,
-       13, 0, "tail-shifted", Severity::error,
+       13, 0, Kind::tail_shifted, Severity::error,
        "ZU_TYPE would be \"1\", which is not the type code"},
       {"an address where the name belongs",
        lines([](Lines& l) { l[15] = "https://vendor.example/q.png"; }), Verdict::imports, 16, 0,
-       "tail-shifted", Severity::error, "Zu_PartName would be"},
+       Kind::tail_shifted, Severity::error, "Zu_PartName would be"},
       {"a set flag that is neither 0 nor 1", lines([](Lines& l) { l[12] = "EJP"; }),
-       Verdict::imports, 13, 0, "tail-shifted", Severity::error, "is not 0 or 1"},
+       Verdict::imports, 13, 0, Kind::tail_shifted, Severity::error, "is not 0 or 1"},
       {"a parameter given twice", lines([](Lines& l) { l.insert(l.begin() + 10, "D=8"); }),
-       Verdict::imports, 11, 0, "parameter-twice", Severity::error,
+       Verdict::imports, 11, 0, Kind::parameter_twice, Severity::error,
        "D is given again (first on line 9): the later value wins, D=8"},
       {"a key the template lacks", lines([](Lines& l) { l[9] = "Ll=150"; }), Verdict::imports, 10,
-       0, "unknown-expression", Severity::error, "did you mean L? The part keeps L=100"},
+       0, Kind::unknown_expression, Severity::error, "did you mean L? The part keeps L=100"},
       {"a key far from every name", lines([](Lines& l) { l[9] = "WIDTH=150"; }), Verdict::imports,
-       10, 0, "unknown-expression", Severity::error, "the template's expressions: D, L, ddo"},
+       10, 0, Kind::unknown_expression, Severity::error, "the template's expressions: D, L, ddo"},
       {"a misspelt block marker", lines([](Lines& l) { l[4] = "Quorinvozi_Start"; }),
-       Verdict::ends_silently, 5, 1, "near-miss-marker", Severity::error,
+       Verdict::ends_silently, 5, 1, Kind::near_miss_marker, Severity::error,
        "did you mean QuorinVozi_Start?"},
       {"a misspelt version marker", lines([](Lines& l) { l[0] = "Version_Strat"; }),
-       Verdict::imports, 1, 1, "near-miss-marker", Severity::error, "version check is skipped"},
-      {"lines that end in CR alone", raw(cr_only), Verdict::ends_silently, 1, 14, "cr-line-ends",
-       Severity::error, "read as one line"},
+       Verdict::imports, 1, 1, Kind::near_miss_marker, Severity::error, "version check is skipped"},
+      {"lines that end in CR alone", raw(cr_only), Verdict::ends_silently, 1, 14,
+       Kind::cr_line_ends, Severity::error, "read as one line"},
       {"UTF-8 without a mark", lines([](Lines& l) {
          l[15] =
              "Pin \xC3\x98"
              "6";
        }),
-       Verdict::imports, 16, 5, "utf8-without-mark", Severity::error,
+       Verdict::imports, 16, 5, Kind::utf8_without_mark, Severity::error,
        "\"Pin \xC3\x98"
        "6\" becomes \"Pin \xC3\x83\xCB\x9C"
        "6\""},
       {"a byte that is no character", lines([](Lines& l) { l[16] = "Vo\x81zi"; }), Verdict::imports,
-       17, 3, "control-character", Severity::error, "U+0081"},
+       17, 3, Kind::control_character, Severity::error, "U+0081"},
       {"a mark that switches to UTF-8", raw("\xEF\xBB\xBF" + joined(plain_download_lines())),
-       Verdict::imports, 1, 0, "utf8-mark", Severity::note, "reads it as UTF-8"},
+       Verdict::imports, 1, 0, Kind::utf8_mark, Severity::note, "reads it as UTF-8"},
       {"an attribute value over 132 characters",
        lines([](Lines& l) { l[15] = std::string(133, 'x'); }), Verdict::imports, 16, 0,
-       "attribute-refused", Severity::error, "Zu_PartName"},
+       Kind::attribute_refused, Severity::error, "Zu_PartName"},
       {"a template name in another letter case", lines([](Lines& l) { l[7] = "pin"; }),
-       Verdict::imports, 8, 0, "template-letter-case", Severity::error, "\"PIN.prt\""},
+       Verdict::imports, 8, 0, Kind::template_letter_case, Severity::error, "\"PIN.prt\""},
       {"a template folder in another letter case", lines([](Lines& l) { l[7] = "Pins\\PIN"; }),
-       Verdict::imports, 8, 0, "template-letter-case", Severity::error,
+       Verdict::imports, 8, 0, Kind::template_letter_case, Severity::error,
        "the folder \"pins\", the name asks for \"Pins\""},
       // The last expression stands where a reserved line belongs.
       {"a reserved line missing", lines([](Lines& l) { l.erase(l.begin() + 11); }),
-       Verdict::imports, 10, 0, "reserved-expression", Severity::error,
+       Verdict::imports, 10, 0, Kind::reserved_expression, Severity::error,
        "\"L=150\" is read as a reserved line: the host is never sent it, the part keeps L=100"},
       {"the set flag missing", lines([](Lines& l) { l.erase(l.begin() + 12); }), Verdict::imports,
-       10, 0, "reserved-expression", Severity::error, "the part keeps L=100"},
+       10, 0, Kind::reserved_expression, Severity::error, "the part keeps L=100"},
       {"a zero byte in a value", lines([](Lines& l) { l[16] = std::string("Ac\0me", 5); }),
-       Verdict::imports, 17, 3, "zero-byte", Severity::error,
+       Verdict::imports, 17, 3, Kind::zero_byte, Severity::error,
        "the import reads the line only up to it: \"Ac\": Zu_Brand becomes \"Ac\""},
       {"a zero byte in the order code", lines([](Lines& l) { l[6] = std::string("EJP\0-6", 6); }),
-       Verdict::imports, 7, 4, "zero-byte", Severity::error, "\"EJP\": Zu_Order becomes \"EJP\""},
+       Verdict::imports, 7, 4, Kind::zero_byte, Severity::error,
+       "\"EJP\": Zu_Order becomes \"EJP\""},
       {"an empty order code", lines([](Lines& l) { l[6] = ""; }), Verdict::imports, 7, 0,
-       "empty-order-code", Severity::error, "the part is named \"Zu__0102030405\""},
+       Kind::empty_order_code, Severity::error, "the part is named \"Zu__0102030405\""},
       {"a byte-order mark inside the file", lines([](Lines& l) { l[15] = "\xEF\xBB\xBFPin"; }),
-       Verdict::imports, 16, 1, "mark-inside", Severity::error,
+       Verdict::imports, 16, 1, Kind::mark_inside, Severity::error,
        "the host receives \"\xC3\xAF\xC2\xBB\xC2\xBFPin\""},
       {"GBK bytes read in 1252", lines([](Lines& l) { l[15] = "Pin \xD6\xD0"; }), Verdict::imports,
-       16, 5, "other-code-page", Severity::error,
+       16, 5, Kind::other_code_page, Severity::error,
        "\"Pin \xC3\x96\xC3\x90\"; in code page 936 the bytes are \"Pin \xE4\xB8\xAD\""},
       {"an empty template file", lines([](Lines& l) { l[7] = "EMPTY"; }), Verdict::refused, 0, 0,
-       "does-not-import", Severity::error, "The template could not be cloned"},
+       Kind::does_not_import, Severity::error, "The template could not be cloned"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,7 +299,7 @@ TEST_F(FileCheckTest, MistakesThatMakeAWrongPart) {
     EXPECT_EQ(found->severity(), c.severity);
     EXPECT_THAT(to_utf8(found->text), ::testing::HasSubstr(c.text));
     // A mark inside the file is no file without the mark.
-    for (const Finding& finding : c.kind == "mark-inside" ? check.findings : Findings()) {
+    for (const Finding& finding : c.kind == Kind::mark_inside ? check.findings : Findings()) {
       EXPECT_THAT(to_utf8(finding.text), Not(::testing::HasSubstr("begin the file with the mark")));
     }
   }
@@ -327,7 +328,7 @@ TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
   EXPECT_EQ(check.expressions.size(), 1503u);
   std::vector<Finding> repeats;
   std::copy_if(check.findings.begin(), check.findings.end(), std::back_inserter(repeats),
-               [](const Finding& f) { return f.kind == "parameter-twice"; });
+               [](const Finding& f) { return f.kind == Kind::parameter_twice; });
   ASSERT_EQ(repeats.size(), 2u);
   EXPECT_EQ(repeats[0].line, 10u);
   EXPECT_EQ(repeats[0].count, 100u);
@@ -342,7 +343,7 @@ TEST_F(FileCheckTest, ManyRepeatsAreToldOnceEachUpToAHundred) {
             "wins");
   const auto unknown =
       std::find_if(check.findings.begin(), check.findings.end(),
-                   [](const Finding& f) { return f.kind == "unknown-expression"; });
+                   [](const Finding& f) { return f.kind == Kind::unknown_expression; });
   ASSERT_NE(unknown, check.findings.end());
   EXPECT_EQ(unknown->line, 1510u);
   EXPECT_THAT(to_utf8(unknown->text), ::testing::HasSubstr("did you mean L?"));
@@ -359,7 +360,7 @@ TEST_F(FileCheckTest, WhyAFileEndsSilently) {
   const FileCheck none = check_lines([](Lines& l) { l.resize(4); });
   EXPECT_EQ(to_utf8(none.reason), "no product block");
   ASSERT_FALSE(none.findings.empty());
-  EXPECT_EQ(none.findings.back().kind, "does-not-import");
+  EXPECT_EQ(none.findings.back().kind, Kind::does_not_import);
   EXPECT_EQ(none.findings.back().severity(), Severity::error);
 }
 
@@ -384,7 +385,7 @@ TEST_F(FileCheckTest, ATemplateTheStandInCannotRead) {
   const FileCheck check = check_lines([](Lines&) {});
   EXPECT_EQ(check.verdict, Verdict::imports);
   ASSERT_EQ(check.findings.size(), 1u);
-  EXPECT_EQ(check.findings[0].kind, "template-not-read");
+  EXPECT_EQ(check.findings[0].kind, Kind::template_not_read);
   EXPECT_EQ(check.findings[0].line, 8u);
   EXPECT_THAT(to_utf8(check.findings[0].text),
               ::testing::StartsWith("expressions not checked: not a part file the stand-in reads"));
@@ -468,7 +469,7 @@ TEST_F(FileCheckTest, AFileWhoseItemIsInTheWorkFoldersAssemblyReusesItsPart) {
   EXPECT_THAT(
       json, ::testing::HasSubstr("\"reuses\":" + nlohmann::json(to_utf8(same.reused_part)).dump()));
   EXPECT_TRUE(std::none_of(same.findings.begin(), same.findings.end(),
-                           [](const Finding& f) { return f.kind == "does-not-import"; }));
+                           [](const Finding& f) { return f.kind == Kind::does_not_import; }));
 
   const FileCheck other = check_lines([](Lines& lines) { lines[9] = "L=160"; });
   EXPECT_EQ(other.verdict, Verdict::imports);

@@ -115,8 +115,9 @@ TEST_F(OutputFormatsTest, JsonHeldToItsSchema) {
       EXPECT_EQ(finding.size(), 5u);
       EXPECT_TRUE(finding["line"].is_number() || finding["line"].is_null());
       EXPECT_TRUE(finding["column"].is_number() || finding["column"].is_null());
-      EXPECT_EQ(finding["severity"],
-                severity_name(finding_kind(finding["kind"].get<std::string>()).severity));
+      EXPECT_EQ(
+          finding["severity"],
+          severity_name(finding_kind(*kind_of_id(finding["kind"].get<std::string>())).severity));
     }
   }
   const Json imports = Json::parse(lines[0]);

@@ -26,15 +26,11 @@ class FileCase : public ::testing::Test {
   std::u16string wide(const std::u16string& relative) const {
     return folder_.windows_path(fs::path(relative));
   }
-  // The path in the code page, for the calls that take it so; ASCII only.
-  std::string narrow(const std::u16string& relative) const {
-    return platform_->to_ansi(wide(relative)).value_or("");
-  }
   bool is_file(const std::u16string& relative) const {
     return names_file(platform_->file_attributes(wide(relative)));
   }
   std::string read(const std::u16string& relative) const {
-    std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(relative).c_str());
+    std::unique_ptr<SequentialFile> file = platform_->open_for_reading(wide(relative));
     if (!file) return "(not opened)";
     char buffer[64] = {};
     const std::optional<std::size_t> got = file->read(buffer, sizeof buffer);
@@ -64,8 +60,8 @@ TEST_F(FileCase, EveryCallFindsTheFileWhateverTheCaseOfItsName) {
     EXPECT_TRUE(platform_->is_same_file(wide(c.spelled), wide(c.file)));
   }
   // The calls that take the code page's text, with ASCII names.
-  EXPECT_TRUE(platform_->exists(narrow(u"MOULD\\EJECTOR_PIN.PRT").c_str()));
-  EXPECT_TRUE(platform_->exists(narrow(u"mould").c_str()));
+  EXPECT_TRUE(platform_->exists(wide(u"MOULD\\EJECTOR_PIN.PRT")));
+  EXPECT_TRUE(platform_->exists(wide(u"mould")));
   EXPECT_EQ(read(u"mould\\Ejector_Pin.prt"), "pin");
   // Letters that only look alike are other letters.
   EXPECT_FALSE(is_file(u"Mould\\AB.prt"));
@@ -73,8 +69,8 @@ TEST_F(FileCase, EveryCallFindsTheFileWhateverTheCaseOfItsName) {
 }
 
 TEST_F(FileCase, WritingCallsTakeTheFileOrFolderThatIsThere) {
-  EXPECT_FALSE(platform_->create_directory(narrow(u"MOULD").c_str())) << "it exists";
-  EXPECT_TRUE(platform_->create_directory(narrow(u"mould\\New").c_str()));
+  EXPECT_FALSE(platform_->create_directory(wide(u"MOULD"))) << "it exists";
+  EXPECT_TRUE(platform_->create_directory(wide(u"mould\\New")));
   EXPECT_TRUE(fs::is_directory(folder_.path(u"Mould/New")));
   EXPECT_TRUE(platform_->delete_file(wide(u"MOULD\\EJECTOR_PIN.PRT")));
   EXPECT_FALSE(fs::exists(folder_.path(u"Mould/ejector_pin.prt")));

@@ -130,8 +130,7 @@ TEST(FileIdentity, ALinkIsItselfAndTakesItsName) {
   EXPECT_NE(*live, *target);
   EXPECT_TRUE(platform->file_identity(folder.windows_path("dangling.prt")));
   for (const char* name : {"live.prt", "dangling.prt"}) {
-    const std::optional<std::string> narrow = platform->to_ansi(folder.windows_path(name));
-    EXPECT_TRUE(platform->exists(narrow->c_str())) << name;
+    EXPECT_TRUE(platform->exists(folder.windows_path(name))) << name;
   }
   EXPECT_TRUE(platform->delete_file(folder.windows_path("live.prt")));
   EXPECT_TRUE(std::filesystem::exists(folder.path("target.prt")));

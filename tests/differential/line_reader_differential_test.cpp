@@ -69,7 +69,7 @@ class CodePagePlatform : public testing::MemoryPlatform {
   std::string bytes;
   ReadPlan plan;
 
-  std::unique_ptr<SequentialFile> open_for_reading(const char*) override {
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string&) override {
     return std::make_unique<PlannedFile>(bytes, plan);
   }
   std::optional<std::string> to_ansi(std::u16string_view text) override {

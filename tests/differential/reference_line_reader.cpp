@@ -22,7 +22,7 @@ bool ReferenceLineReader::open(const std::u16string& download_path) {
   if (!narrow || narrow->find('\0') != std::string::npos) return false;
   // A path the code page cannot hold may name another file.
   if (platform_.from_ansi(*narrow) != download_path) return false;
-  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(narrow->c_str());
+  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(download_path);
   if (!file) return false;
   const std::optional<std::uint64_t> size = file->size();
   if (size && *size > kReferenceLargest) {

@@ -60,33 +60,47 @@ TEST_F(FileOperations, AttributesTellFoldersFilesAndReadOnlyFiles) {
 }
 
 TEST_F(FileOperations, CreatesAFolderOnlyWhereItsParentIs) {
-  EXPECT_TRUE(platform_.create_directory(windows("new").c_str()));
+  EXPECT_TRUE(platform_.create_directory(wide("new")));
   EXPECT_EQ(platform_.file_attributes(wide("new")), kFileAttributeDirectory);
-  EXPECT_FALSE(platform_.create_directory(windows("new").c_str())) << "it exists now";
-  EXPECT_FALSE(platform_.create_directory(windows("none\\deeper").c_str()));
-  EXPECT_FALSE(platform_.exists(windows("none").c_str()));
-  EXPECT_FALSE(platform_.create_directory(nullptr));
+  EXPECT_FALSE(platform_.create_directory(wide("new"))) << "it exists now";
+  EXPECT_FALSE(platform_.create_directory(wide("none\\deeper")));
+  EXPECT_FALSE(platform_.exists(wide("none")));
 }
 
 TEST_F(FileOperations, ExistsForFilesAndFoldersButNotForWildcards) {
   folder_.write_file("a?b", "x");
   folder_.write_file("caf\xC3\xA9.prt", "x");  // stored as UTF-8 on Linux
-  EXPECT_TRUE(platform_.exists(windows("item.dat").c_str()));
-  EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
-  EXPECT_TRUE(platform_.exists(windows("caf\xE9.prt").c_str())) << "the narrow path is 1252";
-  EXPECT_FALSE(platform_.exists(windows("missing.dat").c_str()));
-  EXPECT_FALSE(platform_.exists(windows("a?b").c_str()));
-  EXPECT_FALSE(platform_.exists(windows("*.dat").c_str()));
-  EXPECT_FALSE(platform_.exists(""));
-  EXPECT_FALSE(platform_.exists(nullptr));
+  EXPECT_TRUE(platform_.exists(wide("item.dat")));
+  EXPECT_TRUE(platform_.exists(wide("sub")));
+  EXPECT_TRUE(platform_.exists(wide("") + u"caf\u00E9.prt")) << "1252 holds the letter";
+  EXPECT_FALSE(platform_.exists(wide("missing.dat")));
+  EXPECT_FALSE(platform_.exists(wide("a?b")));
+  EXPECT_FALSE(platform_.exists(wide("*.dat")));
+  EXPECT_FALSE(platform_.exists(u""));
+}
+
+// create_directory, exists and open_for_reading take the path as Windows's
+// A functions do: in the code page, where a character it cannot hold is a
+// "?", which names no file.
+TEST_F(FileOperations, PathsInTheCodePageNameNoFileForACharacterItCannotHold) {
+  const std::string chinese = "\xE4\xB8\xAD";  // U+4E2D in UTF-8
+  folder_.write_file(chinese + ".dat", "x");
+  mkdir((folder_ / chinese).c_str(), 0755);
+  const std::u16string file = wide("") + u"\u4E2D.dat";
+  const std::u16string folder = wide("") + u"\u4E2D";
+  ASSERT_NE(platform_.file_attributes(file), kInvalidFileAttributes) << "the W call finds it";
+  EXPECT_FALSE(platform_.exists(file));
+  EXPECT_EQ(platform_.open_for_reading(file), nullptr);
+  EXPECT_FALSE(platform_.create_directory(folder + u"\\sub"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / (chinese + "/sub")));
 }
 
 TEST_F(FileOperations, DeletesFilesOnly) {
   EXPECT_TRUE(platform_.delete_file(wide("item.dat")));
-  EXPECT_FALSE(platform_.exists(windows("item.dat").c_str()));
+  EXPECT_FALSE(platform_.exists(wide("item.dat")));
   EXPECT_FALSE(platform_.delete_file(wide("item.dat")));
   EXPECT_FALSE(platform_.delete_file(wide("sub")));
-  EXPECT_TRUE(platform_.exists(windows("sub").c_str()));
+  EXPECT_TRUE(platform_.exists(wide("sub")));
 }
 
 // A whole file written: made, or an existing one replaced; anything but a
@@ -175,7 +189,7 @@ TEST_F(FileOperations, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {
 }
 
 TEST_F(FileOperations, ReadsAFileBackInPieces) {
-  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(windows("item.dat").c_str());
+  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(wide("item.dat"));
   ASSERT_NE(file, nullptr);
   std::string content;
   char buffer[4];
@@ -189,25 +203,24 @@ TEST_F(FileOperations, ReadsAFileBackInPieces) {
 }
 
 TEST_F(FileOperations, AnOpenedFileAnswersItsSizeWithoutReading) {
-  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(windows("item.dat").c_str());
+  std::unique_ptr<SequentialFile> file = platform_.open_for_reading(wide("item.dat"));
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->size(), std::optional<std::uint64_t>(18));
   // Sparse: nothing of it is written.
   const std::uint64_t large = (std::uint64_t{64} << 20) + 1;
   folder_.write_file("large.dat", "");
   std::filesystem::resize_file(folder_ / "large.dat", large);
-  file = platform_.open_for_reading(windows("large.dat").c_str());
+  file = platform_.open_for_reading(wide("large.dat"));
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->size(), std::optional<std::uint64_t>(large));
 }
 
 TEST_F(FileOperations, OpensNothingButRegularFiles) {
   ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(platform_.open_for_reading(windows("sub").c_str()), nullptr);
-  EXPECT_EQ(platform_.open_for_reading(windows("pipe").c_str()), nullptr) << "must not block";
-  EXPECT_EQ(platform_.open_for_reading(windows("missing.dat").c_str()), nullptr);
-  EXPECT_EQ(platform_.open_for_reading("C:\\item.dat"), nullptr);
-  EXPECT_EQ(platform_.open_for_reading(nullptr), nullptr);
+  EXPECT_EQ(platform_.open_for_reading(wide("sub")), nullptr);
+  EXPECT_EQ(platform_.open_for_reading(wide("pipe")), nullptr) << "must not block";
+  EXPECT_EQ(platform_.open_for_reading(wide("missing.dat")), nullptr);
+  EXPECT_EQ(platform_.open_for_reading(u"C:\\item.dat"), nullptr);
 }
 
 }  // namespace

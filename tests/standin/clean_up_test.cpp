@@ -123,8 +123,7 @@ TEST_F(CleanUpOnTheStandin, ALinkUnderANameIsNoFreeName) {
   ImportFiles files(*platform);
   EXPECT_FALSE(files.may_save_as(folder + u"Zu_X_0107093005.prt"));
   EXPECT_FALSE(files.may_save_as(folder + u"PIN_0107093005.prt"));
-  const std::optional<std::string> narrow = platform->to_ansi(folder + u"Zu_X_0107093005.prt");
-  EXPECT_TRUE(platform->exists(narrow->c_str()));
+  EXPECT_TRUE(platform->exists(folder + u"Zu_X_0107093005.prt"));
 }
 #endif
 

@@ -56,8 +56,8 @@ class AnsweringPlatform final : public PlatformWrapper {
     return kIdYes;
   }
   LocalTime local_time() override { return clock_ ? *clock_ : PlatformWrapper::local_time(); }
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
-    std::unique_ptr<SequentialFile> file = PlatformWrapper::open_for_reading(narrow_path);
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override {
+    std::unique_ptr<SequentialFile> file = PlatformWrapper::open_for_reading(path);
     if (!file) return nullptr;
     return std::make_unique<WatchedFile>(std::move(file), open_files, ReadFault{}, read_failed_);
   }

@@ -226,9 +226,17 @@ std::uint32_t MemoryPlatform::file_attributes(const std::u16string& path) {
   return kInvalidFileAttributes;
 }
 
-bool MemoryPlatform::create_directory(const char* narrow_path) {
-  if (faults.fails("create_directory") || narrow_path == nullptr) return false;
-  const std::u16string path = from_ansi(narrow_path);
+std::optional<std::string> MemoryPlatform::in_code_page(const std::u16string& path) {
+  std::optional<std::string> narrow = to_ansi(path);
+  if (narrow) narrow->resize(std::char_traits<char>::length(narrow->c_str()));
+  return narrow;
+}
+
+bool MemoryPlatform::create_directory(const std::u16string& given) {
+  if (faults.fails("create_directory")) return false;
+  const std::optional<std::string> narrow = in_code_page(given);
+  if (!narrow) return false;
+  const std::u16string path = from_ansi(*narrow);
   const std::u16string k = key(path);
   if (uncreatable.count(path) || uncreatable.count(k) || directories_.count(k) || files_.count(k)) {
     return false;
@@ -244,11 +252,13 @@ bool MemoryPlatform::create_directory(const char* narrow_path) {
   return true;
 }
 
-bool MemoryPlatform::exists(const char* narrow_path) {
-  if (faults.fails("exists") || narrow_path == nullptr) return false;
-  existence_tests.emplace_back(narrow_path);
-  if (exists_answer) return exists_answer(narrow_path);
-  const std::u16string k = key(from_ansi(narrow_path));
+bool MemoryPlatform::exists(const std::u16string& path) {
+  if (faults.fails("exists")) return false;
+  const std::optional<std::string> narrow = in_code_page(path);
+  if (!narrow) return false;
+  existence_tests.push_back(*narrow);
+  if (exists_answer) return exists_answer(narrow->c_str());
+  const std::u16string k = key(from_ansi(*narrow));
   if (k.find(u'?') != std::u16string::npos || k.find(u'*') != std::u16string::npos) return false;
   return files_.count(k) != 0 || directories_.count(k) != 0;
 }
@@ -264,9 +274,11 @@ bool MemoryPlatform::delete_file(const std::u16string& path) {
   return true;
 }
 
-std::unique_ptr<SequentialFile> MemoryPlatform::open_for_reading(const char* narrow_path) {
-  if (faults.fails("open_for_reading") || narrow_path == nullptr) return nullptr;
-  const std::u16string path = from_ansi(narrow_path);
+std::unique_ptr<SequentialFile> MemoryPlatform::open_for_reading(const std::u16string& given) {
+  if (faults.fails("open_for_reading")) return nullptr;
+  const std::optional<std::string> narrow = in_code_page(given);
+  if (!narrow) return nullptr;
+  const std::u16string path = from_ansi(*narrow);
   auto found = files_.find(key(path));
   if (found == files_.end()) return nullptr;
   std::size_t fail_after = std::string::npos;

@@ -89,6 +89,8 @@ class MemoryPlatform : public Platform {
   std::map<std::u16string, std::optional<std::uint64_t>> reported_sizes;
   std::vector<std::u16string> created_directories;
   std::vector<std::u16string> deleted_files;
+  // The paths exists() was asked of, in the code page as the system gets
+  // them.
   std::vector<std::string> existence_tests;
   // When set, answers exists() in place of the files held.
   std::function<bool(const char*)> exists_answer;
@@ -107,20 +109,24 @@ class MemoryPlatform : public Platform {
   int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override { return now; }
   std::uint32_t file_attributes(const std::u16string& path) override;
-  bool create_directory(const char* narrow_path) override;
-  bool exists(const char* narrow_path) override;
+  bool create_directory(const std::u16string& path) override;
+  bool exists(const std::u16string& path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<FileIdentity> file_identity(const std::u16string& path) override;
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
   std::u16string from_utf8(std::string_view bytes) override;
 
  private:
+  // The path as the calls that take it in the code page see it: through
+  // the code page and up to a zero byte; nothing when it cannot be
+  // converted.
+  std::optional<std::string> in_code_page(const std::u16string& path);
   static std::u16string spelled_key(std::u16string_view path);
   // The file a path names: its key, through the spellings added.
   std::u16string key(std::u16string_view path) const;

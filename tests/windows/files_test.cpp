@@ -16,10 +16,8 @@ using testing::ScratchFolder;
 
 class Win32Files : public ::testing::Test {
  protected:
-  // The narrow form of a path inside the scratch folder.
-  std::string narrow(const std::u16string& name) {
-    return platform_->to_ansi(folder_.windows_path(name)).value_or("");
-  }
+  // The Windows form of a path inside the scratch folder.
+  std::u16string path(const std::u16string& name) { return folder_.windows_path(name); }
   const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
   }
@@ -41,12 +39,11 @@ TEST_F(Win32Files, AFolderIsAFolderWhateverElseItsAttributesSay) {
 }
 
 TEST_F(Win32Files, CreatesAFolderOnlyWhereItsParentExists) {
-  const std::string fresh = narrow(u"fresh");
-  EXPECT_TRUE(platform_->create_directory(fresh.c_str()));
-  EXPECT_TRUE(platform_->exists(fresh.c_str()));
-  EXPECT_FALSE(platform_->create_directory(fresh.c_str())) << "it exists already";
-  EXPECT_FALSE(platform_->create_directory(narrow(u"missing\\child").c_str()));
-  EXPECT_FALSE(platform_->create_directory(nullptr));
+  const std::u16string fresh = path(u"fresh");
+  EXPECT_TRUE(platform_->create_directory(fresh));
+  EXPECT_TRUE(platform_->exists(fresh));
+  EXPECT_FALSE(platform_->create_directory(fresh)) << "it exists already";
+  EXPECT_FALSE(platform_->create_directory(path(u"missing\\child")));
 }
 
 TEST_F(Win32Files, ExistenceIsTestedOnTheNarrowPath) {
@@ -68,9 +65,8 @@ TEST_F(Win32Files, ExistenceIsTestedOnTheNarrowPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(platform_->exists(narrow(c.name).c_str()), c.exists);
+    EXPECT_EQ(platform_->exists(path(c.name)), c.exists);
   }
-  EXPECT_FALSE(platform_->exists(nullptr));
 }
 
 TEST_F(Win32Files, DeletesFilesOnly) {
@@ -91,7 +87,7 @@ TEST_F(Win32Files, ReadsTheBytesAsTheyAreWhileOthersWriteTheFile) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
-  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(u"item.dat").c_str());
+  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(path(u"item.dat"));
   ASSERT_TRUE(file);
   std::string read;
   char piece[5];
@@ -107,7 +103,7 @@ TEST_F(Win32Files, ReadsTheBytesAsTheyAreWhileOthersWriteTheFile) {
 
 TEST_F(Win32Files, AnOpenedFileAnswersItsSizeWithoutReading) {
   folder_.write(u"item.dat", "Version_Start\r\n");
-  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(narrow(u"item.dat").c_str());
+  std::unique_ptr<SequentialFile> file = platform_->open_for_reading(path(u"item.dat"));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->size(), std::optional<std::uint64_t>(15));
 
@@ -120,16 +116,15 @@ TEST_F(Win32Files, AnOpenedFileAnswersItsSizeWithoutReading) {
   end.QuadPart = static_cast<LONGLONG>(large);
   EXPECT_TRUE(SetFilePointerEx(writer, end, nullptr, FILE_BEGIN) && SetEndOfFile(writer));
   CloseHandle(writer);
-  file = platform_->open_for_reading(narrow(u"large.dat").c_str());
+  file = platform_->open_for_reading(path(u"large.dat"));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->size(), std::optional<std::uint64_t>(large));
 }
 
 TEST_F(Win32Files, OpensNothingThatIsNotAReadableFile) {
   ASSERT_TRUE(CreateDirectoryW(wide(folder_.windows_path(u"sub.dat")), nullptr));
-  EXPECT_FALSE(platform_->open_for_reading(narrow(u"sub.dat").c_str()));
-  EXPECT_FALSE(platform_->open_for_reading(narrow(u"missing.dat").c_str()));
-  EXPECT_FALSE(platform_->open_for_reading(nullptr));
+  EXPECT_FALSE(platform_->open_for_reading(path(u"sub.dat")));
+  EXPECT_FALSE(platform_->open_for_reading(path(u"missing.dat")));
 }
 
 TEST_F(Win32Files, TellsOneFileByItsIdentityHoweverItsPathIsSpelled) {

@@ -70,10 +70,11 @@ std::optional<std::string> ConsolePlatform::native_of_wide(const std::u16string&
   return native ? path_on_disk(*native) : std::nullopt;
 }
 
-std::optional<std::string> ConsolePlatform::native_of_narrow(const char* narrow_path) {
-  if (narrow_path == nullptr) return std::nullopt;
+std::optional<std::string> ConsolePlatform::native_in_code_page(const std::u16string& path) {
+  const std::optional<std::string> narrow = code_page_.to_ansi(path);
+  if (!narrow) return std::nullopt;
   const std::optional<std::string> native =
-      native_path_of(to_utf8(code_page_.from_ansi(narrow_path)));
+      native_path_of(to_utf8(code_page_.from_ansi(narrow->c_str())));
   return native ? path_on_disk(*native) : std::nullopt;
 }
 
@@ -82,13 +83,13 @@ std::uint32_t ConsolePlatform::file_attributes(const std::u16string& path) {
   return native ? native_file_attributes(*native) : kInvalidFileAttributes;
 }
 
-bool ConsolePlatform::create_directory(const char* narrow_path) {
-  const std::optional<std::string> native = native_of_narrow(narrow_path);
+bool ConsolePlatform::create_directory(const std::u16string& path) {
+  const std::optional<std::string> native = native_in_code_page(path);
   return native && native_create_directory(*native);
 }
 
-bool ConsolePlatform::exists(const char* narrow_path) {
-  const std::optional<std::string> native = native_of_narrow(narrow_path);
+bool ConsolePlatform::exists(const std::u16string& path) {
+  const std::optional<std::string> native = native_in_code_page(path);
   return native && native_exists(*native);
 }
 
@@ -141,8 +142,8 @@ FileWrite ConsolePlatform::write_file(const std::u16string& path, std::string_vi
   return written;
 }
 
-std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const char* narrow_path) {
-  const std::optional<std::string> native = native_of_narrow(narrow_path);
+std::unique_ptr<SequentialFile> ConsolePlatform::open_for_reading(const std::u16string& path) {
+  const std::optional<std::string> native = native_in_code_page(path);
   return native ? native_open_for_reading(*native) : nullptr;
 }
 

@@ -31,15 +31,15 @@ class ConsolePlatform final : public Platform {
   int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override;
   std::uint32_t file_attributes(const std::u16string& path) override;
-  bool create_directory(const char* narrow_path) override;
-  bool exists(const char* narrow_path) override;
+  bool create_directory(const std::u16string& path) override;
+  bool exists(const std::u16string& path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<FileIdentity> file_identity(const std::u16string& path) override;
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
   std::u16string from_utf8(std::string_view bytes) override;
@@ -48,7 +48,10 @@ class ConsolePlatform final : public Platform {
   // The native path a file call works on: mapped as Wine maps it, and its
   // letter case resolved on the disk as Windows would match it.
   std::optional<std::string> native_of_wide(const std::u16string& path);
-  std::optional<std::string> native_of_narrow(const char* narrow_path);
+  // The same for the calls that Windows makes with the path in the code
+  // page (its A functions): the path as the code page gives it back, up to
+  // a zero byte, where those functions stop reading.
+  std::optional<std::string> native_in_code_page(const std::u16string& path);
 
   std::unique_ptr<LineSource> answers_;
   Console console_;

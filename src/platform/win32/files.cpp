@@ -80,12 +80,17 @@ std::uint32_t Win32Platform::file_attributes(const std::u16string& path) {
   return GetFileAttributesW(win32::wide(path));
 }
 
-bool Win32Platform::create_directory(const char* narrow_path) {
-  return narrow_path && CreateDirectoryA(narrow_path, nullptr) != 0;
+// These three calls hand the system the path in the thread's ANSI code
+// page, through the A functions, as the import always has: a character the
+// code page cannot hold reaches the system as the code page's stand-in.
+bool Win32Platform::create_directory(const std::u16string& path) {
+  const std::optional<std::string> narrow = to_ansi(path);
+  return narrow && CreateDirectoryA(narrow->c_str(), nullptr) != 0;
 }
 
-bool Win32Platform::exists(const char* narrow_path) {
-  return narrow_path && GetFileAttributesA(narrow_path) != INVALID_FILE_ATTRIBUTES;
+bool Win32Platform::exists(const std::u16string& path) {
+  const std::optional<std::string> narrow = to_ansi(path);
+  return narrow && GetFileAttributesA(narrow->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32Platform::delete_file(const std::u16string& path) {
@@ -156,12 +161,14 @@ bool Win32Platform::is_same_file(const std::u16string& a, const std::u16string& 
          first_information.nFileIndexLow == second_information.nFileIndexLow;
 }
 
-std::unique_ptr<SequentialFile> Win32Platform::open_for_reading(const char* narrow_path) {
-  if (!narrow_path) return nullptr;
+std::unique_ptr<SequentialFile> Win32Platform::open_for_reading(const std::u16string& path) {
+  const std::optional<std::string> narrow = to_ansi(path);
+  if (!narrow) return nullptr;
   // Others may go on reading and writing the file meanwhile, as with the C
   // library's fopen.
-  const HANDLE handle = CreateFileA(narrow_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileA(narrow->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   auto file = std::make_unique<HandleFile>(handle);
   if (is_directory(handle)) return nullptr;

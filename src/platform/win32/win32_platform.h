@@ -20,15 +20,15 @@ class Win32Platform final : public Platform {
   int ask_yes_no_cancel(const std::u16string& text) override;
   LocalTime local_time() override;
   std::uint32_t file_attributes(const std::u16string& path) override;
-  bool create_directory(const char* narrow_path) override;
-  bool exists(const char* narrow_path) override;
+  bool create_directory(const std::u16string& path) override;
+  bool exists(const std::u16string& path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<FileIdentity> file_identity(const std::u16string& path) override;
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   bool is_same_file(const std::u16string& a, const std::u16string& b) override;
   FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
   std::optional<std::string> to_ansi(std::u16string_view text) override;
   std::u16string from_ansi(std::string_view bytes) override;
   std::u16string from_utf8(std::string_view bytes) override;

@@ -69,18 +69,18 @@ bool ObservedPlatform::fails(const char* call) {
   return faults.fails(call);
 }
 
-bool ObservedPlatform::create_directory(const char* narrow_path) {
+bool ObservedPlatform::create_directory(const std::u16string& path) {
   if (fails("create_directory")) return false;
-  if (narrow_path != nullptr) {
+  {
     UncountedScope uncounted;
-    const std::string path = to_utf8(target().from_ansi(narrow_path));
-    if (!inside_scratch(path)) {
-      refuse("a folder made at " + path);
+    const std::string wide_path = to_utf8(path);
+    if (!inside_scratch(wide_path)) {
+      refuse("a folder made at " + wide_path);
       return false;
     }
-    if (lies_in_read_only_folder(native_of(path))) return false;
+    if (lies_in_read_only_folder(native_of(wide_path))) return false;
   }
-  return target().create_directory(narrow_path);
+  return target().create_directory(path);
 }
 
 FileWrite ObservedPlatform::write_file(const std::u16string& path, std::string_view bytes) {
@@ -96,16 +96,14 @@ FileWrite ObservedPlatform::write_file(const std::u16string& path, std::string_v
   return target().write_file(path, bytes);
 }
 
-bool ObservedPlatform::exists(const char* narrow_path) {
+bool ObservedPlatform::exists(const std::u16string& path) {
   if (fails("exists")) {
     UncountedScope uncounted;
-    if (narrow_path != nullptr) {
-      const std::optional<std::string> native = native_of(to_utf8(target().from_ansi(narrow_path)));
-      if (native) existence_failed.insert(*native);
-    }
+    const std::optional<std::string> native = native_of(to_utf8(path));
+    if (native) existence_failed.insert(*native);
     return false;
   }
-  return target().exists(narrow_path);
+  return target().exists(path);
 }
 
 bool ObservedPlatform::delete_file(const std::u16string& path) {
@@ -204,9 +202,9 @@ int ObservedPlatform::ask_yes_no_cancel(const std::u16string& text) {
   return target().ask_yes_no_cancel(text);
 }
 
-std::unique_ptr<SequentialFile> ObservedPlatform::open_for_reading(const char* narrow_path) {
+std::unique_ptr<SequentialFile> ObservedPlatform::open_for_reading(const std::u16string& path) {
   if (fails("open_for_reading") || refuse_reading) return nullptr;
-  std::unique_ptr<SequentialFile> file = target().open_for_reading(narrow_path);
+  std::unique_ptr<SequentialFile> file = target().open_for_reading(path);
   if (!file) return nullptr;
   UncountedScope uncounted;
   return std::make_unique<testing::WatchedFile>(std::move(file), open_files, read_fault,

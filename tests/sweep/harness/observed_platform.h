@@ -71,15 +71,15 @@ class ObservedPlatform final : public testing::PlatformWrapper {
   // Both refuse anything outside the scratch folder, and note it, and
   // anything in a folder without write permission, as the system does for
   // anyone but root.
-  bool create_directory(const char* narrow_path) override;
-  bool exists(const char* narrow_path) override;
+  bool create_directory(const std::u16string& path) override;
+  bool exists(const std::u16string& path) override;
   bool delete_file(const std::u16string& path) override;
   std::optional<morvex::FileIdentity> file_identity(const std::u16string& path) override;
   std::optional<std::vector<std::u16string>> folder_entries(
       const std::u16string& folder, std::u16string_view stem_ending) override;
   // Refuses anything outside the scratch folder, and notes it.
   FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override;
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
 
  private:
   // Logs the call; answers whether the fault makes it fail.

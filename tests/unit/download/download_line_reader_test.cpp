@@ -61,9 +61,9 @@ class ReaderPlatform : public MemoryPlatform {
   bool endless = false;
   std::uint64_t endless_bytes_read = 0;
 
-  std::unique_ptr<SequentialFile> open_for_reading(const char* narrow_path) override {
+  std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override {
     if (endless) return std::make_unique<EndlessFile>(endless_bytes_read);
-    std::unique_ptr<SequentialFile> file = MemoryPlatform::open_for_reading(narrow_path);
+    std::unique_ptr<SequentialFile> file = MemoryPlatform::open_for_reading(path);
     if (!file || read_limit == kWholeReads) return file;
     return std::make_unique<TrickleFile>(std::move(file), read_limit);
   }
