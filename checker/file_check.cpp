@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "download/download_line_reader.h"
 #include "download/version_check.h"
+#include "driver/host_call_events.h"
 #include "driver/import_observer.h"
 #include "entry/session_frame.h"
 #include "finding_text.h"
@@ -29,13 +30,6 @@ namespace morvex::checker {
 namespace fs = std::filesystem;
 
 namespace {
-
-// text with its leading scratch replaced by real.
-std::u16string in_real_folder(const std::u16string& text, const std::u16string& scratch,
-                              const std::u16string& real) {
-  if (text.compare(0, scratch.size(), scratch) != 0) return text;
-  return real + text.substr(scratch.size());
-}
 
 void set_host_code_page(int code_page) {
   if (code_page == 0) return;
@@ -112,15 +106,9 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
 
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
-  ImportWatcher watcher(check, platform_);
-  HostViewReader journal(
-      to_utf8(scratch), to_utf8(real),
-      [&watcher](std::size_t edit, Received sent) { watcher.edited(edit, std::move(sent)); });
+  ImportWatcher watcher(check, platform_, scratch, real);
 
   standin::reset();
-  standin::set_journal_sink(
-      HostViewReader::calls(),
-      [&journal](const nlohmann::ordered_json& entry) { journal.take(entry); });
   if (const std::optional<std::string> problem = standin::open_work_part(work_part.u8string())) {
     throw std::runtime_error("the work assembly cannot be opened: " + *problem);
   }
@@ -129,14 +117,16 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   std::optional<std::string> template_not_read;
   {
     const QuietStdout quiet;
-    const std::unique_ptr<Host> nx_open = make_nx_open_host(calls_, platform_);
+    // The import tells the watcher what the host was sent, as it sends it.
+    HostCallEvents events(watcher, platform_);
+    const std::unique_ptr<Host> nx_open = make_nx_open_host(calls_, platform_, &events);
     CheckingHost host(*nx_open, platform_, scratch_.own_files(), read_errors_);
     run_session(host, platform_, watcher);
     template_not_read = host.template_not_read();
   }
   // What the stand-in holds of this import is of no more use.
   standin::reset();
-  HostView& host = journal.view();
+  HostView& host = watcher.host();
 
   if (watcher.at_end_marker()) warn_after_end(check, watcher.lines_read());
   if (platform_.trace().update_prompt_shown) {

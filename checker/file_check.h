@@ -1,9 +1,8 @@
 // What an import of one download file does, told by running it: the
 // import itself, in process, on the stand-in's NX Open calls over a scratch
 // work folder, with the catalogue read in place. The verdict, the names,
-// the expressions, attributes and messages the host received are what the
-// stand-in's journal entries show, handed over in memory; the line numbers
-// and warnings come from watching the import.
+// the expressions, attributes and messages the host received, the line
+// numbers and warnings come from watching the import.
 #ifndef MORVEX_CHECKER_FILE_CHECK_H
 #define MORVEX_CHECKER_FILE_CHECK_H
 
@@ -22,7 +21,7 @@
 #include "finding_kinds.h"
 #include "findings.h"
 #include "host/nx_open_calls.h"
-#include "journal_view.h"
+#include "host_view.h"
 #include "scratch_work.h"
 #include "sent_expressions.h"
 

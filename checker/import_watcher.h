@@ -1,7 +1,7 @@
 // Watches one import for its file's check: the line of each field, the
 // findings of the lines as they are read (markers nearly written, control
 // characters, UTF-8 read in the code page, shifted catalogue fields ...),
-// how the import ended and the expressions the host was sent.
+// how the import ended, and what the host was sent (host_view.h).
 #ifndef MORVEX_CHECKER_IMPORT_WATCHER_H
 #define MORVEX_CHECKER_IMPORT_WATCHER_H
 
@@ -21,6 +21,7 @@
 #include "driver/import_observer.h"
 #include "file_check.h"
 #include "finding_text.h"
+#include "host_view.h"
 #include "import_rules.h"
 #include "judgements.h"
 #include "line_runs.h"
@@ -36,7 +37,13 @@ inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 
 class ImportWatcher final : public ImportObserver {
  public:
-  ImportWatcher(FileCheck& check, Platform& platform) : check_(check), platform_(platform) {}
+  // scratch, real: the scratch work folder and the real one it stands for.
+  ImportWatcher(FileCheck& check, Platform& platform, std::u16string scratch,
+                std::u16string real)
+      : check_(check),
+        platform_(platform),
+        host_(std::move(scratch), std::move(real),
+              [this](std::size_t edit, Received sent) { edited(edit, std::move(sent)); }) {}
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
@@ -130,6 +137,21 @@ class ImportWatcher final : public ImportObserver {
     end_ = end;
     record_ = nullptr;  // gone with the import
   }
+
+  void message_shown(const ReceivedText& text) override { host_.message_shown(text); }
+  void template_cloned(const ReceivedText& path) override { host_.template_cloned(path); }
+  void expression_edited(const ReceivedText& expression, int answer) override {
+    host_.expression_edited(expression, answer);
+  }
+  void session_updated(int answer) override { host_.session_updated(answer); }
+  void attribute_assigned(const AssignedAttribute& attribute, int answer) override {
+    host_.attribute_assigned(attribute, answer);
+  }
+  void part_renamed(const ReceivedText& path) override { host_.part_renamed(path); }
+  void part_saved(int answer) override { host_.part_saved(answer); }
+
+  // What the host received.
+  HostView& host() { return host_.view(); }
 
   // The host was sent the expression of the edit-th line (from 0); the
   // file's text is read from the import's record, which stands until the
@@ -423,6 +445,7 @@ class ImportWatcher final : public ImportObserver {
   std::u16string imported_part_;
   std::optional<ImportEnd> end_;
   Findings if_imports_;
+  HostViewBuilder host_;
 };
 
 }  // namespace morvex::checker

@@ -33,7 +33,7 @@ set(morvex_hardening_harness_sources
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/file_identity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_log.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_wrappers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/host_call_logger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/import_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/observed_platform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sweep/harness/replacement_check.cpp

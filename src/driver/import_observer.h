@@ -1,11 +1,14 @@
 // What an import tells whoever watches it, as it goes: each line read and
-// where the classifier put it, the record once read, the part's names and
-// how the import ended. The plug-in runs the import with the observer that
-// does nothing; the checker watches with its own, for what it adds to the
-// import's verdict (line numbers, warnings).
+// where the classifier put it, the record once read, the part's names, what
+// the host was sent and answered (host_call_events.h tells it from the host
+// calls) and how the import ended. The plug-in runs the import with the
+// observer that does nothing; the checker watches with its own, for its
+// verdict and what it adds to it (line numbers, warnings).
 #ifndef MORVEX_DRIVER_IMPORT_OBSERVER_H
 #define MORVEX_DRIVER_IMPORT_OBSERVER_H
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "download/download_record.h"
@@ -39,6 +42,18 @@ enum class ImportEnd {
   replace_refused,  // nothing changed; the designer has been told why
 };
 
+// A text as the host received it, in the code page, read back: nothing
+// where the host was handed no text (the conversion failed).
+using ReceivedText = std::optional<std::u16string>;
+
+// An attribute as the host was asked to assign it: a text or an integer.
+struct AssignedAttribute {
+  ReceivedText title;
+  bool integer = false;
+  ReceivedText text;  // of a text attribute
+  int number = 0;     // of an integer attribute
+};
+
 class ImportObserver {
  public:
   ImportObserver() = default;
@@ -62,6 +77,16 @@ class ImportObserver {
   // whether to place more of it.
   virtual void found_imported_item(const ImportedItem& /*item*/) {}
   virtual void ended(ImportEnd /*end*/) {}
+
+  // What the host was sent, each as it answered (0: done).
+  virtual void message_shown(const ReceivedText& /*text*/) {}
+  virtual void template_cloned(const ReceivedText& /*template_path*/) {}
+  virtual void expression_edited(const ReceivedText& /*expression*/, int /*answer*/) {}
+  // The session's model brought up to date after the edits.
+  virtual void session_updated(int /*answer*/) {}
+  virtual void attribute_assigned(const AssignedAttribute& /*attribute*/, int /*answer*/) {}
+  virtual void part_renamed(const ReceivedText& /*new_path*/) {}
+  virtual void part_saved(int /*answer*/) {}
 };
 
 }  // namespace morvex

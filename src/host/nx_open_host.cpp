@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "host/narrow_text.h"
+#include "host/observed_nx_open_calls.h"
 
 namespace morvex {
 namespace {
@@ -33,7 +34,7 @@ constexpr std::size_t kPartNameBufferSize = MAX_FSPEC_BUFSIZE > 256 ? MAX_FSPEC_
 // after the call that filled it.
 class LoadStatus {
  public:
-  explicit LoadStatus(const NxOpenCalls& calls) : calls_(calls) {
+  explicit LoadStatus(const ObservedNxOpenCalls& calls) : calls_(calls) {
     std::memset(&record_, 0, sizeof record_);
   }
   ~LoadStatus() {
@@ -45,7 +46,7 @@ class LoadStatus {
   UF_PART_load_status_t* get() { return &record_; }
 
  private:
-  const NxOpenCalls& calls_;
+  const ObservedNxOpenCalls& calls_;
   UF_PART_load_status_t record_;
 };
 
@@ -53,7 +54,7 @@ class LoadStatus {
 // scope.
 class HostArray {
  public:
-  HostArray(const NxOpenCalls& calls, void* data) : calls_(calls), data_(data) {}
+  HostArray(const ObservedNxOpenCalls& calls, void* data) : calls_(calls), data_(data) {}
   ~HostArray() {
     if (data_ != nullptr) calls_.UF_free(data_);
   }
@@ -61,11 +62,11 @@ class HostArray {
   HostArray& operator=(const HostArray&) = delete;
 
  private:
-  const NxOpenCalls& calls_;
+  const ObservedNxOpenCalls& calls_;
   void* data_;
 };
 
-int failure_count_after(const NxOpenCalls& calls, UF_CLONE_naming_failures_t& failures) {
+int failure_count_after(const ObservedNxOpenCalls& calls, UF_CLONE_naming_failures_t& failures) {
   const int count = failures.n_failures;
   if (count > 0) {
     calls.UF_free_string_array(count, failures.input_names);
@@ -80,7 +81,8 @@ int failure_count_after(const NxOpenCalls& calls, UF_CLONE_naming_failures_t& fa
 
 class NxOpenHost final : public Host {
  public:
-  NxOpenHost(const NxOpenCalls& calls, Platform& platform) : calls_(calls), platform_(platform) {}
+  NxOpenHost(const NxOpenCalls& calls, Platform& platform, HostCallObserver* observer)
+      : calls_(calls, observer), platform_(platform) {}
 
   int initialize() override;
   void terminate() override;
@@ -136,14 +138,15 @@ class NxOpenHost final : public Host {
   int undo_to_mark(UF_UNDO_mark_id_t mark_id) override;
 
  private:
-  const NxOpenCalls& calls_;
+  const ObservedNxOpenCalls calls_;
   Platform& platform_;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> make_nx_open_host(const NxOpenCalls& calls, Platform& platform) {
-  return std::make_unique<NxOpenHost>(calls, platform);
+std::unique_ptr<Host> make_nx_open_host(const NxOpenCalls& calls, Platform& platform,
+                                        HostCallObserver* observer) {
+  return std::make_unique<NxOpenHost>(calls, platform, observer);
 }
 
 int NxOpenHost::initialize() { return calls_.UF_initialize(); }
@@ -206,7 +209,7 @@ bool NxOpenHost::clone(const CloneRequest& request, CloneStep& step) {
   calls_.UF_CLONE_initialise(host_number(kCloneOperationClone));
   // Closes the operation on every way out of this call.
   struct Terminate {
-    const NxOpenCalls& calls;
+    const ObservedNxOpenCalls& calls;
     ~Terminate() { calls.UF_CLONE_terminate(); }
   } terminate{calls_};
   {
@@ -331,7 +334,7 @@ Host::TextAttributeRead NxOpenHost::read_text_attribute_as_answered(tag_t object
                          ? value.value.string
                          : nullptr;
   struct Release {
-    const NxOpenCalls& calls;
+    const ObservedNxOpenCalls& calls;
     char* text;
     ~Release() {
       if (text != nullptr) calls.UF_free(text);

@@ -6,15 +6,18 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/host_call_observer.h"
 #include "host/nx_open_calls.h"
 #include "platform/platform.h"
 
 namespace morvex {
 
 // calls: every entry filled; they must outlive the Host. platform gives the
-// code-page conversion and must outlive it too. (The class is the source
-// file's own, so that a new call changes host.h and nx_open_host.cpp only.)
-std::unique_ptr<Host> make_nx_open_host(const NxOpenCalls& calls, Platform& platform);
+// code-page conversion and must outlive it too, as must the observer, told
+// of every call when given. (The class is the source file's own, so that a
+// new call changes host.h and nx_open_host.cpp only.)
+std::unique_ptr<Host> make_nx_open_host(const NxOpenCalls& calls, Platform& platform,
+                                        HostCallObserver* observer = nullptr);
 
 }  // namespace morvex
 

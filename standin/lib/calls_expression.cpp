@@ -20,7 +20,7 @@ int update_work_part(HostCall& call) {
   }
   const Evaluation evaluation = update_part(*work);
   if (evaluation.ok()) return 0;
-  call.out("errors", evaluation.errors);
+  call.errors(evaluation.errors);
   return kRefused;
 }
 
@@ -54,7 +54,7 @@ int UF_WAVE_update_session(void) {
       for (const std::string& error : update_part(part).errors) errors.push_back(error);
     }
     if (errors.empty()) return 0;
-    call.out("errors", errors);
+    call.errors(errors);
     return kRefused;
   });
 }

@@ -9,6 +9,7 @@ namespace morvex::standin {
 HostCall::HostCall(const char* name) : session_(Session::instance()), name_(name) {
   injected_ = session_.faults().next_call_fails(name_);
   recorded_ = session_.journal().records(name_);
+  session_.last_refusal() = CallRefusal{};
 }
 
 HostCall::~HostCall() {

@@ -9,6 +9,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "session.h"
 
@@ -44,7 +45,13 @@ class HostCall {
     if (recorded_) result_ = window != nullptr ? "window" : "none";
   }
   void error(const std::string& why) {
+    session_.last_refusal().error = why;
     if (recorded_) outputs_["error"] = why;
+  }
+  // What failed to evaluate in a model update.
+  void errors(const std::vector<std::string>& each) {
+    session_.last_refusal().errors = each;
+    out("errors", each);
   }
 
  private:

@@ -85,6 +85,7 @@ void Session::reset() {
   clone_.end();
   counts_ = SessionCounts{};
   open_sessions_ = 0;
+  last_refusal_ = CallRefusal{};
   line_source_ = read_stdin_line;
   disk_space_.limit(std::nullopt);
   reload_code_page();

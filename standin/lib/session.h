@@ -135,6 +135,8 @@ class Session {
   int& open_sessions() { return open_sessions_; }
   LineSource& line_source() { return line_source_; }
   DiskSpace& disk_space() { return disk_space_; }
+  // Why the call being made, or the last one, failed.
+  CallRefusal& last_refusal() { return last_refusal_; }
 
  private:
   Session();
@@ -168,6 +170,7 @@ class Session {
   CloneOperation clone_;
   SessionCounts counts_;
   int open_sessions_ = 0;
+  CallRefusal last_refusal_;
   LineSource line_source_;
   DiskSpace disk_space_;
 };

@@ -66,6 +66,8 @@ void set_journal_sink(std::vector<std::string> calls, JournalSink sink) {
   Session::instance().journal().set_sink(std::move(calls), std::move(sink));
 }
 
+CallRefusal last_call_refusal() { return Session::instance().last_refusal(); }
+
 std::optional<std::string> add_fail_rule(const std::string& rule) {
   return Session::instance().faults().add(rule);
 }

@@ -147,6 +147,15 @@ struct PartFileSummary {
 MORVEX_STANDIN_API std::optional<PartFileSummary> read_part_summary(const std::string& file,
                                                                     std::string* error = nullptr);
 
+// Why the last host call failed, as the call tells it: its error and, for
+// a model update, each evaluation that failed; both empty when it did not
+// fail or gave no reason. Kept until the next call begins.
+struct CallRefusal {
+  std::string error;
+  std::vector<std::string> errors;
+};
+MORVEX_STANDIN_API CallRefusal last_call_refusal();
+
 // The expression an edit "name=formula" changes, as UF_MODL_edit_exp takes
 // the edit apart; nothing when it has no "=".
 MORVEX_STANDIN_API std::optional<std::string> edited_expression_name(const std::string& edit);

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "journal_view.h"
+#include "host_view.h"
 #include "line_runs.h"
 #include "platform/scratch_file.h"
 #include "report_text.h"

@@ -116,6 +116,26 @@ TEST_F(Expressions, TheUpdateFailsOnUnknownReferencesCyclesAndValuesThatAreNoNum
   }
 }
 
+// Why a call failed is told without a journal, until the next call begins:
+// the edit's refusal, and each evaluation that failed in the update.
+TEST_F(Expressions, TheLastCallTellsWhyItFailedUntilTheNextBegins) {
+  fresh_pin();
+  EXPECT_NE(UF_MODL_edit_exp("NOPE=1"), 0);
+  const CallRefusal edit = last_call_refusal();
+  EXPECT_NE(edit.error.find("NOPE"), std::string::npos) << edit.error;
+  EXPECT_TRUE(edit.errors.empty());
+
+  ASSERT_EQ(UF_MODL_edit_exp("L=D*NOPE"), 0);
+  EXPECT_TRUE(last_call_refusal().error.empty());
+  EXPECT_NE(UF_WAVE_update_session(), 0);
+  const CallRefusal update = last_call_refusal();
+  ASSERT_EQ(update.errors.size(), 1u);
+  EXPECT_EQ(update.errors[0].rfind("L:", 0), 0u) << update.errors[0];
+
+  EXPECT_EQ(UF_ASSEM_ask_work_part() != NULL_TAG, true);
+  EXPECT_TRUE(last_call_refusal().errors.empty());
+}
+
 TEST_F(Expressions, EditsAndUpdatesNeedAWorkPart) {
   UF_PART_close(UF_ASSEM_ask_work_part(), 0, 1);
   EXPECT_NE(UF_MODL_edit_exp("D=8"), 0);

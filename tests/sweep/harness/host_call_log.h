@@ -1,9 +1,8 @@
 // What the harness sees of Morvex's host calls. Every raw NX Open call that
-// Morvex makes passes through a wrapper of ours on its way to the stand-in
-// (the table of host_call_wrappers.h holds one for each of them): the wrapper
-// logs it, keeps the allocations of the host out of the memory faults,
-// applies the failures the stand-in has no rule for, and notes at once
-// anything that touches the work assembly.
+// Morvex makes is shown to the harness's observer (host_call_logger.h) on its
+// way to the stand-in: it logs it, keeps the allocations of the host out of
+// the memory faults, applies the failures the stand-in has no rule for, and
+// notes at once anything that touches the work assembly.
 #ifndef MORVEX_TESTS_SWEEP_HARNESS_HOST_CALL_LOG_H
 #define MORVEX_TESTS_SWEEP_HARNESS_HOST_CALL_LOG_H
 

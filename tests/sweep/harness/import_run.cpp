@@ -17,8 +17,9 @@
 #include "allocation_faults.h"
 #include "common/text.h"
 #include "entry/session_frame.h"
+#include "host/linked_nx_open_calls.h"
 #include "host/nx_open_host.h"
-#include "host_call_wrappers.h"
+#include "host_call_logger.h"
 #include "observed_platform.h"
 #include "run_checks.h"
 #include "scratch_folder.h"
@@ -202,9 +203,10 @@ void run_and_check(const Scenario& scenario, const RunFaults& faults,
   disturb_download(scenario, download, platform);
   fail_platform_call(scenario, faults.platform, platform);
   {
-    // Through the harness's table, so that every call passes the wrappers.
-    const NxOpenCalls calls = logged_nx_open_calls();
-    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform);
+    // Every call shown to the harness's observer.
+    const NxOpenCalls calls = linked_nx_open_calls();
+    HostCallLogger logger;
+    const std::unique_ptr<Host> host_owner = make_nx_open_host(calls, platform, &logger);
     Host& host = *host_owner;
     arm_allocation_faults(faults.failing_allocation, faults.memory_stays_out);
     run_session(host, platform, scenario.kind);

@@ -1,17 +1,17 @@
-// What the host received in one import, as the stand-in's journal entries
-// show it, taken in memory as each call ends: each text after its
-// conversion to the code page.
-#ifndef MORVEX_CHECKER_JOURNAL_VIEW_H
-#define MORVEX_CHECKER_JOURNAL_VIEW_H
+// What the host received in one import, taken from the import's own telling
+// as each host call ends: each text as the code page gave it, and why the
+// host refused an edit, an attribute or the update, as it says.
+#ifndef MORVEX_CHECKER_HOST_VIEW_H
+#define MORVEX_CHECKER_HOST_VIEW_H
 
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/import_observer.h"
 #include "sent_expressions.h"
 
 namespace morvex::checker {
@@ -61,25 +61,30 @@ struct HostView {
   std::optional<Received> new_part_path;  // as the copy was renamed
 };
 
-// Builds the view from the journal entries of one import; text of the
-// scratch work folder (scratch, UTF-8) in names and messages is shown as the
-// real one's (real). The expressions edited are not kept: each goes to
-// edited, with its place (from 0) in the order edited.
-class HostViewReader {
+// Builds the view from what the import tells; text of the scratch work
+// folder (scratch) in names and messages is shown as the real one's (real).
+// The expressions edited are not kept: each goes to edited, with its place
+// (from 0) in the order edited.
+class HostViewBuilder {
  public:
   using Edited = std::function<void(std::size_t edit, Received sent)>;
-  HostViewReader(std::string scratch, std::string real, Edited edited);
+  HostViewBuilder(std::u16string scratch, std::u16string real, Edited edited);
 
-  // The calls whose entries the view is made of.
-  static std::vector<std::string> calls();
-  void take(const nlohmann::ordered_json& entry);
+  void message_shown(const Received& text);
+  void template_cloned(const Received& template_path);
+  void expression_edited(const Received& expression, int answer);
+  void session_updated(int answer);
+  void attribute_assigned(const AssignedAttribute& attribute, int answer);
+  void part_renamed(const Received& new_path);
+  void part_saved(int answer);
+
   HostView& view() { return view_; }
 
  private:
-  Received text(const nlohmann::ordered_json& value) const;
+  Received shown(const Received& text) const;
 
-  std::string scratch_;
-  std::string real_;
+  std::u16string scratch_;
+  std::u16string real_;
   Edited edited_;
   HostView view_;
   // The place in refused_edits of each result and error.
@@ -87,7 +92,8 @@ class HostViewReader {
 };
 
 // text with every scratch replaced by real.
-std::string with_real_folder(std::string text, const std::string& scratch, const std::string& real);
+std::u16string in_real_folder(std::u16string text, const std::u16string& scratch,
+                              const std::u16string& real);
 
 }  // namespace morvex::checker
 
