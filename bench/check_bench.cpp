@@ -37,6 +37,7 @@
 #include "report.h"
 #include "standin_control.h"
 #include "stdout_silencer.h"
+#include "work_folder_names.h"
 
 namespace morvex::bench {
 namespace {
@@ -136,6 +137,9 @@ bool check_run(const std::vector<fs::path>& paths, const fs::path& work_folder) 
   checker::CheckSettings settings;
   settings.at = kAt;
   settings.work_folder = work_folder;  // empty: each file's own folder
+  // Listed once for the run, as the program lists them before its workers.
+  settings.work_folders = std::make_shared<checker::WorkFolders>();
+  settings.work_folders->take_for(paths, settings.work_folder);
   FileChecker checker(make_platform(), settings);
   std::ostringstream line;
   for (const fs::path& path : paths) {

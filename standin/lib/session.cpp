@@ -86,6 +86,7 @@ void Session::reset() {
   counts_ = SessionCounts{};
   open_sessions_ = 0;
   line_source_ = read_stdin_line;
+  taken_elsewhere_ = nullptr;
   disk_space_.limit(std::nullopt);
   reload_code_page();
 }

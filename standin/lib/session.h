@@ -134,6 +134,7 @@ class Session {
   SessionCounts& counts() { return counts_; }
   int& open_sessions() { return open_sessions_; }
   LineSource& line_source() { return line_source_; }
+  TakenElsewhere& taken_elsewhere() { return taken_elsewhere_; }
   DiskSpace& disk_space() { return disk_space_; }
 
  private:
@@ -169,6 +170,7 @@ class Session {
   SessionCounts counts_;
   int open_sessions_ = 0;
   LineSource line_source_;
+  TakenElsewhere taken_elsewhere_;
   DiskSpace disk_space_;
 };
 
