@@ -1,9 +1,9 @@
 #include "work_folder_names.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -28,11 +28,23 @@ bool is_ascii(std::u16string_view text) {
   return true;
 }
 
+std::size_t folded_key(std::u16string_view text) {
+  return std::hash<std::u16string>{}(folded_case(text));
+}
+
 // The key of a stem's end; nothing for a stem shorter than that.
-std::optional<std::u16string> stem_end_key(std::u16string_view name) {
+std::optional<std::size_t> stem_end_key(std::u16string_view name) {
   const std::u16string_view stem = stem_of(name);
   if (stem.size() < kStemEnd) return std::nullopt;
-  return folded_case(stem.substr(stem.size() - kStemEnd));
+  return folded_key(stem.substr(stem.size() - kStemEnd));
+}
+
+// Whether a native name ends in ".prt", in any letter case.
+bool names_part_file(const fs::path::string_type& name) {
+  if (name.size() < 4 || name[name.size() - 4] != '.') return false;
+  const auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return lower(name[name.size() - 3]) == 'p' && lower(name[name.size() - 2]) == 'r' &&
+         lower(name[name.size() - 1]) == 't';
 }
 
 // A folder's time, and whether it can be trusted to change with the
@@ -56,9 +68,6 @@ constexpr std::uintmax_t kLargestImportedPart = std::uintmax_t{512} << 20;
 // device never end.
 std::optional<std::string> imported_part_text(const fs::directory_entry& entry) {
   const fs::path& path = entry.path();
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".prt") return std::nullopt;
   std::error_code error;
   if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestImportedPart || error) {
     return std::nullopt;
@@ -99,7 +108,7 @@ WorkFolderNames::Listing WorkFolderNames::list(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::path name = it->path().filename();
     listing.names.push_back(name_text(name));
-    listing.native.insert(name.native());
+    if (!names_part_file(name.native())) continue;
     // A link is never taken for a part: it is not the import's file.
     std::error_code kind;
     if (it->is_symlink(kind)) continue;
@@ -114,10 +123,12 @@ void WorkFolderNames::take(Listing listing) {
   listing_ = std::move(listing);
   by_folded_.clear();
   by_stem_end_.clear();
+  by_folded_.reserve(listing_.names.size());
+  by_stem_end_.reserve(listing_.names.size());
   for (std::size_t k = 0; k < listing_.names.size(); ++k) {
     const std::u16string& name = listing_.names[k];
-    by_folded_.emplace(folded_case(name), k);
-    if (std::optional<std::u16string> key = stem_end_key(name)) by_stem_end_.emplace(*key, k);
+    by_folded_.emplace(folded_key(name), k);
+    if (const std::optional<std::size_t> key = stem_end_key(name)) by_stem_end_.emplace(*key, k);
   }
   ++generation_;
 }
@@ -126,23 +137,17 @@ void WorkFolderNames::refresh() {
   std::error_code error;
   if (time_trusted_ && fs::last_write_time(folder_, error) == time_ && !error) return;
   const auto [time, trusted] = folder_time(folder_);
-  Listing listing = list(folder_);
-  const bool same_parts =
-      listing.imported_parts.size() == listing_.imported_parts.size() &&
-      std::equal(listing.imported_parts.begin(), listing.imported_parts.end(),
-                 listing_.imported_parts.begin(), [](const ImportedPart& a, const ImportedPart& b) {
-                   return a.name == b.name && a.bytes == b.bytes;
-                 });
-  if (!same_parts || listing.native != listing_.native) take(std::move(listing));
+  take(list(folder_));
   time_ = time;
   time_trusted_ = trusted;
 }
 
 std::optional<std::u16string> WorkFolderNames::entry_named(std::u16string_view name) const {
-  const auto [first, last] = by_folded_.equal_range(folded_case(name));
+  const auto [first, last] = by_folded_.equal_range(folded_key(name));
   std::optional<std::u16string> found;
   for (auto it = first; it != last; ++it) {
     const std::u16string& listed = listing_.names[it->second];
+    if (!equal_ignoring_case(listed, name)) continue;
     if (!found || listed == name) found = listed;
     if (listed == name) break;
   }
@@ -153,7 +158,7 @@ std::vector<std::u16string> WorkFolderNames::names_ending(std::u16string_view st
   std::vector<std::u16string> names;
   if (stem_ending.size() >= kStemEnd && is_ascii(stem_ending)) {
     const auto [first, last] =
-        by_stem_end_.equal_range(folded_case(stem_ending.substr(stem_ending.size() - kStemEnd)));
+        by_stem_end_.equal_range(folded_key(stem_ending.substr(stem_ending.size() - kStemEnd)));
     for (auto it = first; it != last; ++it) {
       const std::u16string& name = listing_.names[it->second];
       if (stem_ends_with_ignoring_case(name, stem_ending)) names.push_back(name);
@@ -164,10 +169,6 @@ std::vector<std::u16string> WorkFolderNames::names_ending(std::u16string_view st
     if (stem_ends_with_ignoring_case(name, stem_ending)) names.push_back(name);
   }
   return names;
-}
-
-bool WorkFolderNames::holds(const fs::path& name) const {
-  return listing_.native.count(name.native()) != 0;
 }
 
 void WorkFolders::take_for(const std::vector<fs::path>& download_files, const fs::path& given) {

@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace morvex::checker {
@@ -33,8 +32,7 @@ class WorkFolderNames {
 
   // Lists the folder again when its time says it may have changed since.
   void refresh();
-  // Counts the listings that found other names or parts than the one
-  // before.
+  // Counts the listings taken.
   std::size_t generation() const { return generation_; }
 
   // The entry standing under the name, letter case ignored as the system
@@ -44,9 +42,6 @@ class WorkFolderNames {
   // The names whose stem ends with the text, letter case ignored
   // (stem_ends_with_ignoring_case); every name for an empty text.
   std::vector<std::u16string> names_ending(std::u16string_view stem_ending) const;
-  // Whether the native name is one of the folder's entries, spelt so.
-  bool holds(const std::filesystem::path& name) const;
-
   struct ImportedPart {
     std::filesystem::path name;
     std::string bytes;
@@ -56,7 +51,6 @@ class WorkFolderNames {
  private:
   struct Listing {
     std::vector<std::u16string> names;  // the entries' names as texts, in the order listed
-    std::unordered_set<std::filesystem::path::string_type> native;
     std::vector<ImportedPart> imported_parts;
   };
   static Listing list(const std::filesystem::path& folder);
@@ -64,11 +58,11 @@ class WorkFolderNames {
 
   std::filesystem::path folder_;
   Listing listing_;
-  // Each name's index in the listing by its folded case, and by the folded
-  // last characters of its stem, so that the clone's few names are found
-  // without a pass over the others.
-  std::unordered_multimap<std::u16string, std::size_t> by_folded_;
-  std::unordered_multimap<std::u16string, std::size_t> by_stem_end_;
+  // Each name's index in the listing by the hash of its folded case, and of
+  // the folded last characters of its stem, so that the clone's few names
+  // are found without a pass over the others.
+  std::unordered_multimap<std::size_t, std::size_t> by_folded_;
+  std::unordered_multimap<std::size_t, std::size_t> by_stem_end_;
   std::filesystem::file_time_type time_{};  // the folder's, before it was listed
   bool time_trusted_ = false;
   std::size_t generation_ = 0;
