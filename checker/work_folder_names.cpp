@@ -1,5 +1,6 @@
 #include "work_folder_names.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -28,15 +29,34 @@ bool is_ascii(std::u16string_view text) {
   return true;
 }
 
-std::size_t folded_key(std::u16string_view text) {
-  return std::hash<std::u16string>{}(folded_case(text));
+// The text in one letter case, for the keys below: two texts get the same
+// folding exactly when they are equal_ignoring_case. ASCII, which most
+// names are, is lowered here without the case rule's library: lowering the
+// ASCII letters of any folding keeps that true.
+std::u16string key_folding(std::u16string_view text) {
+  const auto lower = [](char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+  };
+  std::u16string folded = is_ascii(text) ? std::u16string(text) : folded_case(text);
+  for (char16_t& unit : folded) unit = lower(unit);
+  return folded;
 }
 
-// The key of a stem's end; nothing for a stem shorter than that.
-std::optional<std::size_t> stem_end_key(std::u16string_view name) {
-  const std::u16string_view stem = stem_of(name);
-  if (stem.size() < kStemEnd) return std::nullopt;
-  return folded_key(stem.substr(stem.size() - kStemEnd));
+std::size_t hash_of(std::u16string_view folded) { return std::hash<std::u16string_view>{}(folded); }
+
+// The keys of a name: its folding's, and its stem end's (nothing for a
+// stem shorter than that); the folding keeps the name's length and dots.
+struct NameKeys {
+  std::size_t name;
+  std::optional<std::size_t> stem_end;
+};
+
+NameKeys keys_of(std::u16string_view name) {
+  const std::u16string folded = key_folding(name);
+  const std::u16string_view stem = stem_of(folded);
+  NameKeys keys{hash_of(folded), std::nullopt};
+  if (stem.size() >= kStemEnd) keys.stem_end = hash_of(stem.substr(stem.size() - kStemEnd));
+  return keys;
 }
 
 // Whether a native name ends in ".prt", in any letter case.
@@ -97,7 +117,16 @@ std::u16string name_text(const fs::path& name) {
 
 WorkFolderNames::WorkFolderNames(fs::path folder) : folder_(std::move(folder)) {
   const auto [time, trusted] = folder_time(folder_);
-  take(list(folder_));
+  Listing listing = list(folder_);
+  // The same names and parts need no new index, nor a new scratch folder.
+  const auto same_part = [](const ImportedPart& a, const ImportedPart& b) {
+    return a.name == b.name && a.bytes == b.bytes;
+  };
+  if (listing.names != listing_.names ||
+      !std::equal(listing.imported_parts.begin(), listing.imported_parts.end(),
+                  listing_.imported_parts.begin(), listing_.imported_parts.end(), same_part)) {
+    take(std::move(listing));
+  }
   time_ = time;
   time_trusted_ = trusted;
 }
@@ -127,8 +156,9 @@ void WorkFolderNames::take(Listing listing) {
   by_stem_end_.reserve(listing_.names.size());
   for (std::size_t k = 0; k < listing_.names.size(); ++k) {
     const std::u16string& name = listing_.names[k];
-    by_folded_.emplace(folded_key(name), k);
-    if (const std::optional<std::size_t> key = stem_end_key(name)) by_stem_end_.emplace(*key, k);
+    const NameKeys keys = keys_of(name);
+    by_folded_.emplace(keys.name, k);
+    if (keys.stem_end) by_stem_end_.emplace(*keys.stem_end, k);
   }
   ++generation_;
 }
@@ -137,13 +167,22 @@ void WorkFolderNames::refresh() {
   std::error_code error;
   if (time_trusted_ && fs::last_write_time(folder_, error) == time_ && !error) return;
   const auto [time, trusted] = folder_time(folder_);
-  take(list(folder_));
+  Listing listing = list(folder_);
+  // The same names and parts need no new index, nor a new scratch folder.
+  const auto same_part = [](const ImportedPart& a, const ImportedPart& b) {
+    return a.name == b.name && a.bytes == b.bytes;
+  };
+  if (listing.names != listing_.names ||
+      !std::equal(listing.imported_parts.begin(), listing.imported_parts.end(),
+                  listing_.imported_parts.begin(), listing_.imported_parts.end(), same_part)) {
+    take(std::move(listing));
+  }
   time_ = time;
   time_trusted_ = trusted;
 }
 
 std::optional<std::u16string> WorkFolderNames::entry_named(std::u16string_view name) const {
-  const auto [first, last] = by_folded_.equal_range(folded_key(name));
+  const auto [first, last] = by_folded_.equal_range(hash_of(key_folding(name)));
   std::optional<std::u16string> found;
   for (auto it = first; it != last; ++it) {
     const std::u16string& listed = listing_.names[it->second];
@@ -157,8 +196,8 @@ std::optional<std::u16string> WorkFolderNames::entry_named(std::u16string_view n
 std::vector<std::u16string> WorkFolderNames::names_ending(std::u16string_view stem_ending) const {
   std::vector<std::u16string> names;
   if (stem_ending.size() >= kStemEnd && is_ascii(stem_ending)) {
-    const auto [first, last] =
-        by_stem_end_.equal_range(folded_key(stem_ending.substr(stem_ending.size() - kStemEnd)));
+    const auto [first, last] = by_stem_end_.equal_range(
+        hash_of(key_folding(stem_ending.substr(stem_ending.size() - kStemEnd))));
     for (auto it = first; it != last; ++it) {
       const std::u16string& name = listing_.names[it->second];
       if (stem_ends_with_ignoring_case(name, stem_ending)) names.push_back(name);

@@ -32,7 +32,8 @@ class WorkFolderNames {
 
   // Lists the folder again when its time says it may have changed since.
   void refresh();
-  // Counts the listings taken.
+  // Counts the listings that found other names or parts than the one
+  // before.
   std::size_t generation() const { return generation_; }
 
   // The entry standing under the name, letter case ignored as the system
