@@ -117,16 +117,7 @@ std::u16string name_text(const fs::path& name) {
 
 WorkFolderNames::WorkFolderNames(fs::path folder) : folder_(std::move(folder)) {
   const auto [time, trusted] = folder_time(folder_);
-  Listing listing = list(folder_);
-  // The same names and parts need no new index, nor a new scratch folder.
-  const auto same_part = [](const ImportedPart& a, const ImportedPart& b) {
-    return a.name == b.name && a.bytes == b.bytes;
-  };
-  if (listing.names != listing_.names ||
-      !std::equal(listing.imported_parts.begin(), listing.imported_parts.end(),
-                  listing_.imported_parts.begin(), listing_.imported_parts.end(), same_part)) {
-    take(std::move(listing));
-  }
+  take(list(folder_));
   time_ = time;
   time_trusted_ = trusted;
 }
