@@ -37,6 +37,7 @@
 #include "report.h"
 #include "standin_control.h"
 #include "stdout_silencer.h"
+#include "work_folder_names.h"
 
 namespace morvex::bench {
 namespace {
@@ -49,6 +50,8 @@ using checker::FileChecker;
 constexpr std::int64_t kSmallFolder = 100;
 constexpr std::int64_t kLargeFolder = 10000;
 constexpr std::int64_t kLargeWorkFolder = 100000;
+// The files of a run that shares one listing of the large work folder.
+constexpr std::int64_t kRunOfTheLargeWorkFolder = 1000;
 // The cores figure 6b checks on.
 constexpr unsigned kCores = 4;
 constexpr LocalTime kAt{2026, 12, 22, 9, 30, 5, 0};
@@ -136,6 +139,9 @@ bool check_run(const std::vector<fs::path>& paths, const fs::path& work_folder) 
   checker::CheckSettings settings;
   settings.at = kAt;
   settings.work_folder = work_folder;  // empty: each file's own folder
+  // Listed once for the run, as the program lists them before its workers.
+  settings.work_folders = std::make_shared<checker::WorkFolders>();
+  settings.work_folders->take_for(paths, settings.work_folder);
   FileChecker checker(make_platform(), settings);
   std::ostringstream line;
   for (const fs::path& path : paths) {
@@ -158,8 +164,8 @@ void flat_folder(benchmark::State& state, std::int64_t files) {
   state.SetItemsProcessed(state.iterations() * files);
 }
 
-void large_work_folder(benchmark::State& state, std::int64_t entries) {
-  const Catalogue& catalogue = Catalogue::of(kSmallFolder);
+void large_work_folder(benchmark::State& state, std::int64_t files, std::int64_t entries) {
+  const Catalogue& catalogue = Catalogue::of(files);
   const WorkFolder& work = WorkFolder::of(entries);
   for (auto _ : state) {
     if (!check_run(catalogue.paths(), work.folder())) {
@@ -167,7 +173,7 @@ void large_work_folder(benchmark::State& state, std::int64_t entries) {
       return;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kSmallFolder);
+  state.SetItemsProcessed(state.iterations() * files);
 }
 
 void open_and_read(benchmark::State& state, std::int64_t files) {
@@ -340,6 +346,9 @@ void summarise(const FigureReporter& report, std::ostream& out) {
       kSmallFolder, kLargeFolder);
   row("100 files, work folder of 100000 entries against 100", "large_work_folder/100",
       "large_work_folder/100000", kSmallFolder, kSmallFolder);
+  row("1000 files, work folder of 100000 entries against 100 files, 100 entries",
+      "large_work_folder/100", "large_work_folder_1000_files/100000", kSmallFolder,
+      kRunOfTheLargeWorkFolder);
   out << "  (aim: linear, a ratio near 1)\n";
 }
 
@@ -369,12 +378,21 @@ int main(int argc, char** argv) {
                      ->Unit(benchmark::kMillisecond)
                      ->UseRealTime());
   }
-  for (std::int64_t entries : {kSmallFolder, kLargeWorkFolder}) {
-    with_minimum(benchmark::RegisterBenchmark(
-                     ("large_work_folder/" + std::to_string(entries)).c_str(),
-                     [entries](benchmark::State& state) { large_work_folder(state, entries); })
-                     ->Unit(benchmark::kMillisecond)
-                     ->UseRealTime());
+  // The work folder's names are read once a run: a run of more files
+  // shares that listing among them.
+  for (auto [files, entries] :
+       {std::pair{kSmallFolder, kSmallFolder}, std::pair{kSmallFolder, kLargeWorkFolder},
+        std::pair{kRunOfTheLargeWorkFolder, kLargeWorkFolder}}) {
+    const std::string name = files == kSmallFolder
+                                 ? "large_work_folder/"
+                                 : "large_work_folder_" + std::to_string(files) + "_files/";
+    with_minimum(
+        benchmark::RegisterBenchmark((name + std::to_string(entries)).c_str(),
+                                     [files = files, entries = entries](benchmark::State& state) {
+                                       large_work_folder(state, files, entries);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime());
   }
   return run_benchmarks(argc, argv, summarise);
 }

@@ -41,11 +41,12 @@ struct ChildRun {
 };
 
 // Runs the program with the arguments, in folder when one is given and with
-// input as its standard input (else none); its peak resident set from
-// wait4. ok_status: the exit status of a run that succeeded.
+// input as its standard input (else none), writing its standard output to
+// output (else nowhere); its peak resident set from wait4. ok_status: the
+// exit status of a run that succeeded.
 ChildRun run_program(std::string program, const std::vector<std::string>& arguments,
                      const std::string& folder = "", const std::string& input = "/dev/null",
-                     int ok_status = 0) {
+                     int ok_status = 0, const std::string& output = "/dev/null") {
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
@@ -56,7 +57,7 @@ ChildRun run_program(std::string program, const std::vector<std::string>& argume
   if (child < 0) return {};
   if (child == 0) {
     // What the program writes would clutter the report.
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen(input.c_str(), "r", stdin) ||
+    if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(input.c_str(), "r", stdin) ||
         (!folder.empty() && chdir(folder.c_str()) != 0)) {
       _exit(126);
     }
@@ -151,6 +152,8 @@ class EmptyLinesScene {
     answers = folder_.write("answers.txt", download + "\n10 20 30\ndone\n").string();
   }
   std::string folder() const { return folder_.root().string(); }
+  // Where a run's report is written, outside the folder the checker reads.
+  std::string report() const { return (folder_.root() / "host" / "report.txt").string(); }
   std::string host_folder() const { return (folder_.root() / "host").string(); }
 
   std::string download;
@@ -172,16 +175,22 @@ void checker_memory(benchmark::State& state, const char* what) {
   const bool import = std::string(what) == "import";
   ChildRun run;
   for (auto _ : state) {
-    run = import ? run_program(programs_folder + "/morvex-host", {"--work", "top.prt"},
-                               scene.host_folder(), scene.answers)
-                 : run_program(programs_folder + "/morvex-check",
-                               {"--format", what, scene.download}, scene.folder(), "/dev/null", 1);
+    run = import
+              ? run_program(programs_folder + "/morvex-host", {"--work", "top.prt"},
+                            scene.host_folder(), scene.answers)
+              : run_program(programs_folder + "/morvex-check", {"--format", what, scene.download},
+                            scene.folder(), "/dev/null", 1, scene.report());
     if (!run.succeeded) {
       state.SkipWithError("the program failed");
       return;
     }
   }
   state.counters["peak_rss"] = run.peak_bytes;
+  if (!import) {
+    std::error_code error;
+    state.counters["report_bytes"] =
+        static_cast<double>(std::filesystem::file_size(scene.report(), error));
+  }
 }
 
 constexpr const char* kCheckerRuns[] = {"import", "gcc", "text", "json", "sarif"};
@@ -236,15 +245,17 @@ void summarise(const FigureReporter& report, std::ostream& out) {
   if (!import) return;
   out << "Figure 5b: peak resident memory of morvex-check on " << kEmptyLines / 1'000'000
       << " million empty lines, against morvex-host's import of the file (aim: at most the "
-         "import's)\n";
+         "import's), and the size of its report (aim: bounded)\n";
   for (const char* what : kCheckerRuns) {
     const std::optional<double> peak = report.counter(checker_name(what), "peak_rss");
     if (!peak) continue;
-    std::snprintf(row, sizeof row, "  %-28s %8.1f MB %5.2f of the import\n",
-                  std::string(what) == "import"
-                      ? "morvex-host import"
-                      : ("morvex-check --format " + std::string(what)).c_str(),
-                  *peak / 1e6, *peak / *import);
+    const std::optional<double> bytes = report.counter(checker_name(what), "report_bytes");
+    std::snprintf(
+        row, sizeof row, "  %-28s %8.1f MB %5.2f of the import%s\n",
+        std::string(what) == "import" ? "morvex-host import"
+                                      : ("morvex-check --format " + std::string(what)).c_str(),
+        *peak / 1e6, *peak / *import,
+        bytes ? (", report " + std::to_string(static_cast<long long>(*bytes)) + " B").c_str() : "");
     out << row;
   }
 }

@@ -3,7 +3,10 @@
 // checked, the update prompt answers "Later", the question whether to place
 // more of an item already in the assembly "Yes", no address is opened, message
 // boxes are recorded instead of shown and the local time is fixed. Files
-// are the real ones: the import writes only into the scratch work folder.
+// are the real ones: the import writes only into the scratch work folder,
+// where the real work folder's names stand too without a file made for
+// each: a path there under one of them is answered for the real entry, and
+// never written or removed.
 #ifndef MORVEX_CHECKER_CHECKING_PLATFORM_H
 #define MORVEX_CHECKER_CHECKING_PLATFORM_H
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform_wrapper.h"
+#include "work_folder_names.h"
 
 namespace morvex::checker {
 
@@ -45,12 +49,35 @@ class CheckingPlatform final : public PlatformWrapper {
   LocalTime local_time() override { return now_; }
   bool create_directory(const std::u16string& path) override;
 
+  // The real work folder's names stand in the scratch work folder from now
+  // on (both in Windows form); null names: none.
+  void stand_beside(std::u16string scratch_folder, std::u16string real_folder,
+                    const WorkFolderNames* names);
+  bool exists(const std::u16string& path) override;
+  std::uint32_t file_attributes(const std::u16string& path) override;
+  std::optional<FileIdentity> file_identity(const std::u16string& path) override;
+  std::optional<std::vector<std::u16string>> folder_entries(
+      const std::u16string& folder, std::u16string_view stem_ending) override;
+  bool is_same_file(const std::u16string& a, const std::u16string& b) override;
+  bool delete_file(const std::u16string& path) override;
+  FileWrite write_file(const std::u16string& path, std::string_view bytes) override;
+
   // The file under this path (Windows form) is the bytes given, read from
   // standard input; no file of that name is looked for.
   void serve(const std::u16string& path, std::string bytes);
   std::unique_ptr<SequentialFile> open_for_reading(const std::u16string& path) override;
 
  private:
+  // The real entry that a path of the scratch work folder names, in
+  // Windows form; nothing when it names none of the real folder's names.
+  std::optional<std::u16string> real_entry(const std::u16string& path) const;
+  // The path, or the real entry it names when nothing of the checks' own
+  // stands under it.
+  std::u16string as_it_stands(const std::u16string& path);
+
+  const WorkFolderNames* beside_ = nullptr;
+  std::u16string scratch_folder_;
+  std::u16string real_folder_;
   std::optional<std::string> served_path_;  // in the code page, as the system gets it
   std::string served_bytes_;
   LocalTime now_;

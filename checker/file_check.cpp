@@ -85,6 +85,7 @@ FileChecker::FileChecker(std::unique_ptr<Platform> platform, CheckSettings setti
       settings_(std::move(settings)),
       calls_(linked_nx_open_calls()),
       scratch_(settings_.scratch_folder) {
+  if (!settings_.work_folders) settings_.work_folders = std::make_shared<WorkFolders>();
   set_host_code_page(settings_.code_page);
   if (settings_.standard_input) {
     platform_.serve(windows_form(platform_, settings_.standard_input_path),
@@ -99,13 +100,13 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
   check.file = shown;
   check.download_path = windows_form(platform_, native);
   platform_.begin_file(check.download_path);
-  std::error_code error;
-  fs::path real_folder = settings_.work_folder;
-  if (real_folder.empty()) real_folder = fs::absolute(native, error).parent_path();
-  const fs::path work_part = scratch_.prepare(real_folder);
+  const fs::path real_folder = work_folder_for(native, settings_.work_folder);
+  const WorkFolderNames& real_names = settings_.work_folders->of(real_folder);
+  const fs::path work_part = scratch_.prepare(real_names);
 
   const std::u16string scratch = windows_form(platform_, scratch_.work());
   const std::u16string real = windows_form(platform_, real_folder);
+  platform_.stand_beside(scratch, real, &real_names);
   ImportWatcher watcher(check, platform_, scratch, real);
 
   standin::reset();
@@ -113,6 +114,13 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     throw std::runtime_error("the work assembly cannot be opened: " + *problem);
   }
   standin::set_line_source([]() -> std::optional<std::string> { return std::nullopt; });
+  standin::set_taken_elsewhere(
+      [&real_names,
+       folder = fs::absolute(scratch_.work()).lexically_normal()](const std::string& native) {
+        const fs::path path = fs::u8path(native).lexically_normal();
+        return path.parent_path() == folder &&
+               real_names.entry_named(name_text(path.filename())).has_value();
+      });
 
   std::optional<std::string> template_not_read;
   {

@@ -24,6 +24,7 @@
 #include "host_view.h"
 #include "scratch_work.h"
 #include "sent_expressions.h"
+#include "work_folder_names.h"
 
 namespace morvex::checker {
 
@@ -83,6 +84,9 @@ struct CheckSettings {
   // Where the scratch work folder is made; empty: the user's folder for
   // temporary files.
   std::filesystem::path scratch_folder;
+  // The work folders' names as the run listed them before its workers
+  // began; null: each checker lists them when first needed.
+  std::shared_ptr<WorkFolders> work_folders;
 };
 
 // A reserved line that the host would take for the edit of an expression,

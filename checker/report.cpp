@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "alike_runs.h"
 #include "artifact_uri.h"
 #include "common/terminal_text.h"
 #include "common/text.h"
@@ -91,6 +92,31 @@ void write_array(std::ostream& out, const char* key, const Items& items, ToJson 
   out << ']';
 }
 
+// The runs of records alike as elements of an array: one or two alike are
+// an element each, a longer run one element of the first that also tells
+// how many it holds and the last.
+template <typename Records, typename Alike, typename ToJson>
+void write_runs(std::ostream& out, const char* key, const Records& records, Alike alike,
+                ToJson to_json) {
+  out << ",\"" << key << "\":[";
+  bool first_element = true;
+  const auto element = [&](const Json& json) {
+    if (!first_element) out << ',';
+    first_element = false;
+    out << dump(json);
+  };
+  using Record = typename Records::const_iterator::value_type;
+  for_each_run(records, alike, [&](const Record& first, const Record& last, std::size_t count) {
+    if (count > kToldEachUpTo) {
+      element(to_json(first, last, count));
+      return;
+    }
+    element(to_json(first, first, 1));
+    if (count == kToldEachUpTo) element(to_json(last, last, 1));
+  });
+  out << ']';
+}
+
 void field(std::ostream& out, const char* name, const std::string& value) {
   out << "  " << name << std::string(14 - std::char_traits<char>::length(name), ' ') << value
       << "\n";
@@ -138,41 +164,36 @@ void write_text_block(std::ostream& out, const FileCheck& check, bool color) {
     field(out, "instance", safe(check.instance_name));
   }
   for (const std::u16string& folder : check.folders_created) field(out, "new folder", safe(folder));
-  // A run of expressions sent alike (four million empty lines) is one line
-  // and a count; two alike are both shown.
+  // A run of expressions sent alike (four million empty lines), or of
+  // parameter list chunks alike, is its first line and a count.
   const char* heading = "expressions";
-  Received last;
-  std::size_t alike = 0;  // sent as the last shown, after it
-  std::size_t last_line = 0;
-  const auto tell_alike = [&] {
-    if (alike == 1) field(out, "", shown(last));
-    if (alike > 1) {
-      field(out, "",
-            "(" + std::to_string(alike) + " more sent alike, to line " + std::to_string(last_line) +
-                ")");
-    }
-    alike = 0;
-  };
-  for (const SentExpression& expression : check.expressions) {
-    Received sent = expression.sent();
-    if (heading[0] == '\0' && sent == last) {
-      ++alike;
-      last_line = expression.line;
-      continue;
-    }
-    tell_alike();
-    field(out, heading, shown(sent));
-    heading = "";
-    last = std::move(sent);
-  }
-  tell_alike();
+  for_each_run(check.expressions, sent_alike,
+               [&](const SentExpression& first, const SentExpression& last, std::size_t count) {
+                 field(out, heading, shown(first.sent()));
+                 heading = "";
+                 if (count == kToldEachUpTo) field(out, "", shown(last.sent()));
+                 if (count > kToldEachUpTo) {
+                   field(out, "",
+                         "(" + std::to_string(count - 1) + " more sent alike, to line " +
+                             std::to_string(last.line) + ")");
+                 }
+               });
   heading = "attributes";
-  for (const ReceivedAttribute& attribute : check.attributes) {
-    field(out, heading,
-          shown(attribute.title) + (attribute.integer ? " (integer) = " : " = ") +
-              attribute_value(attribute) + (attribute.refused ? " (refused)" : ""));
-    heading = "";
-  }
+  const auto attribute_line = [](const ReceivedAttribute& attribute) {
+    return shown(attribute.title) + (attribute.integer ? " (integer) = " : " = ") +
+           attribute_value(attribute) + (attribute.refused ? " (refused)" : "");
+  };
+  for_each_run(
+      check.attributes, next_alike,
+      [&](const ReceivedAttribute& first, const ReceivedAttribute& last, std::size_t count) {
+        field(out, heading, attribute_line(first));
+        heading = "";
+        if (count == kToldEachUpTo) field(out, "", attribute_line(last));
+        if (count > kToldEachUpTo) {
+          field(out, "",
+                "(" + std::to_string(count - 1) + " more alike, to " + shown(last.title) + ")");
+        }
+      });
   heading = "messages";
   for (const Received& message : check.messages) {
     field(out, heading, shown(message));
@@ -282,17 +303,30 @@ void write_json_line(std::ostream& out, const FileCheck& check) {
   head.pop_back();  // its closing brace: it always holds "file"
   out << head;
   if (check.outcome == Verdict::imports) {
-    write_array(out, "expressions", check.expressions, [](const SentExpression& expression) {
-      return Json{{"line", expression.line},
-                  {"text", to_utf8(expression.text)},
-                  {"sent", json_of(expression.sent())}};
-    });
-    write_array(out, "attributes", check.attributes, [](const ReceivedAttribute& attribute) {
-      return Json{{"title", json_of(attribute.title)},
-                  {"type", attribute.integer ? "integer" : "text"},
-                  {"value", attribute.integer ? Json(attribute.number) : json_of(attribute.text)},
-                  {"refused", attribute.refused ? Json(to_utf8(*attribute.refused)) : Json()}};
-    });
+    write_runs(out, "expressions", check.expressions, sent_alike,
+               [](const SentExpression& first, const SentExpression& last, std::size_t count) {
+                 Json json{{"line", first.line},
+                           {"text", to_utf8(first.text)},
+                           {"sent", json_of(first.sent())}};
+                 if (count > 1) {
+                   json["count"] = count;
+                   json["last_line"] = last.line;
+                 }
+                 return json;
+               });
+    write_runs(
+        out, "attributes", check.attributes, next_alike,
+        [](const ReceivedAttribute& first, const ReceivedAttribute& last, std::size_t count) {
+          Json json{{"title", json_of(first.title)},
+                    {"type", first.integer ? "integer" : "text"},
+                    {"value", first.integer ? Json(first.number) : json_of(first.text)},
+                    {"refused", first.refused ? Json(to_utf8(*first.refused)) : Json()}};
+          if (count > 1) {
+            json["count"] = count;
+            json["last_title"] = json_of(last.title);
+          }
+          return json;
+        });
     write_array(out, "messages", check.messages,
                 [](const Received& message) { return json_of(message); });
   } else {

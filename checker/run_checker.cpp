@@ -259,6 +259,15 @@ int run_checker(int argc, const char* const* argv, Streams streams) {
   platform.reset();
   RunScratch scratch(workers_for(found.files.size(), options.jobs));
   settings.scratch_folder = scratch.folder();
+  // Each work folder's names are listed once here, before the workers are
+  // forked: they inherit them.
+  settings.work_folders = std::make_shared<WorkFolders>();
+  {
+    std::vector<fs::path> natives;
+    natives.reserve(found.files.size());
+    for (const FoundFile& file : found.files) natives.push_back(file.native);
+    settings.work_folders->take_for(natives, settings.work_folder);
+  }
   std::vector<FileFacts> facts;
   std::vector<std::string> reports;  // kept for the SARIF log only
   RunTally tally;

@@ -1,21 +1,19 @@
 // The scratch folder the checker runs each import in, removed with it: a
-// work folder holding the names of the real work folder (empty files,
-// empty folders and links to the same targets, so that taken names count,
-// and with the real folder's permissions) and a work assembly; the
-// stand-ins for templates the stand-in cannot read. The part files earlier
-// imports made (those carrying "Zu_Order" that the stand-in reads) are
-// copied whole, and the work assembly holds them as its components, as the
-// designer's assembly holds the parts imported into it; otherwise it is
-// empty.
+// work folder that holds only what the checks write themselves, the work
+// assembly and copies of the part files earlier imports made in the real
+// work folder (the assembly holds them as its components, as the
+// designer's assembly holds the parts imported into it), and a folder for
+// the stand-ins of templates the stand-in cannot read. The real folder's
+// other names are not made here: the checking platform and the stand-in
+// take them from its listing (WorkFolderNames).
 #ifndef MORVEX_CHECKER_SCRATCH_WORK_H
 #define MORVEX_CHECKER_SCRATCH_WORK_H
 
+#include <cstddef>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <unordered_set>
+#include <set>
 
-#include "folder_changes.h"
+#include "work_folder_names.h"
 
 namespace morvex::checker {
 
@@ -28,32 +26,25 @@ class ScratchWork {
   ScratchWork(const ScratchWork&) = delete;
   ScratchWork& operator=(const ScratchWork&) = delete;
 
-  // Makes the work folder stand for the real folder, as it stands before
-  // an import: what an earlier import left is removed, and the names are
-  // taken anew when the real folder's names changed since. Answers the work
-  // assembly's file.
-  std::filesystem::path prepare(const std::filesystem::path& real_folder);
-
-  using Names = std::unordered_set<std::filesystem::path::string_type>;
+  // Makes the work folder stand for the real folder as listed, as it stands
+  // before an import: what an earlier import left is removed. Answers the
+  // work assembly's file.
+  std::filesystem::path prepare(const WorkFolderNames& real);
 
   const std::filesystem::path& work() const { return work_; }
   // A folder outside the work folder for files the checker makes.
   std::filesystem::path own_files() const { return root_ / "own"; }
 
  private:
-  void mirror(const std::filesystem::path& real_folder);
-  bool names_unchanged();
-  bool left_as_mirrored();
+  void rebuild(const WorkFolderNames& real);
+  bool left_as_made();
 
   std::filesystem::path root_;
   std::filesystem::path work_;
-  std::filesystem::path mirrored_;                 // the real folder the work folder stands for
-  Names mirrored_names_;                           // its entries then
-  std::filesystem::file_time_type mirrored_time_;  // its time before they were read
-  bool mirrored_time_trusted_ = false;
+  const WorkFolderNames* made_for_ = nullptr;  // the listing the work folder stands for
+  std::size_t made_generation_ = 0;
   std::filesystem::path work_part_;
-  Names names_;                             // of the entries mirrored, with the work part
-  std::unique_ptr<FolderChanges> changes_;  // in the work folder since it was mirrored
+  std::set<std::filesystem::path> own_;  // the names the checker wrote in the work folder
 };
 
 }  // namespace morvex::checker

@@ -467,8 +467,26 @@ void check_json(const Input& input, const std::string& report, const std::string
                                            : finding["line"] == check.findings[k].line);
   }
   if (check.outcome == checker::Verdict::imports) {
-    FUZZ_CHECK(line["expressions"].size() == check.expressions.size());
-    FUZZ_CHECK(line["attributes"].size() == check.attributes.size());
+    // A run alike is one element with its count: counted out, the elements
+    // are the expressions sent, in order, from their lines.
+    std::vector<std::uint32_t> sent_lines;
+    for (const checker::SentExpression& expression : check.expressions) {
+      sent_lines.push_back(expression.line);
+    }
+    std::size_t at = 0;
+    for (const Json& expression : line["expressions"]) {
+      const std::size_t count = expression.value("count", std::size_t{1});
+      FUZZ_CHECK(count >= 1 && at + count <= sent_lines.size());
+      FUZZ_CHECK(expression["line"] == sent_lines[at]);
+      if (count > 1) FUZZ_CHECK(expression["last_line"] == sent_lines[at + count - 1]);
+      at += count;
+    }
+    FUZZ_CHECK(at == sent_lines.size());
+    std::size_t attributes = 0;
+    for (const Json& attribute : line["attributes"]) {
+      attributes += attribute.value("count", std::size_t{1});
+    }
+    FUZZ_CHECK(attributes == check.attributes.size());
     FUZZ_CHECK(line["messages"].size() == check.messages.size());
   }
   const std::vector<std::string> end_lines = lines_of(end);

@@ -7,6 +7,7 @@
 #include "part_file.h"
 #include "part_names.h"
 #include "path_mapping.h"
+#include "session.h"
 
 namespace morvex::standin {
 namespace fs = std::filesystem;
@@ -14,11 +15,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether a file or anything else stands under the name on the disk, in
-// any letter case; a name that several entries match is taken too.
+// any letter case, or another writer's entry stands there; a name that
+// several entries match is taken too.
 bool is_taken(const std::string& file) {
   const std::optional<std::string> on_disk = file_on_disk(file);
   std::error_code error;
-  return !on_disk || fs::exists(fs::symlink_status(fs::u8path(*on_disk), error));
+  if (!on_disk || fs::exists(fs::symlink_status(fs::u8path(*on_disk), error))) return true;
+  const TakenElsewhere& elsewhere = Session::instance().taken_elsewhere();
+  return elsewhere && elsewhere(*on_disk);
 }
 
 bool is_directory(const std::string& folder) {

@@ -87,6 +87,7 @@ void Session::reset() {
   open_sessions_ = 0;
   last_refusal_ = CallRefusal{};
   line_source_ = read_stdin_line;
+  taken_elsewhere_ = nullptr;
   disk_space_.limit(std::nullopt);
   reload_code_page();
 }

@@ -134,6 +134,7 @@ class Session {
   SessionCounts& counts() { return counts_; }
   int& open_sessions() { return open_sessions_; }
   LineSource& line_source() { return line_source_; }
+  TakenElsewhere& taken_elsewhere() { return taken_elsewhere_; }
   DiskSpace& disk_space() { return disk_space_; }
   // Why the call being made, or the last one, failed.
   CallRefusal& last_refusal() { return last_refusal_; }
@@ -172,6 +173,7 @@ class Session {
   int open_sessions_ = 0;
   CallRefusal last_refusal_;
   LineSource line_source_;
+  TakenElsewhere taken_elsewhere_;
   DiskSpace disk_space_;
 };
 

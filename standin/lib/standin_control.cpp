@@ -82,6 +82,10 @@ void set_line_source(LineSource source) {
   Session::instance().line_source() = source ? std::move(source) : LineSource(read_stdin_line);
 }
 
+void set_taken_elsewhere(TakenElsewhere test) {
+  Session::instance().taken_elsewhere() = std::move(test);
+}
+
 std::optional<std::string> undo_to_last_visible_mark() {
   Session& session = Session::instance();
   const std::vector<UndoMark>& marks = session.undo_marks();

@@ -82,6 +82,13 @@ MORVEX_STANDIN_API void set_free_disk_space(std::optional<std::uintmax_t> bytes)
 using LineSource = std::function<std::optional<std::string>()>;
 MORVEX_STANDIN_API void set_line_source(LineSource source);
 
+// Entries that stand on the disk beside those the stand-in finds there, as
+// another writer's would: the clone takes a copy's name for taken when the
+// test answers true for its native path (UTF-8, in the spelling the disk
+// lookup gave). An empty test: none, as after reset.
+using TakenElsewhere = std::function<bool(const std::string& native_path)>;
+MORVEX_STANDIN_API void set_taken_elsewhere(TakenElsewhere test);
+
 // Edit > Undo: takes the session back to the last visible undo mark (the
 // loaded parts, their components and the work part as they were when it
 // was set) and forgets that mark and every later one. Answers the mark's

@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "checker_fixture.h"
 #include "finding_kinds.h"
@@ -314,15 +317,17 @@ namespace {
 
 // A finding on many lines alike is told once in every format, with how many
 // lines and the first of them: a file of many empty expression lines gets
-// one finding, not one a line.
+// one finding, not one a line; and no report grows with such lines: the
+// expressions sent alike and the parameter list's chunks alike are each
+// told once with their count, in json so that they can be counted out.
 TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
   ScratchCatalogue scratch;
   std::vector<std::string> lines = plain_download_lines();
-  lines.insert(lines.begin() + 8, 3000, "");  // lines 9 to 3008, each refused
+  lines.insert(lines.begin() + 8, 30000, "");  // lines 9 to 30008, each refused
   const std::string file = scratch.put("many.dat", joined(lines)).u8string();
   scratch.put("PIN.prt", kPinTemplate);
   const std::string told =
-      "the host refuses the edit: not of the form name=formula (on 3000 "
+      "the host refuses the edit: not of the form name=formula (on 30000 "
       "lines: 9, 10, 11, 12, 13 ...)";
   const auto run = [&](const std::string& format) {
     return run_program({"--format", format, "--at", "2026-01-02 03:04:05", file}).out;
@@ -339,19 +344,51 @@ TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
     const std::string out = run(format);
     EXPECT_EQ(count_of(out, "not of the form"), 1u);
     EXPECT_EQ(count_of(out, told), 1u);
-    // json lists the expressions sent too, one each; text folds those alike.
-    if (format != "json") {
-      EXPECT_LT(out.size(), 20000u);
-    }
+    EXPECT_LT(out.size(), 20000u);
   }
-  EXPECT_THAT(run("text"), HasSubstr("  expressions   \n                (2999 more sent alike, to "
-                                     "line 3008)\n                D=6\n"));
+  const std::string text = run("text");
+  EXPECT_THAT(text, HasSubstr("  expressions   \n                (29999 more sent alike, to "
+                              "line 30008)\n                D=6\n"));
+  EXPECT_THAT(text, ::testing::ContainsRegex("\n                \\(4[0-9]{2} more alike, to "
+                                             "Zu_ParaList_4[0-9]{2}\\)\n"));
   const Json object = Json::parse(lines_of(run("json")).at(0));
   const Json& finding = object["findings"].at(0);
-  EXPECT_EQ(finding["count"], 3000);
+  EXPECT_EQ(finding["count"], 30000);
   EXPECT_EQ(finding["lines"], Json::array({9, 10, 11, 12, 13}));
+  // Counted out, the elements are what the host was sent, one by one.
+  std::vector<Json> sent;
+  for (const Json& expression : object["expressions"]) {
+    const int count = expression.value("count", 1);
+    if (count > 1) {
+      EXPECT_EQ(expression["last_line"], expression["line"].get<int>() + count - 1);
+    }
+    sent.insert(sent.end(), static_cast<std::size_t>(count), expression["sent"]);
+  }
+  std::vector<Json> expected(30000, "");
+  expected.push_back("D=6");
+  expected.push_back("L=150");
+  EXPECT_EQ(sent, expected);
+  std::vector<std::string> titles;
+  for (const Json& attribute : object["attributes"]) {
+    const std::string title = attribute["title"];
+    titles.push_back(title);
+    const int count = attribute.value("count", 1);
+    if (count == 1) continue;
+    const std::string stem = "Zu_ParaList_";
+    ASSERT_EQ(title.rfind(stem, 0), 0u) << title;
+    const int from = std::stoi(title.substr(stem.size()));
+    EXPECT_EQ(attribute["last_title"], stem + std::to_string(from + count - 1));
+    for (int k = from + 1; k < from + count; ++k) titles.push_back(stem + std::to_string(k));
+  }
+  const auto number = std::find(titles.begin(), titles.end(), "Zu_ParaListNum");
+  ASSERT_NE(number, titles.end());
+  const auto chunks = static_cast<std::size_t>(number - titles.begin()) - 1;  // after Zu_Order
+  EXPECT_GT(chunks, 400u);
+  for (std::size_t k = 1; k <= chunks; ++k) {
+    EXPECT_EQ(titles[k], "Zu_ParaList_" + std::to_string(k));
+  }
   const Json log = Json::parse(run("sarif"));
-  EXPECT_EQ(log["runs"][0]["results"][0]["occurrenceCount"], 3000);
+  EXPECT_EQ(log["runs"][0]["results"][0]["occurrenceCount"], 30000);
 }
 
 }  // namespace

@@ -147,12 +147,26 @@ class CheckerAgreement : public ::testing::Test {
     EXPECT_EQ(said["new_part_path"], made.new_part_path);
     EXPECT_EQ(said["instance_name"], made.instance_name);
     std::vector<json> sent;
-    for (const json& expression : said["expressions"]) sent.push_back(expression["sent"]);
+    // An element that tells a run alike stands for count of them.
+    for (const json& expression : said["expressions"]) {
+      sent.insert(sent.end(), expression.value("count", std::size_t{1}), expression["sent"]);
+    }
     EXPECT_EQ(sent, made.expressions);
     std::vector<json> attributes;  // as the host received them, refused or not
     for (json attribute : said["attributes"]) {
       attribute.erase("refused");
+      const std::size_t count = attribute.value("count", std::size_t{1});
+      const std::string title = attribute["title"];
+      attribute.erase("count");
+      attribute.erase("last_title");
       attributes.push_back(attribute);
+      // The chunks after the first of a run, numbered on from its title.
+      const std::size_t digits = title.find_last_not_of("0123456789") + 1;
+      for (std::size_t k = 1; k < count; ++k) {
+        attribute["title"] =
+            title.substr(0, digits) + std::to_string(std::stoul(title.substr(digits)) + k);
+        attributes.push_back(attribute);
+      }
     }
     EXPECT_EQ(attributes, made.attributes);
     EXPECT_EQ(said["messages"].get<std::vector<json>>(), made.messages);
