@@ -35,16 +35,23 @@ Lines read_all(MemoryPlatform& platform, Delivery delivery, bool* read_failed = 
   {
     DownloadLineReader reader(platform);
     FUZZ_CHECK(reader.open(kDownloadPath));
+    NextLine next = false;
     if (delivery == Delivery::strings) {
       std::u16string line;
-      while (reader.next_line(line)) lines.push_back(line);
+      for (next = reader.next_line(line); next; next = reader.next_line(line)) {
+        lines.push_back(line);
+      }
     } else {
       LineList kept;
       std::u16string_view line;
-      while (reader.next_line(kept, line)) kept.push_back(line);
+      for (next = reader.next_line(kept, line); next; next = reader.next_line(kept, line)) {
+        kept.push_back(line);
+      }
       for (std::size_t i = 0; i < kept.size(); ++i) lines.emplace_back(kept[i]);
     }
-    if (read_failed != nullptr) *read_failed = reader.read_failed();
+    if (read_failed != nullptr) {
+      *read_failed = !next.ended() && next.ended().failure() == ReadingFault::unreadable;
+    }
     reader.close();
   }
   FUZZ_CHECK(platform.open_files == 0);

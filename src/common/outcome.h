@@ -31,13 +31,15 @@ class Failure {
   std::u16string text_;
 };
 
-// What a stage made, or its failure.
-template <typename Made>
+// What a stage made, or its failure: a Failure to be told, or, where the
+// one who runs the stage goes on differently by why it failed, a reason of
+// the stage's own.
+template <typename Made, typename Why = Failure>
 class [[nodiscard]] Outcome {
  public:
   // Implicit both ways, so that a stage returns either as it stands.
   Outcome(Made made) : state_(std::in_place_index<0>, std::move(made)) {}
-  Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+  Outcome(Why failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -49,10 +51,10 @@ class [[nodiscard]] Outcome {
   const Made* operator->() const { return &std::get<0>(state_); }
 
   // Only when not ok().
-  const Failure& failure() const { return std::get<1>(state_); }
+  const Why& failure() const { return std::get<1>(state_); }
 
  private:
-  std::variant<Made, Failure> state_;
+  std::variant<Made, Why> state_;
 };
 
 // What a stage that makes nothing to hand on answers when it worked.

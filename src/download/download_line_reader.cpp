@@ -58,13 +58,12 @@ DownloadLineReader::DownloadLineReader(Platform& platform) : platform_(platform)
 
 DownloadLineReader::~DownloadLineReader() { close(); }
 
-bool DownloadLineReader::open(const std::u16string& download_path) {
+ReadingStatus DownloadLineReader::open(const std::u16string& download_path) {
   close();
   block_length_ = 0;
   position_ = 0;
   source_done_ = false;
-  read_failed_ = false;
-  too_large_ = false;
+  fault_.reset();
   bytes_read_ = 0;
   size_.reset();
   room_reserved_ = false;
@@ -77,19 +76,19 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
   list_ = nullptr;
 
   // The system reads the path up to a zero, which would name another file.
-  if (download_path.find(u'\0') != std::u16string::npos) return false;
+  if (download_path.find(u'\0') != std::u16string::npos) return ReadingFault::unreadable;
   // A path the code page cannot hold comes back with stand-ins (or, on
   // Windows, best-fit look-alikes) that may name another file: refuse it.
-  if (!survives_code_page(platform_, download_path)) return false;
+  if (!survives_code_page(platform_, download_path)) return ReadingFault::unreadable;
   file_ = platform_.open_for_reading(download_path);
-  if (!file_) return false;
+  if (!file_) return ReadingFault::unreadable;
   // Judged before anything is read; a file without a known size is judged
   // by what its reading brings (see fill).
   size_ = file_->size();
   if (size_ && *size_ > kLargestDownloadFile) {
-    too_large_ = true;
+    fault_ = ReadingFault::too_large;
     close();
-    return false;
+    return ReadingFault::too_large;
   }
   // One more byte than the file holds, so that its end is seen in the
   // first block; a file that grows meanwhile is read in further blocks.
@@ -103,7 +102,7 @@ bool DownloadLineReader::open(const std::u16string& download_path) {
     highs_.reset(new std::uint32_t[block + kPositionSlack]);
     position_room_ = block;
   }
-  return true;
+  return Done{};
 }
 
 void DownloadLineReader::close() { file_.reset(); }
@@ -117,7 +116,7 @@ bool DownloadLineReader::fill(LineList& lines) {
     const std::optional<std::size_t> got =
         file_->read(block_.data() + length, block_.size() - length);
     if (!got) {
-      read_failed_ = true;
+      fault_ = ReadingFault::unreadable;
       source_done_ = true;
       return false;
     }
@@ -128,7 +127,7 @@ bool DownloadLineReader::fill(LineList& lines) {
     const std::size_t taken = std::min(*got, block_.size() - length);
     bytes_read_ += taken;
     if (bytes_read_ > kLargestDownloadFile) {
-      too_large_ = true;
+      fault_ = ReadingFault::too_large;
       source_done_ = true;
       return false;
     }
@@ -215,7 +214,7 @@ void DownloadLineReader::rewiden(LineList& lines) {
   delivered_end_ = room_begin;
 }
 
-bool DownloadLineReader::next_line(LineList& lines, std::u16string_view& line) {
+NextLine DownloadLineReader::next_line(LineList& lines, std::u16string_view& line) {
   if (!room_reserved_ && file_) {
     room_reserved_ = true;
     // No line takes more units than it has bytes (a conversion of a line's
@@ -231,15 +230,16 @@ bool DownloadLineReader::next_line(LineList& lines, std::u16string_view& line) {
   return read_line(lines, line);
 }
 
-bool DownloadLineReader::next_line(std::u16string& line) {
+NextLine DownloadLineReader::next_line(std::u16string& line) {
   std::u16string_view view;
-  if (!read_line(scratch_, view)) return false;
-  line.assign(view.data(), view.size());
-  return true;
+  const NextLine next = read_line(scratch_, view);
+  if (next) line.assign(view.data(), view.size());
+  return next;
 }
 
-bool DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
-  if (!file_ || read_failed_ || too_large_) return false;
+NextLine DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
+  if (fault_) return *fault_;
+  if (!file_) return false;
   if (!in_step_with(lines)) rewiden(lines);
   std::size_t length = 0;  // the units of the line's text, once a zero byte ended it
   bool high = false;       // whether its text holds a byte of 0x80 or above
@@ -283,7 +283,8 @@ bool DownloadLineReader::read_line(LineList& lines, std::u16string_view& line) {
       // A read error loses the line it interrupted, as does a file found too
       // large. Nothing after the last line feed means no further line: a
       // final line feed adds none.
-      if (read_failed_ || too_large_ || raw == 0) return false;
+      if (fault_) return *fault_;
+      if (raw == 0) return false;
       line = deliver(lines, cut ? length : raw, raw, high, cut, false);
       line_begin_ += raw;  // nothing is left for a further line
       line_cut_ = cut;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/outcome.h"
 #include "download/line_list.h"
 #include "download/single_byte_table.h"
 #include "platform/platform.h"
@@ -31,10 +32,38 @@ namespace morvex {
 // The largest download file that is read: 64 MiB.
 inline constexpr std::uint64_t kLargestDownloadFile = std::uint64_t{64} * 1024 * 1024;
 
+// Why a download file was not read to its end.
+enum class ReadingFault {
+  unreadable,  // it could not be opened, or a read failed
+  too_large,   // it is larger than kLargestDownloadFile
+};
+
 // What the user is told when the download file cannot be read, and when it
 // is larger than kLargestDownloadFile.
 std::u16string unreadable_download_message(const std::u16string& download_path);
 std::u16string too_large_download_message(const std::u16string& download_path);
+
+// Whether the reading of a download file went (or goes) on, or why not.
+using ReadingStatus = Outcome<Done, ReadingFault>;
+
+// What a call of DownloadLineReader::next_line brought: a line, or none,
+// and then how the reading ended: at the file's end (or that of its text),
+// or short of it for a fault.
+class [[nodiscard]] NextLine {
+ public:
+  // A line, or (false) the end of the file.
+  NextLine(bool delivered) : delivered_(delivered) {}
+  NextLine(ReadingFault fault) : ended_(fault) {}
+
+  // Whether a line was delivered.
+  explicit operator bool() const { return delivered_; }
+  // Not ok once the reading stopped for a fault.
+  const ReadingStatus& ended() const { return ended_; }
+
+ private:
+  bool delivered_ = false;
+  ReadingStatus ended_ = Done{};
+};
 
 class DownloadLineReader {
  public:
@@ -43,26 +72,22 @@ class DownloadLineReader {
   DownloadLineReader(const DownloadLineReader&) = delete;
   DownloadLineReader& operator=(const DownloadLineReader&) = delete;
 
-  // Opens the file for reading; false when it cannot be opened or is too
-  // large.
-  bool open(const std::u16string& download_path);
+  // Opens the file for reading; the fault when it cannot be opened or is
+  // too large.
+  ReadingStatus open(const std::u16string& download_path);
 
-  // Answers false at the end of the file or after a read error; otherwise
-  // true with the next line (possibly empty) in `line`. The line is written
-  // into the room of `lines` (see LineList::room), where `line` views it
-  // until the next call or until `lines` grows; lines.push_back(line) keeps
-  // it there without a copy. The room is reserved for the whole file.
-  bool next_line(LineList& lines, std::u16string_view& line);
+  // Answers a line, the next (possibly empty) in `line`, or none: at the
+  // end of the file, or, with its fault, once a read failed (the reading
+  // then stopped short of the end) or the file proved larger than
+  // kLargestDownloadFile (when its size was not known at opening, its
+  // reading stops once more than that was read); so again on every later
+  // call. The line is written into the room of `lines` (see
+  // LineList::room), where `line` views it until the next call or until
+  // `lines` grows; lines.push_back(line) keeps it there without a copy.
+  // The room is reserved for the whole file.
+  NextLine next_line(LineList& lines, std::u16string_view& line);
   // The same, the line copied into a string.
-  bool next_line(std::u16string& line);
-
-  // Whether a read failed; the reading then stopped short of the end.
-  bool read_failed() const { return read_failed_; }
-
-  // Whether the file is larger than kLargestDownloadFile. It is then not
-  // opened, or, when its size could not be learnt before, its reading
-  // stops once more than that was read.
-  bool too_large() const { return too_large_; }
+  NextLine next_line(std::u16string& line);
 
   // Whether the file began with the UTF-8 byte-order mark and is read as
   // UTF-8 (known once the first line was read).
@@ -76,7 +101,7 @@ class DownloadLineReader {
   void close();
 
  private:
-  bool read_line(LineList& lines, std::u16string_view& line);
+  NextLine read_line(LineList& lines, std::u16string_view& line);
   // Reads the next block into block_ and widens it into the room of lines,
   // behind the units of the line that runs on into it; false at the end of
   // the file (or of its text, at a 0x1A byte) and after a read error.
@@ -109,8 +134,9 @@ class DownloadLineReader {
   std::size_t block_length_ = 0;
   std::size_t position_ = 0;  // the next unread byte of block_
   bool source_done_ = false;  // no further read is to be made
-  bool read_failed_ = false;
-  bool too_large_ = false;
+  // Set when a read failed or the file proved too large; the reading is
+  // then over.
+  std::optional<ReadingFault> fault_;
   std::uint64_t bytes_read_ = 0;
   std::optional<std::uint64_t> size_;  // as the file reported it at opening
   bool room_reserved_ = false;

@@ -29,23 +29,24 @@
 namespace morvex {
 namespace {
 
-enum class Reading { complete, update_chosen, unreadable, too_large };
+enum class Reading { complete, update_chosen };
 
 // Reads the download file line by line into the record until the classifier
 // stops the reading or the update prompt ends the import; the file is closed
-// on return.
-Reading read_download_file(Host& host, Platform& platform, const std::u16string& download_path,
-                           DownloadRecord& record, ImportObserver& observer) {
+// on return. A fault ends the reading with the record left as it is.
+Outcome<Reading, ReadingFault> read_download_file(Host& host, Platform& platform,
+                                                  const std::u16string& download_path,
+                                                  DownloadRecord& record,
+                                                  ImportObserver& observer) {
   LineClassifier classifier(record, [&](const std::u16string& version, const std::u16string& url) {
     return check_version(platform, host, version, url);
   });
   DownloadLineReader reader(platform);
-  if (!reader.open(download_path)) {
-    return reader.too_large() ? Reading::too_large : Reading::unreadable;
-  }
+  if (const ReadingStatus opened = reader.open(download_path); !opened) return opened.failure();
   std::u16string_view line;
   bool at_end_marker = false;
-  while (reader.next_line(record.parameter_lines, line)) {
+  NextLine next = reader.next_line(record.parameter_lines, line);
+  while (next) {
     const ReadVerdict verdict = classifier.feed(line);
     observer.line_read(line, classifier.last_stored());
     if (reader.line_cut()) observer.line_cut();
@@ -57,13 +58,27 @@ Reading read_download_file(Host& host, Platform& platform, const std::u16string&
       observer.reading_stopped(reader.reads_utf8());
       return Reading::update_chosen;
     }
+    next = reader.next_line(record.parameter_lines, line);
   }
   observer.reading_stopped(reader.reads_utf8());
-  if (reader.too_large()) return Reading::too_large;
-  if (reader.read_failed()) return Reading::unreadable;
+  if (!next.ended()) return next.ended().failure();
   reader.close();
   observer.reading_done(record, at_end_marker);
   return Reading::complete;
+}
+
+// How an import ends on a download file that was not read: the designer is
+// told which file and why.
+ImportEnd end_unread(Host& host, ReadingFault fault, const std::u16string& download_path) {
+  switch (fault) {
+    case ReadingFault::too_large:
+      tell_designer(host, Failure(too_large_download_message(download_path)));
+      return ImportEnd::too_large;
+    case ReadingFault::unreadable:
+      break;
+  }
+  tell_designer(host, Failure(unreadable_download_message(download_path)));
+  return ImportEnd::unreadable;
 }
 
 enum class Placement { at_points, at_coordinate_systems, replacing };
@@ -112,18 +127,11 @@ ImportEnd place(Host& host, const PartUse& use, tag_t work_part, const std::u16s
 ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
                       const std::u16string& download_path, const PartUse& use) {
   DownloadRecord record;
-  switch (read_download_file(host, platform, download_path, record, observer)) {
-    case Reading::complete:
-      break;
-    case Reading::update_chosen:
-      return ImportEnd::update_chosen;  // the prompt opened the address
-    case Reading::unreadable:
-      host.message(unreadable_download_message(download_path));
-      return ImportEnd::unreadable;
-    case Reading::too_large:
-      host.message(too_large_download_message(download_path));
-      return ImportEnd::too_large;
-  }
+  const Outcome<Reading, ReadingFault> reading =
+      read_download_file(host, platform, download_path, record, observer);
+  if (!reading) return end_unread(host, reading.failure(), download_path);
+  // The prompt opened the address.
+  if (*reading == Reading::update_chosen) return ImportEnd::update_chosen;
   // The file has no product block: nothing said.
   if (!record.product_block_seen) return ImportEnd::no_product_block;
 

@@ -100,11 +100,19 @@ std::ostream& operator<<(std::ostream& out, const Reading& reading) {
   return out;
 }
 
-// Either reader, a string a line.
-template <typename Reader>
-Reading read_into_strings(Platform& platform) {
+// The product's reader answers its fault where it stops: at the opening, or
+// at the call that brings no line. The reference reader's flags say the
+// same of a file that was opened, and say nothing of one that was not.
+void note_fault(const ReadingStatus& opened, const NextLine& last, Reading& reading) {
+  const ReadingStatus& ended = opened.ok() ? last.ended() : opened;
+  if (ended.ok() || (!opened.ok() && ended.failure() == ReadingFault::unreadable)) return;
+  reading.read_failed = ended.failure() == ReadingFault::unreadable;
+  reading.too_large = ended.failure() == ReadingFault::too_large;
+}
+
+Reading read_by_reference(Platform& platform) {
   Reading reading;
-  Reader reader(platform);
+  reference::ReferenceLineReader reader(platform);
   reading.opened = reader.open(kPath);
   std::u16string line;
   while (reader.next_line(line)) reading.lines.push_back(line);
@@ -113,8 +121,17 @@ Reading read_into_strings(Platform& platform) {
   return reading;
 }
 
-Reading read_by_reference(Platform& platform) {
-  return read_into_strings<reference::ReferenceLineReader>(platform);
+// The product's reader, a string a line.
+Reading read_into_strings(Platform& platform) {
+  Reading reading;
+  DownloadLineReader reader(platform);
+  const ReadingStatus opened = reader.open(kPath);
+  reading.opened = opened.ok();
+  std::u16string line;
+  NextLine next = reader.next_line(line);
+  for (; next; next = reader.next_line(line)) reading.lines.push_back(line);
+  note_fault(opened, next, reading);
+  return reading;
 }
 
 // The product's reader into a list that keeps every second line where it
@@ -123,11 +140,13 @@ Reading read_by_reference(Platform& platform) {
 Reading read_into_list(Platform& platform) {
   Reading reading;
   DownloadLineReader reader(platform);
-  reading.opened = reader.open(kPath);
+  const ReadingStatus opened = reader.open(kPath);
+  reading.opened = opened.ok();
   LineList lines;
   std::vector<std::u16string> kept;
   std::u16string_view line;
-  while (reader.next_line(lines, line)) {
+  NextLine next = reader.next_line(lines, line);
+  for (; next; next = reader.next_line(lines, line)) {
     reading.lines.emplace_back(line);
     if (reading.lines.size() % 2 == 1) {
       lines.push_back(line);
@@ -135,8 +154,7 @@ Reading read_into_list(Platform& platform) {
     }
   }
   EXPECT_EQ(lines, LineList(kept)) << "the kept lines changed while the reading went on";
-  reading.read_failed = reader.read_failed();
-  reading.too_large = reader.too_large();
+  note_fault(opened, next, reading);
   return reading;
 }
 
@@ -176,7 +194,7 @@ bool same_reading(CodePagePlatform& platform, const std::string& bytes, const Re
   platform.bytes = bytes;
   platform.plan = plan;
   const Reading expected = read_by_reference(platform);
-  const Reading strings = read_into_strings<DownloadLineReader>(platform);
+  const Reading strings = read_into_strings(platform);
   const Reading listed = read_into_list(platform);
   EXPECT_EQ(strings, expected);
   EXPECT_EQ(listed, expected);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,18 +77,30 @@ class ReaderPlatform : public MemoryPlatform {
 struct Reading {
   bool opened = false;
   std::vector<std::u16string> lines;
-  bool read_failed = false;
-  bool too_large = false;
+  // As the opening answered it, or the call that brought no line.
+  std::optional<ReadingFault> fault;
 };
+
+std::optional<ReadingFault> fault_of(const ReadingStatus& status) {
+  if (status.ok()) return std::nullopt;
+  return status.failure();
+}
 
 Reading read_all(ReaderPlatform& platform) {
   Reading reading;
   DownloadLineReader reader(platform);
-  reading.opened = reader.open(kPath);
+  const ReadingStatus opened = reader.open(kPath);
+  reading.opened = opened.ok();
   std::u16string line;
-  while (reader.next_line(line)) reading.lines.push_back(line);
-  reading.read_failed = reader.read_failed();
-  reading.too_large = reader.too_large();
+  NextLine next = reader.next_line(line);
+  for (; next; next = reader.next_line(line)) reading.lines.push_back(line);
+  reading.fault = fault_of(opened.ok() ? next.ended() : opened);
+  if (opened.ok()) {
+    // Once over, the reading stays over, for the same reason.
+    const NextLine again = reader.next_line(line);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(fault_of(again.ended()), reading.fault);
+  }
   return reading;
 }
 
@@ -154,7 +167,7 @@ TEST(DownloadLineReader, DeliversTextModeLinesConvertedAndTrimmed) {
       const Reading reading = read_bytes(c.bytes, read_limit);
       EXPECT_TRUE(reading.opened);
       EXPECT_EQ(reading.lines, c.lines);
-      EXPECT_FALSE(reading.read_failed);
+      EXPECT_EQ(reading.fault, std::nullopt);
     }
   }
 }
@@ -183,7 +196,7 @@ TEST(DownloadLineReader, AReadErrorEndsTheReading) {
     const Reading reading = read_all(platform);
     EXPECT_TRUE(reading.opened);
     EXPECT_EQ(reading.lines, Lines{u"first"});
-    EXPECT_TRUE(reading.read_failed);
+    EXPECT_EQ(reading.fault, ReadingFault::unreadable);
     EXPECT_EQ(platform.open_files, 0);
   }
 }
@@ -205,7 +218,7 @@ TEST(DownloadLineReader, AFileThatCannotBeOpenedDeliversNothing) {
     const Reading reading = read_all(platform);
     EXPECT_FALSE(reading.opened);
     EXPECT_TRUE(reading.lines.empty());
-    EXPECT_FALSE(reading.read_failed);
+    EXPECT_EQ(reading.fault, ReadingFault::unreadable);
   }
 }
 
@@ -264,9 +277,8 @@ TEST(DownloadLineReader, AFileLargerThanTheLimitIsNotRead) {
     platform.reported_sizes[kPath] = c.size;
     const Reading reading = read_all(platform);
     EXPECT_EQ(reading.opened, c.read);
-    EXPECT_EQ(reading.too_large, !c.read);
+    EXPECT_EQ(reading.fault, c.read ? std::nullopt : std::optional{ReadingFault::too_large});
     EXPECT_EQ(reading.lines, c.read ? Lines{u"Version_Start"} : Lines{});
-    EXPECT_FALSE(reading.read_failed);
     EXPECT_EQ(platform.open_files, 0);
   }
 }
@@ -290,7 +302,7 @@ TEST(DownloadLineReader, AFileLongerThanItsSizeIsReadWhole) {
     platform.reported_sizes[kPath] = size;
     const Reading reading = read_all(platform);
     EXPECT_TRUE(reading.opened);
-    EXPECT_FALSE(reading.read_failed);
+    EXPECT_EQ(reading.fault, std::nullopt);
     EXPECT_EQ(reading.lines, expected);
   }
 }
@@ -300,8 +312,7 @@ TEST(DownloadLineReader, AFileWithoutASizeIsReadNoFurtherThanTheLimit) {
   platform.endless = true;
   const Reading reading = read_all(platform);
   EXPECT_TRUE(reading.opened);
-  EXPECT_TRUE(reading.too_large);
-  EXPECT_FALSE(reading.read_failed);
+  EXPECT_EQ(reading.fault, ReadingFault::too_large);
   EXPECT_LE(reading.lines.size(), kLargestDownloadFile >> 20);
   EXPECT_LT(platform.endless_bytes_read, kLargestDownloadFile + (1u << 20));
 }

@@ -125,6 +125,81 @@ TEST_F(RunImport, ADownloadFileOver64MiBEndsTheImportBeforeItIsRead) {
   }
 }
 
+// What the reading of a download file that was not read to its end tells
+// the observer.
+class RecordedReading : public ImportObserver {
+ public:
+  void line_read(std::u16string_view /*line*/, LineClassifier::Stored /*stored*/) override {
+    ++lines;
+  }
+  void reading_stopped(bool /*read_as_utf8*/) override { ++stopped; }
+  void reading_done(const DownloadRecord& /*record*/, bool /*at_end_marker*/) override { ++done; }
+  void ended(ImportEnd end) override { ends.push_back(end); }
+  int lines = 0;
+  int stopped = 0;
+  int done = 0;
+  std::vector<ImportEnd> ends;
+};
+
+// Each way a download file is not read ends the import in its own way, with
+// the file named in words of its own, before anything is made.
+TEST(RunImportOfAnUnreadFile, EachFaultOfTheReadingEndsTheImportInItsOwnWay) {
+  constexpr std::uint64_t k64MiB = 64u * 1024 * 1024;
+  const struct {
+    const char* name;
+    bool file_there;
+    std::optional<std::size_t> failing_read;
+    std::optional<std::uint64_t> reported_size;
+    const char16_t* message;
+    ImportEnd end;
+    int lines_read;  // before the fault
+    bool reading_stopped;
+  } cases[] = {
+      {"gone",
+       false,
+       {},
+       {},
+       u"Cannot read the download file: C:\\Cat\\item.dat",
+       ImportEnd::unreadable,
+       0,
+       false},
+      {"a read fails",
+       true,
+       100,
+       {},
+       u"Cannot read the download file: C:\\Cat\\item.dat",
+       ImportEnd::unreadable,
+       8,
+       true},
+      {"too large",
+       true,
+       {},
+       k64MiB + 1,
+       u"The download file is too large: C:\\Cat\\item.dat",
+       ImportEnd::too_large,
+       0,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StrictMock<MockHost> host;
+    MemoryPlatform platform;
+    if (c.file_there) platform.add_file(kDownload, download_file(12));
+    if (c.failing_read) platform.failing_reads[kDownload] = *c.failing_read;
+    if (c.reported_size) platform.reported_sizes[kDownload] = *c.reported_size;
+    platform.file_dialog_answers.push_back(kDownload);
+    EXPECT_CALL(host, message(::testing::Matcher<const std::u16string&>(c.message)));
+    RecordedReading observer;
+    run_import(host, platform, observer);
+    EXPECT_EQ(observer.ends, std::vector<ImportEnd>{c.end});
+    EXPECT_EQ(observer.lines, c.lines_read);
+    EXPECT_EQ(observer.stopped, c.reading_stopped ? 1 : 0);
+    EXPECT_EQ(observer.done, 0);
+    EXPECT_EQ(platform.open_files, 0);
+    ::testing::Mock::VerifyAndClearExpectations(&host);
+  }
+}
+
 TEST_F(RunImport, ATemplateOutsideTheCatalogueEndsBeforeAnythingIsMade) {
   for (const std::string name :
        {"..\\..\\Windows\\PIN", "C:\\Other\\PIN", "a/../../PIN", "Tpl\\PIN.prt:x",
