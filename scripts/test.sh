@@ -9,11 +9,13 @@
 #
 #   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
 #   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
+#   MORVEX_FUZZ_SECONDS     time per fuzz target (default 60, 20 on two processors or fewer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export MORVEX_JOBS="$jobs"
+fuzz_seconds=${MORVEX_FUZZ_SECONDS:-$((jobs <= 2 ? 20 : 60))}
 logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
@@ -64,7 +66,9 @@ linux_flavour() {
     ASAN_OPTIONS=detect_leaks=1 run_preset sanitize
   fi
   if [ -x scripts/test-fuzz.sh ]; then
-    phase "scripts/test-fuzz.sh" scripts/test-fuzz.sh
+    # A real run of every target still, but shorter where few processors
+    # take the targets two at a time; a campaign runs them for long.
+    phase "scripts/test-fuzz.sh" env MORVEX_FUZZ_SECONDS="$fuzz_seconds" scripts/test-fuzz.sh
   fi
   if [ -x scripts/test-bench.sh ]; then
     phase "scripts/test-bench.sh" env MORVEX_BENCH_BUILD=build/ci scripts/test-bench.sh
