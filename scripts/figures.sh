@@ -10,7 +10,12 @@
 #                last run left (the sweep's and the corpus's figures of the
 #                ci and sanitize builds, the fuzz run's)
 #
-#   scripts/figures.sh [bench] [reliability]   (default: both)
+#   check        fails when README.md or bench/README.md states a measured
+#                value (a number with a unit of time, rate or decimal size, or a
+#                share) outside those blocks and the pages' indented commands:
+#                the prose refers to a figure rather than restating it
+#
+#   scripts/figures.sh [bench] [reliability] [check]   (default: bench and reliability)
 #
 # A new benchmark or figure is one line in the tables below.
 #   MORVEX_JOBS  build jobs (default: one per processor)
@@ -147,13 +152,31 @@ reliability_figures() {
   rm -f "$out"
 }
 
+# The pages whose every figure comes from this script.
+checked_pages=(README.md bench/README.md)
+
+check_pages() {
+  awk '
+    /<!-- figures.sh: .* begin -->/ { inside = 1; next }
+    /<!-- figures.sh: .* end -->/ { inside = 0; next }
+    inside || /^    / { next }
+    /[0-9][0-9.,]* ?(ns|us|µs|ms|s|microseconds|milliseconds|seconds|minutes|MB|GB|kB|files\/s|a second|%)([^A-Za-z0-9]|$)/ {
+      print FILENAME ":" FNR ": a figure no script writes: " $0; found = 1
+    }
+    END { exit found }' "${checked_pages[@]}"
+}
+
 what=("$@")
 [ ${#what[@]} -gt 0 ] || what=(bench reliability)
 for part in "${what[@]}"; do
   case "$part" in
     bench) bench_figures ;;
     reliability) reliability_figures ;;
-    *) echo "figures: bench or reliability, not $part" >&2; exit 2 ;;
+    check)
+      check_pages
+      echo "figures: no figure in ${checked_pages[*]} but those written here"
+      ;;
+    *) echo "figures: bench, reliability or check, not $part" >&2; exit 2 ;;
   esac
 done
-echo "figures: written (git diff shows what changed)"
+[ "${what[*]}" = check ] || echo "figures: written (git diff shows what changed)"

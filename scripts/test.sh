@@ -68,7 +68,10 @@ linux_flavour() {
   if [ -x scripts/test-fuzz.sh ]; then
     # A real run of every target still, but shorter where few processors
     # take the targets two at a time; a campaign runs them for long.
-    phase "scripts/test-fuzz.sh" env MORVEX_FUZZ_SECONDS="$fuzz_seconds" scripts/test-fuzz.sh
+    # Its own project, configured by the script: Ninja and lld as the
+    # presets have them.
+    phase "scripts/test-fuzz.sh" env MORVEX_FUZZ_SECONDS="$fuzz_seconds" CMAKE_GENERATOR=Ninja \
+      LDFLAGS="${LDFLAGS:+$LDFLAGS }-fuse-ld=lld" scripts/test-fuzz.sh
   fi
   if [ -x scripts/test-bench.sh ]; then
     phase "scripts/test-bench.sh" env MORVEX_BENCH_BUILD=build/ci scripts/test-bench.sh
