@@ -8,7 +8,8 @@
 #                closing figure quoted whole
 #   reliability  README.md and docs/reliability.md: what the test command's
 #                last run left (the sweep's and the corpus's figures of the
-#                ci and sanitize builds, the fuzz run's)
+#                ci and sanitize builds, the fuzz run's), and in README.md
+#                the time of each of its phases
 #
 #   check        fails when README.md or bench/README.md states a measured
 #                value (a number with a unit of time, rate or decimal size, or a
@@ -116,21 +117,20 @@ bench_figures() {
     } >>"$out"
   done
   write_section bench/README.md bench "$out"
-  # The README quotes each figure's first line.
+  # The README quotes the figures, without the commands.
   {
-    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d'): $(machine)."
+    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d'): $(machine)${pin[*]:+, run under ${pin[*]}}."
     echo
-    grep -E '^    Figure' "$out" | sed 's/^    /- /'
+    grep -v '^    \$ ' "$out" | sed '1,2d' | cat -s
   } >"$log"
   write_section README.md bench "$log"
   rm -f "$out" "$log"
 }
 
 reliability_figures() {
-  local out
+  local out run=build/logs/run.txt
   out=$(mktemp)
   {
-    local run=build/logs/run.txt
     if [ -f "$run" ]; then
       echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine "$(sed -n 3p "$run")")."
     else
@@ -149,6 +149,15 @@ reliability_figures() {
   } >"$out"
   write_section README.md reliability "$out"
   write_section docs/reliability.md reliability "$out"
+  # The time of each phase of that run.
+  {
+    if [ -f "$run" ]; then
+      echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine "$(sed -n 3p "$run")")."
+    fi
+    echo
+    sed 's/^/    /' build/logs/phases.txt
+  } >"$out"
+  write_section README.md test-command "$out"
   rm -f "$out"
 }
 

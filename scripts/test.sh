@@ -99,9 +99,9 @@ if [ -n "$windows_pid" ]; then
   fi
 fi
 
+echo "whole test command: $((SECONDS - started)) s" >>"$logs/phases.txt"
 echo "== times"
 cat "$logs/phases.txt"
-echo "whole test command: $((SECONDS - started)) s"
 if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
   echo "== FAILED (Linux flavour: $linux_status, Windows flavour: $windows_status)" >&2
   exit 1
