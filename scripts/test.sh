@@ -30,7 +30,7 @@ phase() {
   echo "== $name"
   local from=$SECONDS status=0
   "$@" || status=$?
-  echo "$name: $((SECONDS - from)) s" >>"$logs/phases.txt"
+  echo "$name: $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" >>"$logs/phases.txt"
   return "$status"
 }
 
@@ -53,7 +53,8 @@ if [ -x scripts/test-windows.sh ]; then
     from=$SECONDS
     status=0
     scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
-    echo "windows build (beside the Linux lane): $((SECONDS - from)) s" >"$logs/windows-phase.txt"
+    echo "windows build (beside the Linux lane): $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" \
+      >"$logs/windows-phase.txt"
     exit "$status"
   ) &
   windows_pid=$!
@@ -99,10 +100,14 @@ if [ -n "$windows_pid" ]; then
   fi
 fi
 
-echo "whole test command: $((SECONDS - started)) s" >>"$logs/phases.txt"
+failed=
+if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
+  failed=", failed"
+fi
+echo "whole test command: $((SECONDS - started)) s$failed" >>"$logs/phases.txt"
 echo "== times"
 cat "$logs/phases.txt"
-if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
+if [ -n "$failed" ]; then
   echo "== FAILED (Linux flavour: $linux_status, Windows flavour: $windows_status)" >&2
   exit 1
 fi
