@@ -8,9 +8,15 @@
 #                closing figure quoted whole
 #   reliability  README.md and docs/reliability.md: what the test command's
 #                last run left (the sweep's and the corpus's figures of the
-#                ci and sanitize builds, the fuzz run's)
+#                ci and sanitize builds, the fuzz run's), and in README.md
+#                the time of each of its phases
 #
-#   scripts/figures.sh [bench] [reliability]   (default: both)
+#   check        fails when README.md or bench/README.md states a measured
+#                value (a number with a unit of time, rate or decimal size, or a
+#                share) outside those blocks and the pages' indented commands:
+#                the prose refers to a figure rather than restating it
+#
+#   scripts/figures.sh [bench] [reliability] [check]   (default: bench and reliability)
 #
 # A new benchmark or figure is one line in the tables below.
 #   MORVEX_JOBS  build jobs (default: one per processor)
@@ -111,21 +117,20 @@ bench_figures() {
     } >>"$out"
   done
   write_section bench/README.md bench "$out"
-  # The README quotes each figure's first line.
+  # The README quotes the figures, without the commands.
   {
-    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d'): $(machine)."
+    echo "Taken at $taken_at on $(date -u '+%Y-%m-%d'): $(machine)${pin[*]:+, run under ${pin[*]}}."
     echo
-    grep -E '^    Figure' "$out" | sed 's/^    /- /'
+    grep -v '^    \$ ' "$out" | sed '1,2d' | cat -s
   } >"$log"
   write_section README.md bench "$log"
   rm -f "$out" "$log"
 }
 
 reliability_figures() {
-  local out
+  local out run=build/logs/run.txt
   out=$(mktemp)
   {
-    local run=build/logs/run.txt
     if [ -f "$run" ]; then
       echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine "$(sed -n 3p "$run")")."
     else
@@ -144,7 +149,30 @@ reliability_figures() {
   } >"$out"
   write_section README.md reliability "$out"
   write_section docs/reliability.md reliability "$out"
+  # The time of each phase of that run.
+  {
+    if [ -f "$run" ]; then
+      echo "The test command's last run, at $(sed -n 1p "$run") on $(sed -n 2p "$run"): $(machine "$(sed -n 3p "$run")")."
+    fi
+    echo
+    sed 's/^/    /' build/logs/phases.txt
+  } >"$out"
+  write_section README.md test-command "$out"
   rm -f "$out"
+}
+
+# The pages whose every figure comes from this script.
+checked_pages=(README.md bench/README.md)
+
+check_pages() {
+  awk '
+    /<!-- figures.sh: .* begin -->/ { inside = 1; next }
+    /<!-- figures.sh: .* end -->/ { inside = 0; next }
+    inside || /^    / { next }
+    /[0-9][0-9.,]* ?(ns|us|µs|ms|s|microseconds|milliseconds|seconds|minutes|MB|GB|kB|files\/s|a second|%)([^A-Za-z0-9]|$)/ {
+      print FILENAME ":" FNR ": a figure no script writes: " $0; found = 1
+    }
+    END { exit found }' "${checked_pages[@]}"
 }
 
 what=("$@")
@@ -153,7 +181,11 @@ for part in "${what[@]}"; do
   case "$part" in
     bench) bench_figures ;;
     reliability) reliability_figures ;;
-    *) echo "figures: bench or reliability, not $part" >&2; exit 2 ;;
+    check)
+      check_pages
+      echo "figures: no figure in ${checked_pages[*]} but those written here"
+      ;;
+    *) echo "figures: bench, reliability or check, not $part" >&2; exit 2 ;;
   esac
 done
-echo "figures: written (git diff shows what changed)"
+[ "${what[*]}" = check ] || echo "figures: written (git diff shows what changed)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the Linux flavour needs, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+packages=(cmake ninja-build lld g++ make pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
   libcli11-dev libmuparser-dev liburiparser-dev libidn2-dev libbenchmark-dev libicu-dev libutfcpp-dev
   clang clang-tidy libclang-rt-14-dev
   dpkg-dev)  # dpkg-shlibdeps: the Depends of the checker's Debian package

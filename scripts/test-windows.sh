@@ -27,7 +27,7 @@ wine=/usr/lib/wine/wine64
 say() { printf '== %s\n' "$*"; }
 
 install_missing_packages() {
-  local packages=(cmake make pkg-config tar gzip g++-mingw-w64-x86-64-posix mingw-w64-tools
+  local packages=(cmake ninja-build make pkg-config tar gzip g++-mingw-w64-x86-64-posix mingw-w64-tools
     binutils-mingw-w64-x86-64 googletest nlohmann-json3-dev libcli11-dev libutfcpp-dev wine64 wine xvfb xauth)
   local missing=()
   for package in "${packages[@]}"; do

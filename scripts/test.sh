@@ -9,11 +9,13 @@
 #
 #   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
 #   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
+#   MORVEX_FUZZ_SECONDS     time per fuzz target (default 60, 20 on two processors or fewer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export MORVEX_JOBS="$jobs"
+fuzz_seconds=${MORVEX_FUZZ_SECONDS:-$((jobs <= 2 ? 20 : 60))}
 logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
@@ -28,7 +30,7 @@ phase() {
   echo "== $name"
   local from=$SECONDS status=0
   "$@" || status=$?
-  echo "$name: $((SECONDS - from)) s" >>"$logs/phases.txt"
+  echo "$name: $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" >>"$logs/phases.txt"
   return "$status"
 }
 
@@ -51,7 +53,8 @@ if [ -x scripts/test-windows.sh ]; then
     from=$SECONDS
     status=0
     scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
-    echo "windows build (beside the Linux lane): $((SECONDS - from)) s" >"$logs/windows-phase.txt"
+    echo "windows build (beside the Linux lane): $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" \
+      >"$logs/windows-phase.txt"
     exit "$status"
   ) &
   windows_pid=$!
@@ -64,7 +67,12 @@ linux_flavour() {
     ASAN_OPTIONS=detect_leaks=1 run_preset sanitize
   fi
   if [ -x scripts/test-fuzz.sh ]; then
-    phase "scripts/test-fuzz.sh" scripts/test-fuzz.sh
+    # A real run of every target still, but shorter where few processors
+    # take the targets two at a time; a campaign runs them for long.
+    # Its own project, configured by the script: Ninja and lld as the
+    # presets have them.
+    phase "scripts/test-fuzz.sh" env MORVEX_FUZZ_SECONDS="$fuzz_seconds" CMAKE_GENERATOR=Ninja \
+      LDFLAGS="${LDFLAGS:+$LDFLAGS }-fuse-ld=lld" scripts/test-fuzz.sh
   fi
   if [ -x scripts/test-bench.sh ]; then
     phase "scripts/test-bench.sh" env MORVEX_BENCH_BUILD=build/ci scripts/test-bench.sh
@@ -92,10 +100,14 @@ if [ -n "$windows_pid" ]; then
   fi
 fi
 
+failed=
+if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
+  failed=", failed"
+fi
+echo "whole test command: $((SECONDS - started)) s$failed" >>"$logs/phases.txt"
 echo "== times"
 cat "$logs/phases.txt"
-echo "whole test command: $((SECONDS - started)) s"
-if [ "$linux_status" -ne 0 ] || { [ "$windows_status" != 0 ] && [ "$windows_status" != skipped ]; }; then
+if [ -n "$failed" ]; then
   echo "== FAILED (Linux flavour: $linux_status, Windows flavour: $windows_status)" >&2
   exit 1
 fi

@@ -173,7 +173,7 @@ struct ManyFiles {
     scratch.put("PIN.prt", kPinTemplate);
     for (std::size_t i = 0; i < count; ++i) {
       lines[6] = "EJP-" + std::to_string(i);
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "%03zu.dat", i);
       paths.push_back(scratch.put(name, joined(lines)).string());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -52,6 +53,10 @@ bool ReferenceLineReader::open(const std::u16string& download_path) {
 std::string ReferenceLineReader::read_text(SequentialFile& file) {
   std::string bytes;
   std::string block(kBlock, '\0');
+  // Whether a block read so far held the 0x1A byte: each block is looked at
+  // once, so that a file read a byte at a time is not searched again whole
+  // after every byte.
+  bool end_byte_read = false;
   for (;;) {
     const bool first_block = bytes.size() < kUtf8Mark.size();
     const std::size_t asked = first_block ? kBlock - bytes.size() : kBlock;
@@ -68,8 +73,10 @@ std::string ReferenceLineReader::read_text(SequentialFile& file) {
       break;
     }
     bytes.append(block, 0, taken);
+    end_byte_read = end_byte_read ||
+                    std::string_view(block.data(), taken).find('\x1A') != std::string_view::npos;
     // The text ends at a 0x1A byte; no read follows the block that holds it.
-    if (bytes.size() >= kUtf8Mark.size() && bytes.find('\x1A') != std::string::npos) break;
+    if (bytes.size() >= kUtf8Mark.size() && end_byte_read) break;
   }
   return bytes.substr(0, bytes.find('\x1A'));
 }

@@ -13,18 +13,11 @@ namespace morvex::testing {
 
 class MockHost : public NullHost {
  public:
-  // A clone that no test scripts runs its step and works, as every call
-  // that answers 0 does.
-  MockHost() {
-    ON_CALL(*this, clone).WillByDefault([](const CloneRequest&, CloneStep& step) {
-      return step.before_directory();
-    });
-    // A mapping no test scripts keeps the point, as NullHost's does.
-    ON_CALL(*this, map_point)
-        .WillByDefault([this](int from, const double* point, int to, double* mapped) {
-          return NullHost::map_point(from, point, to, mapped);
-        });
-  }
+  // Out of line, in mock_host.cpp: the destructor is the class's first
+  // virtual function defined elsewhere, so its table and every mocked call
+  // are compiled once there rather than again in each test file.
+  MockHost();
+  ~MockHost() override;
 
   MOCK_METHOD(int, initialize, (), (override));
   MOCK_METHOD(void, terminate, (), (override));

@@ -304,7 +304,8 @@ TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
 }
 
 // MORVEX_SWEEP_MEMORY_STRIDE=N tries every N-th allocation only (default:
-// every one), for quick runs by hand.
+// every one), for quick runs by hand and for the sanitized build's test
+// preset: the ci build sweeps every allocation.
 long memory_stride() {
   const char* setting = std::getenv("MORVEX_SWEEP_MEMORY_STRIDE");
   const long stride = setting == nullptr ? 1 : std::atol(setting);
