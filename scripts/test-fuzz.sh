@@ -23,7 +23,9 @@
 # failures are summed, and their corpora merged into the target's learnt
 # corpus. A process that is done early leaves its core to the others, so the
 # rates a campaign prints (a target's executions over the time it ran) are
-# those of shared cores. Then the inputs that reach
+# those of shared cores. The targets MORVEX_FUZZ_LOW names (a space-separated
+# list) run at the lowest priority: they take what the others leave, so
+# that the fast targets reach their executions first. Then the inputs that reach
 # code the seeds do not are merged, minimised, into fuzz/corpus/<target>/campaign/
 # (at most MORVEX_FUZZ_KEEP files a target, default 100, each no longer than
 # the target reads). The hardening tests do not run in a campaign.
@@ -94,7 +96,9 @@ run_target() {
   [ -n "${max_len[$target]:-}" ] && options+=(-max_len="${max_len[$target]}")
   local dirs=("${learnt[@]}" "$corpus" "fuzz/corpus/$target" "$seeds")
   [ -d "fuzz/regressions/$target" ] && dirs+=("fuzz/regressions/$target")
-  if "$build/${target}_fuzzer" "${options[@]}" "${dirs[@]}" >"$log" 2>&1; then
+  local priority=()
+  [[ " ${MORVEX_FUZZ_LOW:-} " == *" $target "* ]] && [ -n "$process" ] && priority=(nice -n 19)
+  if "${priority[@]}" "$build/${target}_fuzzer" "${options[@]}" "${dirs[@]}" >"$log" 2>&1; then
     echo ok >"$log.status"
   else
     echo failed >"$log.status"
