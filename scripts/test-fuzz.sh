@@ -22,13 +22,13 @@
 # folder of its own and its share of the executions; their executions and
 # failures are summed, and their corpora merged into the target's learnt
 # corpus. A process that is done early leaves its core to the others, so the
-# rates a campaign prints (a target's executions over the time it ran) are
-# those of shared cores. The targets MORVEX_FUZZ_LOW names (a space-separated
+# rates a campaign prints (those of a target's processes, added) are those
+# of shared cores. The targets MORVEX_FUZZ_LOW names (a space-separated
 # list) run at the lowest priority: they take what the others leave, so
 # that the fast targets reach their executions first. Then the inputs that reach
 # code the seeds do not are merged, minimised, into fuzz/corpus/<target>/campaign/
-# (at most MORVEX_FUZZ_KEEP files a target, default 100, each no longer than
-# the target reads). The hardening tests do not run in a campaign.
+# (see keep_corpus below: at most 100 files and 64 KiB a target, each no
+# longer than the target reads). The hardening tests do not run in a campaign.
 #
 # An input that breaks a target is kept in <build>/artifacts/<target>/; once
 # the fault is fixed, copy it to fuzz/regressions/<target>/ so that the
