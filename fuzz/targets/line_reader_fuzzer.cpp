@@ -7,6 +7,7 @@
 // times rather than in every way.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,19 @@ using Lines = std::vector<std::u16string>;
 // record.
 enum class Delivery { strings, kept_list };
 
-Lines read_all(MemoryPlatform& platform, Delivery delivery, bool* read_failed = nullptr) {
+// The code page's table, learnt once a process for each code page: it does
+// not depend on the input, and learning it takes more conversions than a
+// short input's reading.
+LearntCodePage& learnt_code_page(int code_page) {
+  static std::map<int, LearntCodePage> learnt;
+  return learnt[code_page];
+}
+
+Lines read_all(MemoryPlatform& platform, LearntCodePage& learnt, Delivery delivery,
+               bool* read_failed = nullptr) {
   Lines lines;
   {
-    DownloadLineReader reader(platform);
+    DownloadLineReader reader(platform, &learnt);
     FUZZ_CHECK(reader.open(kDownloadPath));
     NextLine next = false;
     if (delivery == Delivery::strings) {
@@ -78,13 +88,14 @@ Lines expected_lines(std::string_view bytes, Platform& platform) {
 
 void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) {
   MemoryPlatform platform(code_page);
+  LearntCodePage& learnt = learnt_code_page(code_page);
   platform.add_file(kDownloadPath, std::string(bytes));
 
   // The whole reading, both ways; the readings below take one way each,
   // chosen by the input, and must give the same lines.
-  const Lines whole = read_all(platform, Delivery::strings);
+  const Lines whole = read_all(platform, learnt, Delivery::strings);
   FUZZ_CHECK(whole == expected_lines(bytes, platform));
-  FUZZ_CHECK(read_all(platform, Delivery::kept_list) == whole);
+  FUZZ_CHECK(read_all(platform, learnt, Delivery::kept_list) == whole);
   for (const std::u16string& line : whole) {
     FUZZ_CHECK(line.find(u'\n') == std::u16string::npos);
     FUZZ_CHECK(line == trimmed(line));
@@ -102,7 +113,7 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
     platform.read_sizes = {1 + seed % 7, 2, 255, 3, 4096, 1};
   }
   seed /= 4;
-  FUZZ_CHECK(read_all(platform, delivery()) == whole);
+  FUZZ_CHECK(read_all(platform, learnt, delivery()) == whole);
   platform.read_sizes.clear();
 
   // Then one of two readings, as the input chooses. A long line in front
@@ -117,7 +128,7 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
     const std::size_t count = sizeof kLengths / sizeof kLengths[0];
     const std::size_t length = kLengths[seed % (seed % 16 == 0 ? count : count - 3)];
     platform.add_file(kDownloadPath, std::string(length, 'L') + "\n" + std::string(bytes));
-    Lines longer = read_all(platform, delivery());
+    Lines longer = read_all(platform, learnt, delivery());
     FUZZ_CHECK(!longer.empty() && longer.front() == std::u16string(length, u'L'));
     longer.erase(longer.begin());
     FUZZ_CHECK(longer == whole);
@@ -130,7 +141,7 @@ void check_code_page(std::string_view bytes, int code_page, std::uint32_t seed) 
   platform.failing_reads[kDownloadPath] = seed % (bytes.size() + 1);
   platform.read_sizes = {1 + (seed >> 8) % 300};
   bool read_failed = false;
-  const Lines cut = read_all(platform, delivery(), &read_failed);
+  const Lines cut = read_all(platform, learnt, delivery(), &read_failed);
   FUZZ_CHECK(read_failed || bytes.find('\x1A') != std::string_view::npos);
   FUZZ_CHECK(cut.size() <= whole.size() + 1);
   for (std::size_t i = 0; i + 1 < cut.size(); ++i) FUZZ_CHECK(cut[i] == whole[i]);

@@ -236,21 +236,62 @@ EntryState state_of(const fs::path& path) {
   return {info.st_dev, info.st_ino, digest_of(path)};
 }
 
-// Every file and link under root, and what each link points to, wherever
-// that is.
+// A file or link as a listing holds it, and what a link points to,
+// wherever that is.
+void add_entry(std::map<std::string, EntryState>& files, const fs::path& path) {
+  files[path.string()] = state_of(path);
+  std::error_code unresolved;
+  if (!fs::is_symlink(path, unresolved)) return;
+  const fs::path target = fs::canonical(path, unresolved);
+  if (!unresolved) files["-> " + target.string()] = state_of(target);
+}
+
+// Every file and link under root, and what each link points to.
 std::map<std::string, EntryState> listing(const fs::path& root) {
   std::map<std::string, EntryState> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_symlink() && it->is_directory()) continue;
-    files[it->path().string()] = state_of(it->path());
-    std::error_code unresolved;
-    if (!it->is_symlink()) continue;
-    const fs::path target = fs::canonical(it->path(), unresolved);
-    if (!unresolved) files["-> " + target.string()] = state_of(target);
+    add_entry(files, it->path());
   }
   return files;
+}
+
+// The starting files as the first run wrote them: their listing, and every
+// entry of the tree then, folders included.
+struct StartingTree {
+  std::map<std::string, EntryState> files;
+  std::set<std::string> entries;
+};
+
+// The tree every import starts from under run. Made once a process; each
+// later run removes what the one before left beside the starting files
+// rather than write them again, and takes their listing from here: that
+// every one of them is the same entry with the same bytes after each import
+// is checked below, and a run that finds one changed ends the fuzzer.
+const StartingTree& starting_tree(const fs::path& run) {
+  static const StartingTree tree = [&run] {
+    std::error_code ignored;
+    fs::remove_all(run, ignored);
+    for (const auto& [file, text] : starting_files()) write_file(run / file, text);
+    StartingTree made{listing(run), {}};
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(run)) {
+      made.entries.insert(entry.path().string());
+    }
+    return made;
+  }();
+  std::vector<fs::path> left;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(run, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (tree.entries.count(it->path().string()) != 0) continue;
+    left.push_back(it->path());
+    it.disable_recursion_pending();  // removed whole
+  }
+  FUZZ_CHECK(!error);
+  for (const fs::path& path : left) FUZZ_CHECK(fs::remove_all(path, error) > 0 && !error);
+  return tree;
 }
 
 // The part files a saved part's components name, and theirs: the copies
@@ -424,18 +465,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path run = scratch_root() / "run";
   const fs::path mould = run / "mould";
   const fs::path catalogue = run / "catalogue";
-  std::error_code ignored;
-  fs::remove_all(run, ignored);
-  for (const auto& [file, text] : starting_files()) write_file(run / file, text);
-  write_file(catalogue / "item.dat", download_file(options, order_code, template_name));
+  std::map<std::string, EntryState> before = starting_tree(run).files;
+  // What this input adds to the starting files.
+  std::vector<fs::path> added = {catalogue / "item.dat"};
+  write_file(added.back(), download_file(options, order_code, template_name));
   if (order_field.empty() && options.first_name_taken) {
-    write_file(mould / kNewPartName, kPlain);
+    added.push_back(mould / kNewPartName);
+    write_file(added.back(), kPlain);
   } else if (order_field.empty() && options.copy_under_two_names) {
-    fs::create_symlink("PIN_" + kStamp + ".prt", mould / kNewPartName);
+    added.push_back(mould / kNewPartName);
+    fs::create_symlink("PIN_" + kStamp + ".prt", added.back());
   }
   if (options.link_under_copy_name) {
-    fs::create_symlink("../outside/PIN.prt", mould / ("PIN_" + kStamp + ".prt"));
+    added.push_back(mould / ("PIN_" + kStamp + ".prt"));
+    fs::create_symlink("../outside/PIN.prt", added.back());
   }
+  for (const fs::path& path : added) add_entry(before, path);
 
   setenv("MORVEX_CODEPAGE", std::to_string(options.code_page).c_str(), 1);
   standin::reset();
@@ -454,7 +499,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const standin::LoadedPart& part : standin::loaded_parts()) {
     if (part.is_work_part) work_tag = part.tag;
   }
-  const std::map<std::string, EntryState> before = listing(run);
   const std::size_t components_before = standin::work_part_components().size();
 
   std::u16string download_path = u"Z:";

@@ -54,7 +54,8 @@ std::u16string too_large_download_message(const std::u16string& download_path) {
   return u"The download file is too large: " + download_path;
 }
 
-DownloadLineReader::DownloadLineReader(Platform& platform) : platform_(platform) {}
+DownloadLineReader::DownloadLineReader(Platform& platform, LearntCodePage* learnt)
+    : platform_(platform), learnt_code_page_(learnt != nullptr ? *learnt : own_code_page_) {}
 
 DownloadLineReader::~DownloadLineReader() { close(); }
 
@@ -182,10 +183,10 @@ bool DownloadLineReader::fill(LineList& lines) {
 }
 
 bool DownloadLineReader::learn_code_page() {
-  const std::optional<SingleByteTable> table = single_byte_table(platform_);
-  code_page_kind_ = table ? CodePageKind::single_byte : CodePageKind::other;
-  if (table) table_ = *table;
-  return table.has_value();
+  const SingleByteTable* table = learnt_code_page_.table(platform_);
+  code_page_kind_ = table != nullptr ? CodePageKind::single_byte : CodePageKind::other;
+  if (table != nullptr) table_ = *table;
+  return table != nullptr;
 }
 
 const char16_t* DownloadLineReader::high_table() const {

@@ -12,7 +12,8 @@
 // 0x80 and above are found while the bytes are widened straight into the
 // room of the LineList that is to keep the lines. A line of such bytes is
 // then converted by the platform, or, for a code page of one byte a
-// character, through a table taken from the platform once per reader.
+// character, through a table taken from the platform once per reader (or
+// once for all the readers given the same LearntCodePage).
 #ifndef MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 #define MORVEX_DOWNLOAD_DOWNLOAD_LINE_READER_H
 
@@ -67,7 +68,9 @@ class [[nodiscard]] NextLine {
 
 class DownloadLineReader {
  public:
-  explicit DownloadLineReader(Platform& platform);
+  // learnt: where the code page's table is kept for other readers of the
+  // same platform; none: this reader learns it for itself.
+  explicit DownloadLineReader(Platform& platform, LearntCodePage* learnt = nullptr);
   ~DownloadLineReader();
   DownloadLineReader(const DownloadLineReader&) = delete;
   DownloadLineReader& operator=(const DownloadLineReader&) = delete;
@@ -129,6 +132,8 @@ class DownloadLineReader {
   bool learn_code_page();
 
   Platform& platform_;
+  LearntCodePage own_code_page_;
+  LearntCodePage& learnt_code_page_;
   std::unique_ptr<SequentialFile> file_;
   std::string block_;  // the bytes of the current block
   std::size_t block_length_ = 0;

@@ -47,4 +47,12 @@ std::optional<SingleByteTable> single_byte_table(Platform& platform) {
   return table;
 }
 
+const SingleByteTable* LearntCodePage::table(Platform& platform) {
+  if (!learnt_) {
+    table_ = single_byte_table(platform);
+    learnt_ = true;
+  }
+  return table_ ? &*table_ : nullptr;
+}
+
 }  // namespace morvex

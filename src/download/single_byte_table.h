@@ -20,6 +20,20 @@ using SingleByteTable = std::array<char16_t, 256>;
 // characters take two bytes (932, 936, ...) or for UTF-8. Unit 0 is unused.
 std::optional<SingleByteTable> single_byte_table(Platform& platform);
 
+// The table of one platform's code page, learnt at the first call and kept
+// for every later one: readers of several files through the same platform
+// then learn it once (the conversions it takes are many times those of a
+// short file).
+class LearntCodePage {
+ public:
+  // The table, or null for a code page that has none.
+  const SingleByteTable* table(Platform& platform);
+
+ private:
+  bool learnt_ = false;
+  std::optional<SingleByteTable> table_;
+};
+
 }  // namespace morvex
 
 #endif

@@ -172,6 +172,43 @@ TEST(DownloadLineReader, DeliversTextModeLinesConvertedAndTrimmed) {
   }
 }
 
+// Readers that share what they learnt of the code page: the second learns
+// nothing more, and both read as a reader of its own does, in a code page
+// of single bytes and in one of two-byte characters.
+TEST(DownloadLineReader, ReadersSharingALearntCodePageLearnItOnce) {
+  class CountingPlatform : public ReaderPlatform {
+   public:
+    using ReaderPlatform::ReaderPlatform;
+    std::size_t conversions = 0;
+    std::u16string from_ansi(std::string_view bytes) override {
+      ++conversions;
+      return ReaderPlatform::from_ansi(bytes);
+    }
+  };
+  const std::string bytes = "Gr\xFC\xDF\n\x81\x41\xC4\xE3\n";
+  for (const int code_page : {1252, 936}) {
+    SCOPED_TRACE(code_page);
+    CountingPlatform platform(code_page);
+    platform.add_file(kPath, bytes);
+    const Lines alone = read_all(platform).lines;
+    const auto read_sharing = [&platform](LearntCodePage& learnt) {
+      DownloadLineReader reader(platform, &learnt);
+      EXPECT_TRUE(reader.open(kPath));
+      Lines lines;
+      std::u16string line;
+      while (reader.next_line(line)) lines.push_back(line);
+      return lines;
+    };
+    LearntCodePage learnt;
+    platform.conversions = 0;
+    EXPECT_EQ(read_sharing(learnt), alone);
+    const std::size_t first = platform.conversions;
+    platform.conversions = 0;
+    EXPECT_EQ(read_sharing(learnt), alone);
+    EXPECT_LT(platform.conversions, first);
+  }
+}
+
 TEST(DownloadLineReader, JoinsCarriageReturnAndLineFeedAcrossBlocks) {
   // Whatever the block size, one of these puts the CR at the end of a block
   // and its LF at the start of the next.
