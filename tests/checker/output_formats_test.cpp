@@ -349,8 +349,10 @@ TEST(OutputFormatsOfRepeats, AFindingOnManyLinesIsToldOnce) {
   const std::string text = run("text");
   EXPECT_THAT(text, HasSubstr("  expressions   \n                (29999 more sent alike, to "
                               "line 30008)\n                D=6\n"));
-  EXPECT_THAT(text, ::testing::ContainsRegex("\n                \\(4[0-9]{2} more alike, to "
-                                             "Zu_ParaList_4[0-9]{2}\\)\n"));
+  // std::regex, since GoogleTest's own expressions on Windows know no brackets.
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex("\n {16}\\(4[0-9]{2} more alike, to Zu_ParaList_4[0-9]{2}\\)\n")))
+      << text;
   const Json object = Json::parse(lines_of(run("json")).at(0));
   const Json& finding = object["findings"].at(0);
   EXPECT_EQ(finding["count"], 30000);
