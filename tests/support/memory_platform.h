@@ -143,6 +143,16 @@ class MemoryPlatform : public Platform {
   std::shared_ptr<Platform> text_;
 };
 
+// A code page that converts every text but those holding U+FFFF, for the
+// texts NX is handed as null pointers.
+class PartlyConvertingPlatform final : public MemoryPlatform {
+ public:
+  std::optional<std::string> to_ansi(std::u16string_view text) override {
+    if (text.find(u'\uFFFF') != std::u16string_view::npos) return std::nullopt;
+    return MemoryPlatform::to_ansi(text);
+  }
+};
+
 }  // namespace morvex::testing
 
 #endif

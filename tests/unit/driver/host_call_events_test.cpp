@@ -47,15 +47,6 @@ NxOpenCalls answering_calls() {
   return calls;
 }
 
-// The code page converts every text but those holding U+FFFF.
-class PartlyConverting final : public testing::MemoryPlatform {
- public:
-  std::optional<std::string> to_ansi(std::u16string_view text) override {
-    if (text.find(u'\uFFFF') != std::u16string_view::npos) return std::nullopt;
-    return MemoryPlatform::to_ansi(text);
-  }
-};
-
 std::string shown(const ReceivedText& text) { return text ? to_utf8(*text) : "(none)"; }
 
 // Writes down each event, one line each.
@@ -95,7 +86,7 @@ TEST(HostCallEvents, TellWhatTheHostWasSentAsItReceivedItAndWhatItAnswered) {
   update_answer = 1;
   attribute_answer = 5;
   save_answer = 0;
-  PartlyConverting platform;
+  testing::PartlyConvertingPlatform platform;
   EventLog log;
   HostCallEvents events(log, platform);
   const NxOpenCalls calls = answering_calls();

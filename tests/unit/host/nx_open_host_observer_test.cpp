@@ -51,15 +51,6 @@ NxOpenCalls fake_calls() {
   return calls;
 }
 
-// The code page converts every text but those holding U+FFFF.
-class PartlyConverting final : public testing::MemoryPlatform {
- public:
-  std::optional<std::string> to_ansi(std::u16string_view text) override {
-    if (text.find(u'\uFFFF') != std::u16string_view::npos) return std::nullopt;
-    return MemoryPlatform::to_ansi(text);
-  }
-};
-
 // A few things an import asks of the host, in the order it asks them.
 std::vector<int> ask_the_host(Host& host) {
   std::vector<int> answers;
@@ -118,7 +109,7 @@ class RecordingObserver final : public HostCallObserver {
 // them, texts in the code page, right before the host and its answer right
 // after; what the host receives does not depend on whether one looks.
 TEST(NxOpenHostObserver, SeesEveryCallAsTheHostReceivesItAndChangesNothingItDoesNotAnswer) {
-  PartlyConverting platform;
+  testing::PartlyConvertingPlatform platform;
   const NxOpenCalls calls = fake_calls();
 
   received.clear();
@@ -151,7 +142,7 @@ TEST(NxOpenHostObserver, SeesEveryCallAsTheHostReceivesItAndChangesNothingItDoes
 // A test may change what a call answered: the host layer goes on with the
 // changed answer, and the host received the call all the same.
 TEST(NxOpenHostObserver, TheHostLayerGoesOnWithTheAnswerTheObserverGives) {
-  PartlyConverting platform;
+  testing::PartlyConvertingPlatform platform;
   const NxOpenCalls calls = fake_calls();
   RecordingObserver observer;
   observer.refuse_edits = true;
