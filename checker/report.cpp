@@ -16,6 +16,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The SARIF log's results array stands at the third level of its
+// indentation, each result at the fourth.
+constexpr const char* kSarifResultsOpen = "[\n        ";
+constexpr const char* kSarifResultSeparator = ",\n        ";
+constexpr const char* kSarifResultsClose = "\n      ]";
+constexpr const char* kSarifResultIndent = "        ";
+
 constexpr const char* kNoText = "(no text: the conversion to the code page failed)";
 
 // Outside text as the text formats show it: control characters escaped.
@@ -266,6 +273,52 @@ Json sarif_result(const std::string& file, std::size_t line, std::size_t column,
               {"locations", Json::array({location})}};
 }
 
+// A result as it stands in the log: indented as the log's results are, so
+// that the log is the files' results put together, never parsed again.
+std::string sarif_result_text(const Json& result) {
+  std::string text = dump(result, 2);
+  std::string indented;
+  indented.reserve(text.size() + text.size() / 4);
+  for (const char c : text) {
+    indented += c;
+    // A line feed in a dump is between its lines: a string's stands as \n.
+    if (c == '\n') indented += kSarifResultIndent;
+  }
+  return indented;
+}
+
+// The log whole but its results, made once: what stands before the results
+// array and what after it. The rules it lists are the table's, the same in
+// every run.
+struct SarifFrame {
+  std::string head;
+  std::string tail;
+};
+
+const SarifFrame& sarif_frame() {
+  static const SarifFrame frame = [] {
+    Json rules = Json::array();
+    for (const FindingKind& kind : finding_kinds()) {
+      rules.push_back({{"id", kind.id},
+                       {"shortDescription", {{"text", kind.description}}},
+                       {"defaultConfiguration", {{"level", severity_name(kind.severity)}}}});
+    }
+    const Json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+                      {"version", "2.1.0"},
+                      {"runs", Json::array({{{"tool",
+                                              {{"driver",
+                                                {{"name", "morvex-check"},
+                                                 {"version", to_utf8(kProgramVersion)},
+                                                 {"rules", rules}}}}},
+                                             {"results", Json::array()}}})}};
+    const std::string text = dump(log, 2);
+    // The results are the run's last member: the last empty array.
+    const std::size_t results = text.rfind("[]");
+    return SarifFrame{text.substr(0, results), text.substr(results + 2)};
+  }();
+  return frame;
+}
+
 void write_json_line(std::ostream& out, const FileCheck& check) {
   Json line;
   line["schema"] = kJsonSchema;
@@ -452,14 +505,15 @@ void write_file_report(std::ostream& out, Format format, const FileCheck& check,
       }
       break;
     case Format::sarif: {
-      Json results = Json::array();
+      // The results as the log holds them, one after the other.
+      const char* separator = "";
       for (const Finding& finding : check.findings) {
         Json result = sarif_result(check.file, finding.line, finding.column, finding.kind,
                                    to_utf8(finding.reported_text()));
         if (finding.count > 1) result["occurrenceCount"] = finding.count;
-        results.push_back(std::move(result));
+        out << separator << sarif_result_text(result);
+        separator = kSarifResultSeparator;
       }
-      out << dump(results);
       break;
     }
   }
@@ -500,28 +554,21 @@ void write_run_end(std::ostream& out, Format format, const RunTally& tally,
       }
       break;
     case Format::sarif: {
-      Json rules = Json::array();
-      for (const FindingKind& kind : finding_kinds()) {
-        rules.push_back({{"id", kind.id},
-                         {"shortDescription", {{"text", kind.description}}},
-                         {"defaultConfiguration", {{"level", severity_name(kind.severity)}}}});
-      }
-      Json results = Json::array();
+      const SarifFrame& frame = sarif_frame();
+      out << frame.head;
+      bool any = false;
+      const auto result = [&](const std::string& text) {
+        out << (any ? kSarifResultSeparator : kSarifResultsOpen) << text;
+        any = true;
+      };
       for (const std::string& report : file_reports) {
-        for (Json& result : Json::parse(report)) results.push_back(std::move(result));
+        if (!report.empty()) result(report);
       }
       for (const CatalogueFinding& finding : catalogue) {
-        results.push_back(sarif_result(finding.file, finding.line, 0, finding.kind, finding.text));
+        result(sarif_result_text(
+            sarif_result(finding.file, finding.line, 0, finding.kind, finding.text)));
       }
-      const Json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-                        {"version", "2.1.0"},
-                        {"runs", Json::array({{{"tool",
-                                                {{"driver",
-                                                  {{"name", "morvex-check"},
-                                                   {"version", to_utf8(kProgramVersion)},
-                                                   {"rules", rules}}}}},
-                                               {"results", results}}})}};
-      out << dump(log, 2) << "\n";
+      out << (any ? kSarifResultsClose : "[]") << frame.tail << "\n";
       break;
     }
   }

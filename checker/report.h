@@ -1,8 +1,8 @@
 // The checker's output in each of its formats: for each file a readable
 // block (text), one line a finding as compilers print them (gcc), GitHub
 // workflow commands (github), one JSON object (json) or its SARIF results
-// (sarif); and what ends the run: the summary, the catalogue's findings,
-// the SARIF log.
+// (sarif, each as it stands in the log); and what ends the run: the summary, the catalogue's
+// findings, the SARIF log.
 #ifndef MORVEX_CHECKER_REPORT_H
 #define MORVEX_CHECKER_REPORT_H
 

@@ -254,30 +254,21 @@ bool is_positive_integer(const Json& value) {
   return value.is_number_integer() && value.get<long long>() >= 1;
 }
 
-// What SARIF 2.1.0 requires of the log and of each result, and the rules
-// the results name.
-void check_sarif(const std::string& output, std::size_t results_expected) {
-  const Json log = Json::parse(output, nullptr, false);
-  FUZZ_CHECK(log.is_object() && log.value("version", "") == "2.1.0");
-  FUZZ_CHECK(log.contains("runs") && log["runs"].is_array() && log["runs"].size() == 1);
-  const Json& run = log["runs"][0];
-  FUZZ_CHECK(run.contains("tool") && run["tool"].contains("driver"));
-  const Json& driver = run["tool"]["driver"];
-  FUZZ_CHECK(driver.contains("name") && driver["name"].is_string());
-  const Json& rules = driver["rules"];
-  FUZZ_CHECK(rules.is_array());
-  for (const Json& rule : rules) FUZZ_CHECK(rule.contains("id") && rule["id"].is_string());
-  FUZZ_CHECK(run.contains("results") && run["results"].is_array());
-  FUZZ_CHECK(run["results"].size() == results_expected);
-  for (const Json& result : run["results"]) {
+// What SARIF 2.1.0 requires of each result, and that it names one of the
+// rules (their ids, in the log's order).
+void check_sarif_results(const Json& results, const std::vector<Json>& rule_ids,
+                         std::size_t results_expected) {
+  FUZZ_CHECK(results.is_array());
+  FUZZ_CHECK(results.size() == results_expected);
+  for (const Json& result : results) {
     FUZZ_CHECK(result.contains("message") && result["message"].contains("text") &&
                result["message"]["text"].is_string());
     FUZZ_CHECK(result["ruleId"].is_string());
     const std::string level = result.value("level", "");
     FUZZ_CHECK(level == "error" || level == "warning" || level == "note" || level == "none");
     const Json& index = result["ruleIndex"];
-    FUZZ_CHECK(index.is_number_unsigned() && index.get<std::size_t>() < rules.size() &&
-               rules[index.get<std::size_t>()]["id"] == result["ruleId"]);
+    FUZZ_CHECK(index.is_number_unsigned() && index.get<std::size_t>() < rule_ids.size() &&
+               rule_ids[index.get<std::size_t>()] == result["ruleId"]);
     FUZZ_CHECK(result["locations"].is_array());
     for (const Json& location : result["locations"]) {
       const Json& physical = location["physicalLocation"];
@@ -290,6 +281,67 @@ void check_sarif(const std::string& output, std::size_t results_expected) {
       }
     }
   }
+}
+
+// A log checked whole: the text before its results array and after it, and
+// the ids of its rules. A later log with the same text around its results
+// is the same log but for them: only they need reading and checking.
+struct SarifFrame {
+  std::string head;
+  std::string tail;
+  std::vector<Json> rule_ids;
+};
+
+// The text around the results of a log whose results are the given ones,
+// where the log is written so that its results are one stretch between
+// "\"results\": " and some closing bracket.
+std::optional<SarifFrame> frame_of(const std::string& output, const Json& results,
+                                   std::vector<Json> rule_ids) {
+  const std::string key = "\"results\": ";
+  const std::size_t start = output.find(key);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t from = start + key.size();
+  for (std::size_t close = output.rfind(']'); close != std::string::npos && close >= from;
+       close = close == 0 ? std::string::npos : output.rfind(']', close - 1)) {
+    if (Json::parse(output.substr(from, close + 1 - from), nullptr, false) == results) {
+      return SarifFrame{output.substr(0, from), output.substr(close + 1), std::move(rule_ids)};
+    }
+  }
+  return std::nullopt;
+}
+
+// The SARIF log: JSON with what SARIF 2.1.0 requires of the log, and the
+// results checked as above; no raw U+007F nor C1 control in it. The first
+// log a process sees is read whole, as is any whose frame differs from it.
+void check_sarif(const std::string& output, std::size_t results_expected) {
+  static std::optional<SarifFrame> seen;
+  if (seen && output.size() >= seen->head.size() + seen->tail.size() &&
+      output.compare(0, seen->head.size(), seen->head) == 0 &&
+      output.compare(output.size() - seen->tail.size(), seen->tail.size(), seen->tail) == 0) {
+    const std::string results =
+        output.substr(seen->head.size(), output.size() - seen->head.size() - seen->tail.size());
+    check_no_raw_c1(results);
+    check_sarif_results(Json::parse(results, nullptr, false), seen->rule_ids, results_expected);
+    return;
+  }
+  check_no_raw_c1(output);
+  const Json log = Json::parse(output, nullptr, false);
+  FUZZ_CHECK(log.is_object() && log.value("version", "") == "2.1.0");
+  FUZZ_CHECK(log.contains("runs") && log["runs"].is_array() && log["runs"].size() == 1);
+  const Json& run = log["runs"][0];
+  FUZZ_CHECK(run.contains("tool") && run["tool"].contains("driver"));
+  const Json& driver = run["tool"]["driver"];
+  FUZZ_CHECK(driver.contains("name") && driver["name"].is_string());
+  const Json& rules = driver["rules"];
+  FUZZ_CHECK(rules.is_array());
+  std::vector<Json> rule_ids;
+  for (const Json& rule : rules) {
+    FUZZ_CHECK(rule.contains("id") && rule["id"].is_string());
+    rule_ids.push_back(rule["id"]);
+  }
+  FUZZ_CHECK(run.contains("results"));
+  check_sarif_results(run["results"], rule_ids, results_expected);
+  seen = frame_of(output, run["results"], std::move(rule_ids));
 }
 
 struct Input {
@@ -391,7 +443,8 @@ void check_text(const Input& input, const std::string& report, const std::string
   const FileCheck& check = input.check;
   const std::string plain = without_colours(report);
   check_no_raw_control(plain);
-  check_no_raw_control(without_colours(end));
+  const std::string plain_end = without_colours(end);
+  check_no_raw_control(plain_end);
   // A line for the verdict, each field and each thing listed, a blank one.
   std::size_t expected = 2 + check.findings.size() + check.folders_created.size() +
                          expression_lines(check) + check.attributes.size() + check.messages.size();
@@ -401,21 +454,23 @@ void check_text(const Input& input, const std::string& report, const std::string
   const std::vector<std::string> lines = lines_of(plain);
   FUZZ_CHECK(lines.size() == expected);
   FUZZ_CHECK(lines.back().empty());
-  FUZZ_CHECK(!lines_of(without_colours(end)).empty());  // the summary, in whole lines
+  FUZZ_CHECK(!lines_of(plain_end).empty());  // the summary, in whole lines
 }
 
 void check_gcc(const Input& input, const std::string& report, const std::string& end) {
   const FileCheck& check = input.check;
-  check_no_raw_control(without_colours(report));
-  check_no_raw_control(without_colours(end));
-  const std::vector<std::string> lines = lines_of(without_colours(report));
+  const std::string plain = without_colours(report);
+  const std::string plain_end = without_colours(end);
+  check_no_raw_control(plain);
+  check_no_raw_control(plain_end);
+  const std::vector<std::string> lines = lines_of(plain);
   FUZZ_CHECK(lines.size() == check.findings.size());
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Finding& finding = check.findings[k];
     check_gcc_line(lines[k], check.file, finding.line, finding.column, finding.kind,
                    to_utf8(finding.reported_text()));
   }
-  const std::vector<std::string> end_lines = lines_of(without_colours(end));
+  const std::vector<std::string> end_lines = lines_of(plain_end);
   FUZZ_CHECK(end_lines.size() == input.catalogue.size());
   for (std::size_t k = 0; k < end_lines.size(); ++k) {
     const CatalogueFinding& finding = input.catalogue[k];
@@ -516,22 +571,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string report = checker::file_report(format, input.check, input.color);
     std::ostringstream end;
     checker::write_run_end(end, format, tally, input.catalogue, {report}, input.color);
+    const std::string end_text = end.str();
     switch (format) {
       case Format::text:
-        check_text(input, report, end.str());
+        check_text(input, report, end_text);
         break;
       case Format::gcc:
-        check_gcc(input, report, end.str());
+        check_gcc(input, report, end_text);
         break;
       case Format::github:
-        check_github(input, report, end.str());
+        check_github(input, report, end_text);
         break;
       case Format::json:
-        check_json(input, report, end.str());
+        check_json(input, report, end_text);
         break;
       case Format::sarif:
-        check_no_raw_c1(end.str());
-        check_sarif(end.str(), input.check.findings.size() + input.catalogue.size());
+        check_sarif(end_text, input.check.findings.size() + input.catalogue.size());
         break;
     }
   }

@@ -188,6 +188,27 @@ TEST_F(OutputFormatsTest, SarifLog) {
                                             "control-character:7", "does-not-import"}));
 }
 
+// The log is written as its JSON printed with two spaces a level, whether
+// no file, one or several have results, and one of them none.
+TEST(OutputFormatsOfSarif, TheLogIsItsJsonIndentedByTwo) {
+  ScratchCatalogue scratch;
+  std::vector<std::string> warned = plain_download_lines();
+  warned[16] = "";  // line 17: a warning
+  scratch.put("clean/a.dat", joined(plain_download_lines()));
+  scratch.put("some/a.dat", joined(plain_download_lines()));
+  scratch.put("some/b.dat", joined(warned));
+  scratch.put("some/c.dat", "Version_Start\n");  // ends silently
+  scratch.put("some/PIN.prt", kPinTemplate);
+  scratch.put("clean/PIN.prt", kPinTemplate);
+  for (const fs::path& folder : {scratch.catalogue() / "clean", scratch.catalogue() / "some"}) {
+    SCOPED_TRACE(folder.u8string());
+    const std::string out = run_program({"--format", "sarif", folder.u8string()}).out;
+    const Json log = Json::parse(out);
+    EXPECT_EQ(out, log.dump(2) + "\n");
+    EXPECT_EQ(log["runs"][0]["results"].empty(), folder.filename() == "clean");
+  }
+}
+
 // Outside text reaches a terminal with its control characters escaped,
 // in every format but JSON (which escapes them itself).
 TEST_F(OutputFormatsTest, ControlCharactersEscaped) {
