@@ -21,6 +21,7 @@
 #include "import_rules.h"
 #include "import_watcher.h"
 #include "partgen/apply_parameters.h"
+#include "partgen/catalogue_attributes.h"
 #include "paths.h"
 #include "platform/code_page_round_trip.h"
 #include "quiet_stdout.h"
@@ -164,8 +165,8 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     if (naming->order_stem.empty()) {
       check.findings.push_back({watcher.order_code_line(), Kind::empty_order_code,
                                 u"the order code is empty: the part is named " +
-                                    in_quotes(check.instance_name) +
-                                    u" and its Zu_Order is empty"});
+                                    in_quotes(check.instance_name) + u" and its " +
+                                    from_ascii(kOrderAttribute) + u" is empty"});
     }
     check.order_stem = naming->order_stem;
     check.order_code_line = watcher.order_code_line();

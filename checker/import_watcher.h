@@ -27,6 +27,7 @@
 #include "line_runs.h"
 #include "other_code_page.h"
 #include "partgen/apply_parameters.h"
+#include "partgen/catalogue_attributes.h"
 #include "platform/code_page_round_trip.h"
 #include "standin_control.h"
 
@@ -178,7 +179,7 @@ class ImportWatcher final : public ImportObserver {
   std::size_t cr_line() const { return cr_line_; }
   // The line of the tail field that fills the attribute, or 0.
   std::size_t attribute_line(const std::u16string& title) const {
-    if (title == u"Zu_Order") return order_code_line_;
+    if (title == from_ascii(kOrderAttribute)) return order_code_line_;
     if (parameter_count_ < kMinimumParameterLines) return 0;
     for (const TailPlace& field : kTailInLineOrder) {
       if (from_ascii(field.title) == title) {

@@ -154,6 +154,11 @@ struct PartFileSummary {
 MORVEX_STANDIN_API std::optional<PartFileSummary> read_part_summary(const std::string& file,
                                                                     std::string* error = nullptr);
 
+// Whether a part file's text, as the stand-in reads it, holds a text
+// attribute of that title; false for a text it cannot read.
+MORVEX_STANDIN_API bool part_text_has_text_attribute(const std::string& text,
+                                                     const std::string& title);
+
 // Why the last host call failed, as the call tells it: its error and, for
 // a model update, each evaluation that failed; both empty when it did not
 // fail or gave no reason. Kept until the next call begins.
