@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "edit_trial.h"
 #include "paths.h"
+#include "standin_control.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -37,8 +38,7 @@ bool CheckingHost::clone(const CloneRequest& request, CloneStep& step) {
   const std::u16string name =
       last == std::u16string::npos ? request.part_path : request.part_path.substr(last + 1);
   const fs::path stand_in = own_files_ / fs::u8path(to_utf8(name));
-  std::ofstream(stand_in, std::ios::binary)
-      << R"({"expressions": [], "attributes": [], "components": []})";
+  std::ofstream(stand_in, std::ios::binary) << standin::assembly_file_text(stand_in.u8string(), {});
   const std::u16string stand_in_path = windows_form(platform_, stand_in);
   return HostWrapper::clone(CloneRequest{stand_in_path, request.name_suffix, request.directory},
                             step);

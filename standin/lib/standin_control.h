@@ -154,6 +154,12 @@ struct PartFileSummary {
 MORVEX_STANDIN_API std::optional<PartFileSummary> read_part_summary(const std::string& file,
                                                                     std::string* error = nullptr);
 
+// The text of a part file to lie at `file` (a native path) that holds no
+// expressions and no attributes, with a component at the origin for each
+// part file (native paths) given: without any, the empty part file.
+MORVEX_STANDIN_API std::string assembly_file_text(const std::string& file,
+                                                  const std::vector<std::string>& component_files);
+
 // Whether a part file's text, as the stand-in reads it, holds a text
 // attribute of that title; false for a text it cannot read.
 MORVEX_STANDIN_API bool part_text_has_text_attribute(const std::string& text,

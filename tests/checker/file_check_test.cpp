@@ -486,8 +486,8 @@ TEST_F(FileCheckTest, AFileWhoseItemIsInTheWorkFoldersAssemblyReusesItsPart) {
 // writes it: the checker finds it by what that stage writes, whatever the
 // titles.
 TEST_F(FileCheckTest, APartTheAttributeStageWroteIsTheItemsPart) {
-  const fs::path part =
-      scratch.write("work/Zu_EJP-6_0101000000.prt", R"({"expressions": [], "attributes": []})");
+  const fs::path part = scratch.work() / "Zu_EJP-6_0101000000.prt";
+  scratch.write("work/Zu_EJP-6_0101000000.prt", standin::assembly_file_text(part.u8string(), {}));
   {
     standin::reset();
     ASSERT_FALSE(standin::open_work_part(part.u8string()));
