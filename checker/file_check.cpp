@@ -239,7 +239,7 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   check.expressions = std::move(watcher.sent());
   for (const RefusedEdit& edit :
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
-    const std::size_t line = watcher.parameter_line(edit.edit);
+    const std::size_t line = watcher.parameter_line(edit.place);
     Finding finding =
         edit.result == kNoSuchExpression
             ? Finding{line, Kind::unknown_expression,

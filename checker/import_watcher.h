@@ -39,12 +39,11 @@ inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 class ImportWatcher final : public ImportObserver {
  public:
   // scratch, real: the scratch work folder and the real one it stands for.
-  ImportWatcher(FileCheck& check, Platform& platform, std::u16string scratch,
-                std::u16string real)
+  ImportWatcher(FileCheck& check, Platform& platform, std::u16string scratch, std::u16string real)
       : check_(check),
         platform_(platform),
         host_(std::move(scratch), std::move(real),
-              [this](std::size_t edit, Received sent) { edited(edit, std::move(sent)); }) {}
+              [this](std::size_t place, Received sent) { edited(place, std::move(sent)); }) {}
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
@@ -141,8 +140,9 @@ class ImportWatcher final : public ImportObserver {
 
   void message_shown(const ReceivedText& text) override { host_.message_shown(text); }
   void template_cloned(const ReceivedText& path) override { host_.template_cloned(path); }
+  void editing_line(std::size_t place) override { editing_ = place; }
   void expression_edited(const ReceivedText& expression, int answer) override {
-    host_.expression_edited(expression, answer);
+    host_.expression_edited(editing_, expression, answer);
   }
   void session_updated(int answer) override { host_.session_updated(answer); }
   void attribute_assigned(const AssignedAttribute& attribute, int answer) override {
@@ -154,14 +154,15 @@ class ImportWatcher final : public ImportObserver {
   // What the host received.
   HostView& host() { return host_.view(); }
 
-  // The host was sent the expression of the edit-th line (from 0); the
-  // file's text is read from the import's record, which stands until the
-  // import ends, and kept once when the host received it unchanged.
-  void edited(std::size_t edit, Received sent) {
-    if (record_ == nullptr || edit >= expression_count_) return;
-    const std::u16string_view text = record_->parameter_lines[edit];
+  // The host was sent the expression of the parameter line at the place
+  // (from 0); the file's text is read from the import's record, which
+  // stands until the import ends, and kept once when the host received it
+  // unchanged.
+  void edited(std::size_t place, Received sent) {
+    if (record_ == nullptr || place >= expression_count_) return;
+    const std::u16string_view text = record_->parameter_lines[place];
     SentExpression expression;
-    expression.line = parameter_lines_[edit];
+    expression.line = parameter_lines_[place];
     if (sent && *sent == text) {
       expression.text = std::move(*sent);
     } else {
@@ -437,6 +438,7 @@ class ImportWatcher final : public ImportObserver {
   LineRuns parameter_lines_;
   std::size_t parameter_count_ = 0;
   const DownloadRecord* record_ = nullptr;  // while the import runs
+  std::size_t editing_ = 0;                 // the place of the line the next edit sends
   std::size_t expression_count_ = 0;
   SentExpressions sent_;
   std::u16string version_;

@@ -1,6 +1,7 @@
 #ifndef MORVEX_PARTGEN_APPLY_PARAMETERS_H
 #define MORVEX_PARTGEN_APPLY_PARAMETERS_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,13 @@ std::u16string rewrite_expression(std::u16string_view line);
 // none: the copy could not be opened or renamed. Then nothing is left
 // open, the work part is current again, and the import must end.
 // copy_opened runs once the copy is open, before anything else happens to
-// it.
+// it; editing_line(k) just before the host is sent the expression of
+// parameter_lines[k].
 Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16string& clone_path,
                                    const std::u16string& new_part_path,
                                    const LineList& parameter_lines,
-                                   const std::function<void()>& copy_opened = {});
+                                   const std::function<void()>& copy_opened = {},
+                                   const std::function<void(std::size_t)>& editing_line = {});
 
 }  // namespace morvex
 
