@@ -269,7 +269,8 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
     }
     check.findings.push_back({0, Kind::update_fails,
                               u"the model update after the edits fails (" + errors +
-                                  u"): the import shows \"Wrong Paramaters!\" and goes on"});
+                                  u"): the import shows \"" + from_ascii(kWrongParametersMessage) +
+                                  u"\" and goes on"});
   }
   for (Finding& finding : watcher.if_imports()) check.findings.push_back(std::move(finding));
   check.attributes = std::move(host.attributes);

@@ -57,7 +57,7 @@ Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16st
 
   edit_expressions(host, parameter_lines, editing_line);
   if (host.update_session() != 0) {
-    host.message("Wrong Paramaters!");
+    host.message(kWrongParametersMessage);
     host.update_all_features();
   }
   return Outcome<OpenCopy>(std::move(copy));

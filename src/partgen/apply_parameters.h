@@ -13,12 +13,16 @@
 
 namespace morvex {
 
+// What the designer is shown when the model update after the edits fails,
+// in the system's own words.
+inline constexpr char kWrongParametersMessage[] = "Wrong Paramaters!";
+
 // "do=" becomes "ddo=", left to right, never searching inserted text.
 std::u16string rewrite_expression(std::u16string_view line);
 
 // Opens the clone, renames it to new_part_path, edits the expression lines
 // (entries 0 to N-10) and updates the model; a failed update shows
-// "Wrong Paramaters!" and goes on. Answers the open copy, or why there is
+// kWrongParametersMessage and goes on. Answers the open copy, or why there is
 // none: the copy could not be opened or renamed. Then nothing is left
 // open, the work part is current again, and the import must end.
 // copy_opened runs once the copy is open, before anything else happens to
