@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
 #include "download/tail_layout.h"
@@ -32,9 +33,6 @@
 #include "standin_control.h"
 
 namespace morvex::checker {
-
-// The bytes of the UTF-8 byte-order mark.
-inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
 
 class ImportWatcher final : public ImportObserver {
  public:
@@ -361,7 +359,7 @@ class ImportWatcher final : public ImportObserver {
   bool judge_mark_inside(std::size_t line, std::u16string_view text) {
     std::size_t at = text.find(u'\uFEFF');
     if (at == std::u16string_view::npos) {
-      if (mark_as_read_.empty()) mark_as_read_ = platform_.from_ansi(kUtf8MarkBytes);
+      if (mark_as_read_.empty()) mark_as_read_ = platform_.from_ansi(kUtf8Mark);
       at = text.find(mark_as_read_);
     }
     if (at == std::u16string_view::npos) return false;
