@@ -19,11 +19,9 @@ const std::optional<std::string>& CheckingHost::read_error(const std::u16string&
   auto found = read_errors_.find(part_path);
   if (found != read_errors_.end()) return found->second;
   std::optional<std::string> error;
-  const std::uint32_t attributes = platform_.file_attributes(part_path);
   // An empty file is no part file at all, in NX either: its clone fails as
   // the stand-in's does.
-  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0 &&
-      !is_empty_file(part_path)) {
+  if (names_file(platform_.file_attributes(part_path)) && !is_empty_file(part_path)) {
     const standin::TrialPartRead read = standin::read_trial_part(to_utf8(part_path));
     if (!read.part) error = read.error;
   }

@@ -154,9 +154,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.template_path = !template_not_read && host.template_path && *host.template_path
                               ? **host.template_path
                               : received(naming->template_path);
-    const std::uint32_t attributes = platform_.file_attributes(check.template_path);
-    check.template_found =
-        attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0;
+    check.template_found = names_file(platform_.file_attributes(check.template_path));
     check.new_part_path = host.new_part_path && *host.new_part_path
                               ? **host.new_part_path
                               : in_real_folder(received(naming->new_part_path), scratch, real);
