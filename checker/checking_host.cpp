@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "edit_trial.h"
 #include "paths.h"
+#include "standin_control.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -18,11 +19,9 @@ const std::optional<std::string>& CheckingHost::read_error(const std::u16string&
   auto found = read_errors_.find(part_path);
   if (found != read_errors_.end()) return found->second;
   std::optional<std::string> error;
-  const std::uint32_t attributes = platform_.file_attributes(part_path);
   // An empty file is no part file at all, in NX either: its clone fails as
   // the stand-in's does.
-  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0 &&
-      !is_empty_file(part_path)) {
+  if (names_file(platform_.file_attributes(part_path)) && !is_empty_file(part_path)) {
     const standin::TrialPartRead read = standin::read_trial_part(to_utf8(part_path));
     if (!read.part) error = read.error;
   }
@@ -37,8 +36,7 @@ bool CheckingHost::clone(const CloneRequest& request, CloneStep& step) {
   const std::u16string name =
       last == std::u16string::npos ? request.part_path : request.part_path.substr(last + 1);
   const fs::path stand_in = own_files_ / fs::u8path(to_utf8(name));
-  std::ofstream(stand_in, std::ios::binary)
-      << R"({"expressions": [], "attributes": [], "components": []})";
+  std::ofstream(stand_in, std::ios::binary) << standin::assembly_file_text(stand_in.u8string(), {});
   const std::u16string stand_in_path = windows_form(platform_, stand_in);
   return HostWrapper::clone(CloneRequest{stand_in_path, request.name_suffix, request.directory},
                             step);

@@ -21,6 +21,7 @@
 #include "import_rules.h"
 #include "import_watcher.h"
 #include "partgen/apply_parameters.h"
+#include "partgen/catalogue_attributes.h"
 #include "paths.h"
 #include "platform/code_page_round_trip.h"
 #include "quiet_stdout.h"
@@ -153,9 +154,7 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     check.template_path = !template_not_read && host.template_path && *host.template_path
                               ? **host.template_path
                               : received(naming->template_path);
-    const std::uint32_t attributes = platform_.file_attributes(check.template_path);
-    check.template_found =
-        attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) == 0;
+    check.template_found = names_file(platform_.file_attributes(check.template_path));
     check.new_part_path = host.new_part_path && *host.new_part_path
                               ? **host.new_part_path
                               : in_real_folder(received(naming->new_part_path), scratch, real);
@@ -164,8 +163,8 @@ FileCheck FileChecker::check(const fs::path& native, const std::string& shown) {
     if (naming->order_stem.empty()) {
       check.findings.push_back({watcher.order_code_line(), Kind::empty_order_code,
                                 u"the order code is empty: the part is named " +
-                                    in_quotes(check.instance_name) +
-                                    u" and its Zu_Order is empty"});
+                                    in_quotes(check.instance_name) + u" and its " +
+                                    from_ascii(kOrderAttribute) + u" is empty"});
     }
     check.order_stem = naming->order_stem;
     check.order_code_line = watcher.order_code_line();
@@ -238,7 +237,7 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
   check.expressions = std::move(watcher.sent());
   for (const RefusedEdit& edit :
        template_not_read ? std::vector<RefusedEdit>() : host.refused_edits) {
-    const std::size_t line = watcher.parameter_line(edit.edit);
+    const std::size_t line = watcher.parameter_line(edit.place);
     Finding finding =
         edit.result == kNoSuchExpression
             ? Finding{line, Kind::unknown_expression,
@@ -268,7 +267,8 @@ void FileChecker::judge(FileCheck& check, ImportWatcher& watcher, HostView& host
     }
     check.findings.push_back({0, Kind::update_fails,
                               u"the model update after the edits fails (" + errors +
-                                  u"): the import shows \"Wrong Paramaters!\" and goes on"});
+                                  u"): the import shows \"" + from_ascii(kWrongParametersMessage) +
+                                  u"\" and goes on"});
   }
   for (Finding& finding : watcher.if_imports()) check.findings.push_back(std::move(finding));
   check.attributes = std::move(host.attributes);

@@ -1,8 +1,34 @@
 #include "finding_kinds.h"
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <ostream>
 
+#include "partgen/apply_parameters.h"
+#include "partgen/catalogue_attributes.h"
+
 namespace morvex::checker {
+namespace {
+
+// The texts one after another, as one text.
+template <std::size_t... Sizes>
+constexpr std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> joined_text(
+    const char (&... parts)[Sizes]) {
+  std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> text{};
+  std::size_t at = 0;
+  for (const char* part : {static_cast<const char*>(parts)...}) {
+    while (*part != '\0') text[at++] = *part++;
+  }
+  return text;
+}
+
+constexpr auto kEmptyOrderCodeDescription = joined_text(
+    "The order code is empty: the part's name has none and its ", kOrderAttribute, " is empty.");
+constexpr auto kUpdateFailsDescription = joined_text(
+    "The model update after the edits fails: the import shows \"", kWrongParametersMessage, "\".");
+
+}  // namespace
 
 const char* severity_name(Severity severity) {
   switch (severity) {

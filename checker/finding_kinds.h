@@ -21,7 +21,8 @@ enum class Severity { error, warning, note };
 const char* severity_name(Severity severity);
 
 // KIND(name, id, severity, description): description is one sentence, for
-// SARIF's rules and --help.
+// SARIF's rules and --help. A description that quotes the import's own
+// words is joined from them in finding_kinds.cpp.
 #define MORVEX_FINDING_KINDS(KIND)                                                                 \
   KIND(does_not_import, "does-not-import", error, "The import ends without making the part.")      \
   KIND(asks_to_update, "asks-to-update", error,                                                    \
@@ -45,8 +46,7 @@ const char* severity_name(Severity severity);
   KIND(other_code_page, "other-code-page", error,                                                  \
        "The bytes are text of code page 936 (GBK): the import reads them in the host's code page " \
        "as other characters.")                                                                     \
-  KIND(empty_order_code, "empty-order-code", error,                                                \
-       "The order code is empty: the part's name has none and its Zu_Order is empty.")             \
+  KIND(empty_order_code, "empty-order-code", error, kEmptyOrderCodeDescription.data())             \
   KIND(reserved_expression, "reserved-expression", error,                                          \
        "An expression stands where the import reads a reserved line: the host is never sent it, "  \
        "and the part keeps the template's value.")                                                 \
@@ -55,8 +55,7 @@ const char* severity_name(Severity severity);
   KIND(unknown_expression, "unknown-expression", error,                                            \
        "The template has no expression of that name: the value is not applied.")                   \
   KIND(expression_refused, "expression-refused", error, "NX refuses the edit of the expression.")  \
-  KIND(update_fails, "update-fails", error,                                                        \
-       "The model update after the edits fails: the import shows \"Wrong Paramaters!\".")          \
+  KIND(update_fails, "update-fails", error, kUpdateFailsDescription.data())                        \
   KIND(attribute_refused, "attribute-refused", error,                                              \
        "NX refuses the attribute (a text of more than 132 characters): the part lacks it.")        \
   KIND(code_page, "code-page", warning,                                                            \

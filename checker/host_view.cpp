@@ -29,21 +29,20 @@ void HostViewBuilder::template_cloned(const Received& template_path) {
   if (!view_.template_path) view_.template_path = shown(template_path);
 }
 
-void HostViewBuilder::expression_edited(const Received& expression, int answer) {
+void HostViewBuilder::expression_edited(std::size_t place, const Received& expression, int answer) {
   Received sent = shown(expression);
-  const std::size_t edit = view_.edits++;
   if (answer != 0 && sent) {
     std::u16string error = decode_utf8(standin::last_call_refusal().error);
-    const auto [place, fresh] = refusals_.try_emplace({answer, error}, view_.refused_edits.size());
+    const auto [kept, fresh] = refusals_.try_emplace({answer, error}, view_.refused_edits.size());
     if (fresh) {
-      view_.refused_edits.push_back({edit, answer, std::move(error)});
+      view_.refused_edits.push_back({place, answer, std::move(error)});
     } else {
-      RefusedEdit& alike = view_.refused_edits[place->second];
+      RefusedEdit& alike = view_.refused_edits[kept->second];
       ++alike.count;
-      if (alike.more.size() < kMoreRefusedEditsKept) alike.more.push_back(edit);
+      if (alike.more.size() < kMoreRefusedEditsKept) alike.more.push_back(place);
     }
   }
-  if (edited_) edited_(edit, std::move(sent));
+  if (edited_) edited_(place, std::move(sent));
 }
 
 void HostViewBuilder::session_updated(int answer) {

@@ -37,11 +37,11 @@ using ReceivedAttributes = ScratchList<ReceivedAttribute>;
 
 // The edits refused with one result and error, kept once however many.
 struct RefusedEdit {
-  std::size_t edit = 0;  // the first, from 0, in the order edited
+  std::size_t place = 0;  // of the first's parameter line, from 0
   int result = 0;
   std::u16string error;  // why the host refused it
   std::size_t count = 1;
-  std::vector<std::size_t> more{};  // the next few of them
+  std::vector<std::size_t> more{};  // the next few of them, as places
 };
 
 // How many of the further edits refused alike are kept.
@@ -52,7 +52,6 @@ inline constexpr int kNoSuchExpression = 3;
 
 struct HostView {
   std::vector<Received> messages;
-  std::size_t edits = 0;                      // expressions edited
   std::vector<RefusedEdit> refused_edits;     // of non-null expressions
   std::vector<std::u16string> update_errors;  // of a model update that failed
   ReceivedAttributes attributes;
@@ -63,16 +62,17 @@ struct HostView {
 
 // Builds the view from what the import tells; text of the scratch work
 // folder (scratch) in names and messages is shown as the real one's (real).
-// The expressions edited are not kept: each goes to edited, with its place
-// (from 0) in the order edited.
+// The expressions edited are not kept: each goes to edited, with the place
+// (from 0) of the parameter line it came from.
 class HostViewBuilder {
  public:
-  using Edited = std::function<void(std::size_t edit, Received sent)>;
+  using Edited = std::function<void(std::size_t place, Received sent)>;
   HostViewBuilder(std::u16string scratch, std::u16string real, Edited edited);
 
   void message_shown(const Received& text);
   void template_cloned(const Received& template_path);
-  void expression_edited(const Received& expression, int answer);
+  // place: of the parameter line it came from, as the import told it.
+  void expression_edited(std::size_t place, const Received& expression, int answer);
   void session_updated(int answer);
   void attribute_assigned(const AssignedAttribute& attribute, int answer);
   void part_renamed(const Received& new_path);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "download/download_line_reader.h"
 #include "download/line_classifier.h"
 #include "download/parameter_list.h"
 #include "download/tail_layout.h"
@@ -27,23 +28,20 @@
 #include "line_runs.h"
 #include "other_code_page.h"
 #include "partgen/apply_parameters.h"
+#include "partgen/catalogue_attributes.h"
 #include "platform/code_page_round_trip.h"
 #include "standin_control.h"
 
 namespace morvex::checker {
 
-// The bytes of the UTF-8 byte-order mark.
-inline constexpr char kUtf8MarkBytes[] = "\xEF\xBB\xBF";
-
 class ImportWatcher final : public ImportObserver {
  public:
   // scratch, real: the scratch work folder and the real one it stands for.
-  ImportWatcher(FileCheck& check, Platform& platform, std::u16string scratch,
-                std::u16string real)
+  ImportWatcher(FileCheck& check, Platform& platform, std::u16string scratch, std::u16string real)
       : check_(check),
         platform_(platform),
         host_(std::move(scratch), std::move(real),
-              [this](std::size_t edit, Received sent) { edited(edit, std::move(sent)); }) {}
+              [this](std::size_t place, Received sent) { edited(place, std::move(sent)); }) {}
 
   void line_read(std::u16string_view line, LineClassifier::Stored stored) override {
     ++lines_read_;
@@ -140,8 +138,9 @@ class ImportWatcher final : public ImportObserver {
 
   void message_shown(const ReceivedText& text) override { host_.message_shown(text); }
   void template_cloned(const ReceivedText& path) override { host_.template_cloned(path); }
+  void editing_line(std::size_t place) override { editing_ = place; }
   void expression_edited(const ReceivedText& expression, int answer) override {
-    host_.expression_edited(expression, answer);
+    host_.expression_edited(editing_, expression, answer);
   }
   void session_updated(int answer) override { host_.session_updated(answer); }
   void attribute_assigned(const AssignedAttribute& attribute, int answer) override {
@@ -153,14 +152,15 @@ class ImportWatcher final : public ImportObserver {
   // What the host received.
   HostView& host() { return host_.view(); }
 
-  // The host was sent the expression of the edit-th line (from 0); the
-  // file's text is read from the import's record, which stands until the
-  // import ends, and kept once when the host received it unchanged.
-  void edited(std::size_t edit, Received sent) {
-    if (record_ == nullptr || edit >= expression_count_) return;
-    const std::u16string_view text = record_->parameter_lines[edit];
+  // The host was sent the expression of the parameter line at the place
+  // (from 0); the file's text is read from the import's record, which
+  // stands until the import ends, and kept once when the host received it
+  // unchanged.
+  void edited(std::size_t place, Received sent) {
+    if (record_ == nullptr || place >= expression_count_) return;
+    const std::u16string_view text = record_->parameter_lines[place];
     SentExpression expression;
-    expression.line = parameter_lines_[edit];
+    expression.line = parameter_lines_[place];
     if (sent && *sent == text) {
       expression.text = std::move(*sent);
     } else {
@@ -178,7 +178,7 @@ class ImportWatcher final : public ImportObserver {
   std::size_t cr_line() const { return cr_line_; }
   // The line of the tail field that fills the attribute, or 0.
   std::size_t attribute_line(const std::u16string& title) const {
-    if (title == u"Zu_Order") return order_code_line_;
+    if (title == from_ascii(kOrderAttribute)) return order_code_line_;
     if (parameter_count_ < kMinimumParameterLines) return 0;
     for (const TailPlace& field : kTailInLineOrder) {
       if (from_ascii(field.title) == title) {
@@ -359,7 +359,7 @@ class ImportWatcher final : public ImportObserver {
   bool judge_mark_inside(std::size_t line, std::u16string_view text) {
     std::size_t at = text.find(u'\uFEFF');
     if (at == std::u16string_view::npos) {
-      if (mark_as_read_.empty()) mark_as_read_ = platform_.from_ansi(kUtf8MarkBytes);
+      if (mark_as_read_.empty()) mark_as_read_ = platform_.from_ansi(kUtf8Mark);
       at = text.find(mark_as_read_);
     }
     if (at == std::u16string_view::npos) return false;
@@ -436,6 +436,7 @@ class ImportWatcher final : public ImportObserver {
   LineRuns parameter_lines_;
   std::size_t parameter_count_ = 0;
   const DownloadRecord* record_ = nullptr;  // while the import runs
+  std::size_t editing_ = 0;                 // the place of the line the next edit sends
   std::size_t expression_count_ = 0;
   SentExpressions sent_;
   std::u16string version_;

@@ -1,18 +1,17 @@
 #include "scratch_work.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "run_scratch.h"
+#include "standin_control.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kEmptyPart[] = R"({"expressions": [], "attributes": [], "components": []})";
 
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -72,10 +71,10 @@ void ScratchWork::rebuild(const WorkFolderNames& real) {
   fs::create_directory(work_);
   own_.clear();
   // The parts earlier imports made, which the work assembly holds.
-  nlohmann::json components = nlohmann::json::array();
+  std::vector<std::string> components;
   for (const WorkFolderNames::ImportedPart& part : real.imported_parts()) {
     write_file(work_ / part.name, part.bytes);
-    components.push_back({{"part", part.name.u8string()}});
+    components.push_back((work_ / part.name).u8string());
     own_.insert(part.name);
   }
   // The work assembly, under a name the real folder does not take.
@@ -84,10 +83,7 @@ void ScratchWork::rebuild(const WorkFolderNames& real) {
     name = "assembly_" + std::to_string(k) + ".prt";
   }
   work_part_ = work_ / name;
-  const nlohmann::json assembly = {{"expressions", nlohmann::json::array()},
-                                   {"attributes", nlohmann::json::array()},
-                                   {"components", components}};
-  write_file(work_part_, components.empty() ? std::string(kEmptyPart) : assembly.dump());
+  write_file(work_part_, standin::assembly_file_text(work_part_.u8string(), components));
   own_.insert(name);
   made_for_ = &real;
   made_generation_ = real.generation();

@@ -6,12 +6,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "common/case_rule.h"
 #include "common/text.h"
+#include "partgen/catalogue_attributes.h"
+#include "standin_control.h"
 
 namespace morvex::checker {
 namespace fs = std::filesystem;
@@ -82,8 +83,8 @@ std::pair<fs::file_time_type, bool> folder_time(const fs::path& folder) {
 // character escaped).
 constexpr std::uintmax_t kLargestImportedPart = std::uintmax_t{512} << 20;
 
-// The bytes of a part file an import made (it carries "Zu_Order"), which
-// the stand-in reads; nothing for any other entry. Only a regular file is
+// The bytes of a part file an import made (it carries the order code's
+// attribute), which the stand-in reads; nothing for any other entry. Only a regular file is
 // opened: a FIFO would hold the check until somebody writes to it, a
 // device never end.
 std::optional<std::string> imported_part_text(const fs::directory_entry& entry) {
@@ -95,14 +96,8 @@ std::optional<std::string> imported_part_text(const fs::directory_entry& entry) 
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return std::nullopt;
-  const nlohmann::json part = nlohmann::json::parse(bytes, nullptr, false);
-  if (!part.is_object() || !part.contains("attributes") || !part["attributes"].is_array()) {
-    return std::nullopt;
-  }
-  for (const nlohmann::json& attribute : part["attributes"]) {
-    if (attribute.is_object() && attribute.value("title", "") == "Zu_Order") return bytes;
-  }
-  return std::nullopt;
+  if (!standin::part_text_has_text_attribute(bytes, kOrderAttribute)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // which inherit the listings.
 //
 // Of the folder's contents only the part files earlier imports made are
-// read (regular "*.prt" files carrying "Zu_Order" that the stand-in reads):
-// the designer's assembly holds them. A FIFO, a device or a file larger
-// than any part an import makes is never opened.
+// read (regular "*.prt" files that the stand-in reads and that carry the
+// order code's attribute, kOrderAttribute): the designer's assembly holds
+// them. A FIFO, a device or a file larger than any part an import makes is
+// never opened.
 #ifndef MORVEX_CHECKER_WORK_FOLDER_NAMES_H
 #define MORVEX_CHECKER_WORK_FOLDER_NAMES_H
 

@@ -17,7 +17,6 @@ constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kSmallestBlock = 4096;
 // What a block's scan may write past its positions.
 constexpr std::size_t kPositionSlack = 64;
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kUtf8MarkSize = sizeof(kUtf8Mark) - 1;
 
 // is_wide_space, without the call for ASCII, which lines mostly begin and

@@ -30,6 +30,9 @@
 
 namespace morvex {
 
+// The bytes of the UTF-8 byte-order mark, which makes a file read as UTF-8.
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 // The largest download file that is read: 64 MiB.
 inline constexpr std::uint64_t kLargestDownloadFile = std::uint64_t{64} * 1024 * 1024;
 

@@ -7,6 +7,7 @@
 #ifndef MORVEX_DRIVER_IMPORT_OBSERVER_H
 #define MORVEX_DRIVER_IMPORT_OBSERVER_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ class ImportObserver {
   // What the host was sent, each as it answered (0: done).
   virtual void message_shown(const ReceivedText& /*text*/) {}
   virtual void template_cloned(const ReceivedText& /*template_path*/) {}
+  // The next expression the host is sent is that of the parameter line at
+  // this place (from 0) of the record's parameter_lines.
+  virtual void editing_line(std::size_t /*place*/) {}
   virtual void expression_edited(const ReceivedText& /*expression*/, int /*answer*/) {}
   // The session's model brought up to date after the edits.
   virtual void session_updated(int /*answer*/) {}

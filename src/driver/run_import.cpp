@@ -187,7 +187,8 @@ ImportEnd import_file(Host& host, Platform& platform, ImportObserver& observer,
   // session names them, and no look at the folder is needed.
   Outcome<OpenCopy> copy = apply_parameters(
       host, named.work_part, *clone_path, naming.new_part_path, record.parameter_lines,
-      [&] { files.record_component_copies(loaded_part_files(host)); });
+      [&] { files.record_component_copies(loaded_part_files(host)); },
+      [&](std::size_t place) { observer.editing_line(place); });
   if (!copy) {
     tell_designer(host, copy.failure());
     return ImportEnd::no_copy;

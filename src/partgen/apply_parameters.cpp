@@ -8,10 +8,12 @@
 namespace morvex {
 namespace {
 
-void edit_expressions(Host& host, const LineList& parameter_lines) {
+void edit_expressions(Host& host, const LineList& parameter_lines,
+                      const std::function<void(std::size_t)>& editing_line) {
   if (parameter_lines.size() <= kMinimumParameterLines) return;
   const std::size_t expression_count = parameter_lines.size() - kMinimumParameterLines;
   for (std::size_t k = 0; k < expression_count; ++k) {
+    if (editing_line) editing_line(k);
     host.edit_expression(rewrite_expression(parameter_lines[k]));
   }
 }
@@ -36,7 +38,8 @@ std::u16string rewrite_expression(std::u16string_view line) {
 Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16string& clone_path,
                                    const std::u16string& new_part_path,
                                    const LineList& parameter_lines,
-                                   const std::function<void()>& copy_opened) {
+                                   const std::function<void()>& copy_opened,
+                                   const std::function<void(std::size_t)>& editing_line) {
   // Opening the copy displays it: what was displayed is displayed again after.
   const tag_t display_part = host.ask_display_part();
   const OpenedPart opened = host.part_open(clone_path);
@@ -52,9 +55,9 @@ Outcome<OpenCopy> apply_parameters(Host& host, tag_t work_part, const std::u16st
     return Failure(u"The new part could not be named " + new_part_path + u"; nothing was saved.");
   }
 
-  edit_expressions(host, parameter_lines);
+  edit_expressions(host, parameter_lines, editing_line);
   if (host.update_session() != 0) {
-    host.message("Wrong Paramaters!");
+    host.message(kWrongParametersMessage);
     host.update_all_features();
   }
   return Outcome<OpenCopy>(std::move(copy));

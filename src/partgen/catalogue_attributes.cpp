@@ -7,6 +7,10 @@
 
 namespace morvex {
 
+std::u16string parameter_chunk_title(int number) {
+  return u"Zu_ParaList_" + from_ascii(std::to_string(number));
+}
+
 int for_each_parameter_chunk(std::u16string_view parameter_list,
                              const std::function<void(int, std::u16string_view)>& chunk) {
   int number = 0;
@@ -66,7 +70,7 @@ std::vector<RefusedAttribute> write_catalogue_attributes(Host& host, tag_t new_p
   write.text(kOrderAttribute, order_code);
   const int chunk_count =
       for_each_parameter_chunk(parameter_list, [&](int number, std::u16string_view text) {
-        write.text(u"Zu_ParaList_" + from_ascii(std::to_string(number)), std::u16string(text));
+        write.text(parameter_chunk_title(number), std::u16string(text));
       });
   write.integer("Zu_ParaListNum", chunk_count);
   for (const TailPlace& place : kTailLayout) write.text(place.title, tail.*place.member);

@@ -17,6 +17,10 @@ inline constexpr std::size_t kParameterChunkLength = 65;
 // The attribute that marks a part as made by an import: its order code.
 inline constexpr char kOrderAttribute[] = "Zu_Order";
 
+// The title of the parameter list's chunk of that number (from 1):
+// "Zu_ParaList_1" ...
+std::u16string parameter_chunk_title(int number);
+
 // Calls chunk(number, text) for the successive pieces of kParameterChunkLength
 // UTF-16 units (the last possibly shorter), numbered from 1; answers their count.
 int for_each_parameter_chunk(std::u16string_view parameter_list,

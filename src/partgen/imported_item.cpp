@@ -15,10 +15,6 @@ std::u16string_view without_final_backslashes(std::u16string_view folder) {
   return folder;
 }
 
-std::u16string chunk_title(int number) {
-  return u"Zu_ParaList_" + from_ascii(std::to_string(number));
-}
-
 // Whether the part carries the item's order code and parameter list.
 bool carries_item(Host& host, tag_t part, const std::u16string& order_code,
                   const std::u16string& parameter_list) {
@@ -29,11 +25,11 @@ bool carries_item(Host& host, tag_t part, const std::u16string& order_code,
       for_each_parameter_chunk(parameter_list, [&](int number, std::u16string_view text) {
         if (!same) return;
         const std::optional<std::u16string> chunk =
-            host.read_text_attribute(part, chunk_title(number));
+            host.read_text_attribute(part, parameter_chunk_title(number));
         same = chunk && *chunk == text;
       });
   // No chunk beyond the list's own: a longer list is another item.
-  return same && !host.read_text_attribute(part, chunk_title(chunks + 1));
+  return same && !host.read_text_attribute(part, parameter_chunk_title(chunks + 1));
 }
 
 }  // namespace

@@ -161,6 +161,28 @@ std::optional<PartFileSummary> read_part_summary(const std::string& file, std::s
   return summary;
 }
 
+std::string assembly_file_text(const std::string& file,
+                               const std::vector<std::string>& component_files) {
+  PartContent content;
+  for (const std::string& component_file : component_files) {
+    Component component;
+    component.file = component_file;
+    content.components.push_back(std::move(component));
+  }
+  return format_part_file(content, file);
+}
+
+bool part_text_has_text_attribute(const std::string& text, const std::string& title) {
+  // Its components are resolved from no folder in particular: whether the
+  // text reads is all that counts here.
+  const PartFileRead read = parse_part_file(text, std::string());
+  if (read.problem != ReadProblem::none) return false;
+  for (const Attribute& attribute : read.content.attributes) {
+    if (attribute.title == title) return attribute.type == AttributeType::text;
+  }
+  return false;
+}
+
 std::optional<std::string> edited_expression_name(const std::string& edit) {
   return edited_name(edit);
 }

@@ -154,6 +154,17 @@ struct PartFileSummary {
 MORVEX_STANDIN_API std::optional<PartFileSummary> read_part_summary(const std::string& file,
                                                                     std::string* error = nullptr);
 
+// The text of a part file to lie at `file` (a native path) that holds no
+// expressions and no attributes, with a component at the origin for each
+// part file (native paths) given: without any, the empty part file.
+MORVEX_STANDIN_API std::string assembly_file_text(const std::string& file,
+                                                  const std::vector<std::string>& component_files);
+
+// Whether a part file's text, as the stand-in reads it, holds a text
+// attribute of that title; false for a text it cannot read.
+MORVEX_STANDIN_API bool part_text_has_text_attribute(const std::string& text,
+                                                     const std::string& title);
+
 // Why the last host call failed, as the call tells it: its error and, for
 // a model update, each evaluation that failed; both empty when it did not
 // fail or gave no reason. Kept until the next call begins.

@@ -13,9 +13,13 @@
 
 #include "checker_fixture.h"
 #include "common/text.h"
+#include "host/linked_nx_open_calls.h"
+#include "host/nx_open_host.h"
+#include "partgen/catalogue_attributes.h"
 #include "paths.h"
 #include "platform/make_platform.h"
 #include "report.h"
+#include "standin_control.h"
 
 namespace morvex::checker::testing {
 namespace {
@@ -476,6 +480,33 @@ TEST_F(FileCheckTest, AFileWhoseItemIsInTheWorkFoldersAssemblyReusesItsPart) {
   EXPECT_TRUE(other.reused_part.empty());
   // The folder's real files are read, never written.
   EXPECT_EQ(scratch.read("work/Zu_EJP-6_0101000000.prt"), imported_part("EJP-6", plain_list));
+}
+
+// The part an earlier import made, as the import's own attribute stage
+// writes it: the checker finds it by what that stage writes, whatever the
+// titles.
+TEST_F(FileCheckTest, APartTheAttributeStageWroteIsTheItemsPart) {
+  const fs::path part = scratch.work() / "Zu_EJP-6_0101000000.prt";
+  scratch.write("work/Zu_EJP-6_0101000000.prt", standin::assembly_file_text(part.u8string(), {}));
+  {
+    standin::reset();
+    ASSERT_FALSE(standin::open_work_part(part.u8string()));
+    std::unique_ptr<Platform> platform = make_platform_for_code_page(1252);
+    const NxOpenCalls calls = linked_nx_open_calls();
+    const std::unique_ptr<Host> host = make_nx_open_host(calls, *platform);
+    ASSERT_EQ(host->initialize(), 0);
+    TailFields tail;
+    tail.isset = u"1";
+    EXPECT_TRUE(write_catalogue_attributes(*host, host->ask_work_part(), u"EJP-6",
+                                           u"%Type=EJP;D=6;L=150;AddinType=0%", tail)
+                    .empty());
+    ASSERT_FALSE(standin::save_work_part());
+    host->terminate();
+    standin::reset();
+  }
+  const FileCheck same = check_lines([](Lines&) {});
+  EXPECT_EQ(same.verdict, Verdict::reuses);
+  EXPECT_EQ(to_utf8(same.reused_part), to_utf8(work_folder + u"\\Zu_EJP-6_0101000000.prt"));
 }
 
 }  // namespace

@@ -112,6 +112,23 @@ TEST_F(ApplyParameters, EditsTheLeadingLinesInOrderRewrittenAndRefusalsSkipped) 
   EXPECT_EQ(lines[1], u"Hdo=2");
 }
 
+// Whoever watches the import learns which line each edit sends, just
+// before the host is sent it.
+TEST_F(ApplyParameters, EachEditIsToldTheLineItSendsFirst) {
+  ::testing::MockFunction<void(std::size_t)> editing_line;
+  InSequence in_order;
+  expect_open_and_rename();
+  EXPECT_CALL(editing_line, Call(0u));
+  EXPECT_CALL(host, edit_expression(std::u16string(u"D=6"))).WillOnce(Return(1));
+  EXPECT_CALL(editing_line, Call(1u));
+  EXPECT_CALL(host, edit_expression(std::u16string(u"Hddo=2"))).WillOnce(Return(0));
+  EXPECT_CALL(host, update_session()).WillOnce(Return(0));
+  expect_copy_abandoned();
+  EXPECT_TRUE(apply_parameters(host, kWorkPart, kClonePath, kNewPartPath,
+                               parameter_lines({u"D=6", u"Hdo=2"}), {},
+                               editing_line.AsStdFunction()));
+}
+
 TEST_F(ApplyParameters, AFailedUpdateIsReportedThenEverythingRecomputed) {
   InSequence in_order;
   expect_open_and_rename();
