@@ -265,11 +265,25 @@ struct StartingTree {
   std::set<std::string> entries;
 };
 
+// What a run left under run beside the starting files, removed whole.
+void remove_leftovers(const fs::path& run, const StartingTree& tree) {
+  std::vector<fs::path> left;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(run, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (tree.entries.count(it->path().string()) != 0) continue;
+    left.push_back(it->path());
+    it.disable_recursion_pending();  // removed whole
+  }
+  FUZZ_CHECK(!error);
+  for (const fs::path& path : left) FUZZ_CHECK(fs::remove_all(path, error) > 0 && !error);
+}
+
 // The tree every import starts from under run. Made once a process; each
-// later run removes what the one before left beside the starting files
-// rather than write them again, and takes their listing from here: that
-// every one of them is the same entry with the same bytes after each import
-// is checked below, and a run that finds one changed ends the fuzzer.
+// later run starts from what the one before left (see the end of a run)
+// rather than write the files again, and takes their listing from here:
+// that every one of them is the same entry with the same bytes after each
+// import is checked below, and a run that finds one changed ends the fuzzer.
 const StartingTree& starting_tree(const fs::path& run) {
   static const StartingTree tree = [&run] {
     std::error_code ignored;
@@ -281,16 +295,7 @@ const StartingTree& starting_tree(const fs::path& run) {
     }
     return made;
   }();
-  std::vector<fs::path> left;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(run, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (tree.entries.count(it->path().string()) != 0) continue;
-    left.push_back(it->path());
-    it.disable_recursion_pending();  // removed whole
-  }
-  FUZZ_CHECK(!error);
-  for (const fs::path& path : left) FUZZ_CHECK(fs::remove_all(path, error) > 0 && !error);
+  remove_leftovers(run, tree);
   return tree;
 }
 
@@ -656,5 +661,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              memory.double_frees == 0 && memory.unknown_frees == 0 &&
              memory.wrong_kind_frees == 0 && memory.count_mismatches == 0);
   FUZZ_CHECK(platform.open_files == 0);
+  // The run leaves the process as it found it: the stand-in's session
+  // emptied, what the import left removed, and the listing of the work
+  // folder that the file calls keep (letter case on the disk) brought up to
+  // date, as the next run's first lookup there would. libFuzzer then runs
+  // its leak check (the input again, then a scan of the heap) only where
+  // something really stayed, not whenever this run held more than the last.
+  standin::reset();
+  remove_leftovers(run, starting_tree(run));
+  FUZZ_CHECK(folder_names(mould.string(), ""));
   return 0;
 }

@@ -144,16 +144,31 @@ void remove_from(std::vector<std::string>& names, std::string_view name) {
   names.erase(std::remove(names.begin(), names.end(), name), names.end());
 }
 
+// Takes the name out of the list kept under the key; a key whose list is
+// left empty goes with it. Otherwise every name that ever stood in a
+// watched folder would keep its keys: a work folder where each import
+// makes and removes a copy under a time-stamped name would hold more the
+// longer the session runs.
+void remove_under(std::unordered_map<std::string, std::vector<std::string>>& lists,
+                  const std::string& key, std::string_view name) {
+  const auto found = lists.find(key);
+  if (found == lists.end()) return;
+  remove_from(found->second, name);
+  if (found->second.empty()) lists.erase(found);
+}
+
 void take_in(FolderNames& listed, const FolderChange& change) {
   if (change.made) {
     add_name(listed, change.name);
     return;
   }
-  remove_from(list_of(listed, change.name), change.name);
-  if (is_ascii(change.name)) {
-    remove_from(listed.ascii_by_stem_end[stem_end_key(ascii_small(stem_of(change.name)))],
-                change.name);
+  if (!is_ascii(change.name)) {
+    remove_from(listed.beyond_ascii, change.name);
+    return;
   }
+  remove_under(listed.ascii_by_small, ascii_small(change.name), change.name);
+  remove_under(listed.ascii_by_stem_end, stem_end_key(ascii_small(stem_of(change.name))),
+               change.name);
 }
 
 // Whether the kept names are those of the folder now, the changes the

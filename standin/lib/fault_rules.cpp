@@ -59,7 +59,9 @@ bool FaultRules::next_call_fails(const std::string& name) {
 
 void FaultRules::clear() {
   rules_.clear();
-  calls_.clear();
+  // The names stay, counted from 0 again: a session after a reset makes
+  // mostly the same calls, and need not learn their names anew.
+  for (auto& [name, count] : calls_) count = 0;
 }
 
 }  // namespace morvex::standin

@@ -17,9 +17,11 @@ HostCall::~HostCall() {
     if (!recorded_) return;
     nlohmann::ordered_json entry;
     entry["call"] = name_;
-    entry["args"] = std::move(args_);
+    entry["args"] = args_.is_null() ? nlohmann::ordered_json::object() : std::move(args_);
     if (!result_.is_null()) entry["result"] = std::move(result_);
-    for (auto& [key, value] : outputs_.items()) entry[key] = std::move(value);
+    if (outputs_.is_object()) {
+      for (auto& [key, value] : outputs_.items()) entry[key] = std::move(value);
+    }
     if (injected_) entry["injected"] = true;
     session_.journal().write(name_, entry);
   } catch (...) {

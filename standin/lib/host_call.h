@@ -59,9 +59,11 @@ class HostCall {
   std::string name_;
   bool injected_ = false;
   bool recorded_ = false;
-  nlohmann::ordered_json args_ = nlohmann::ordered_json::object();
+  // Null until the first argument or output of a recorded call: most calls
+  // go nowhere, and an empty object is an allocation.
+  nlohmann::ordered_json args_;
   nlohmann::ordered_json result_;
-  nlohmann::ordered_json outputs_ = nlohmann::ordered_json::object();
+  nlohmann::ordered_json outputs_;
 };
 
 // Runs one host call. `refused` is answered outside a session (when the
