@@ -115,7 +115,7 @@ class ImportWatcher final : public ImportObserver {
     parameter_count_ = count;
     if (count < kMinimumParameterLines) return;
     record_ = &record;
-    expression_count_ = count - kMinimumParameterLines;
+    expression_count_ = expression_line_count(count);
     for (std::size_t k = 0; k < expression_count_; ++k) {
       const std::u16string_view text = record.parameter_lines[k];
       warn_code_page(if_imports_, parameter_lines_[k], text);

@@ -8,7 +8,7 @@ std::optional<std::u16string> compose_parameter_list(const DownloadRecord& recor
 
   // The expression lines are all but the reserved lines and the catalogue
   // fields at the end.
-  const std::size_t expression_count = lines.size() - kMinimumParameterLines;
+  const std::size_t expression_count = expression_line_count(lines.size());
   static constexpr char16_t kOpening[] = u"%Type=";
   static constexpr char16_t kClosing[] = u";AddinType=0%";
 

@@ -47,6 +47,12 @@ inline constexpr std::size_t kReservedTailLines = 2;
 // lines an import goes on with.
 inline constexpr std::size_t kMinimumParameterLines = kTailFieldCount + kReservedTailLines;
 
+// How many of a list's parameter lines are expressions: all before the
+// tail's lines, and none of a list too short to hold the tail.
+constexpr std::size_t expression_line_count(std::size_t parameter_lines) {
+  return parameter_lines < kMinimumParameterLines ? 0 : parameter_lines - kMinimumParameterLines;
+}
+
 namespace tail_layout_detail {
 
 // Each of the last kTailFieldCount lines holds exactly one field.

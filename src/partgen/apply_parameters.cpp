@@ -10,8 +10,7 @@ namespace {
 
 void edit_expressions(Host& host, const LineList& parameter_lines,
                       const std::function<void(std::size_t)>& editing_line) {
-  if (parameter_lines.size() <= kMinimumParameterLines) return;
-  const std::size_t expression_count = parameter_lines.size() - kMinimumParameterLines;
+  const std::size_t expression_count = expression_line_count(parameter_lines.size());
   for (std::size_t k = 0; k < expression_count; ++k) {
     if (editing_line) editing_line(k);
     host.edit_expression(rewrite_expression(parameter_lines[k]));
