@@ -335,12 +335,16 @@ TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
 TEST(FaultSweep, MemoryRunningOutAtEveryAllocation) {
   Tally tally;
   long allocations_total = 0;
-  for (const Scenario& scenario : sweep_scenarios()) {
+  const long every = stride("MORVEX_SWEEP_MEMORY_STRIDE");
+  const std::vector<Scenario> scenarios = sweep_scenarios();
+  for (std::size_t s = 0; s < scenarios.size(); ++s) {
+    const Scenario& scenario = scenarios[s];
     const RunReport recorded = clean_run(scenario);
     ASSERT_GT(recorded.allocations, 0) << scenario.name;
     allocations_total += recorded.allocations;
     std::vector<RunFaults> runs;
-    for (long k = 1; k <= recorded.allocations; k += stride("MORVEX_SWEEP_MEMORY_STRIDE")) {
+    for (long k = 1; k <= recorded.allocations; ++k) {
+      if (!sampled(static_cast<std::size_t>(k - 1), s, every)) continue;
       RunFaults once;
       once.failing_allocation = k;
       runs.push_back(once);
