@@ -3,9 +3,12 @@
 # benchmarks built with it) and clang-tidy on src/, then in a sanitized
 # build, then fuzzing and the benchmarks once briefly; the Windows flavour is
 # built beside them from the start, in a lane of its own, and its tests run
-# under Wine once they are done (its dialog tests wait for windows, and must
-# not share the processors with a build). Installs what a fresh machine
-# lacks. Prints the time of each phase at the end.
+# under Wine in that lane as soon as it is built. Its dialog tests wait for
+# windows within a time, so whatever runs beside them gives way: the Linux
+# lane and the Windows build run at a lower priority (nice 10) than the Wine
+# tests, which mostly wait and take the processors only while a window is
+# drawn or a program starts. Installs what a fresh machine lacks. Prints the
+# time of each phase at the end.
 #
 #   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
 #   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
@@ -19,6 +22,7 @@ fuzz_seconds=${MORVEX_FUZZ_SECONDS:-$((jobs <= 2 ? 20 : 60))}
 logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
+rm -f "$logs/windows-tests.log"
 # What scripts/figures.sh says the figures of this run were taken at.
 { git rev-parse --short HEAD 2>/dev/null || echo unknown; date -u '+%Y-%m-%d %H:%M UTC'; echo "$jobs"; } >"$logs/run.txt"
 started=$SECONDS
@@ -52,9 +56,14 @@ if [ -x scripts/test-windows.sh ]; then
   (
     from=$SECONDS
     status=0
-    scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
+    nice -n 10 scripts/test-windows.sh --build-only >"$logs/windows-build.log" 2>&1 || status=$?
     echo "windows build (beside the Linux lane): $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" \
       >"$logs/windows-phase.txt"
+    [ "$status" = 0 ] || exit "$status"
+    from=$SECONDS
+    scripts/test-windows.sh >"$logs/windows-tests.log" 2>&1 || status=$?
+    echo "scripts/test-windows.sh (beside the Linux lane): $((SECONDS - from)) s$([ "$status" = 0 ] || echo ", failed")" \
+      >>"$logs/windows-phase.txt"
     exit "$status"
   ) &
   windows_pid=$!
@@ -84,20 +93,24 @@ linux_flavour() {
 set +e
 (
   set -e
+  # Below the Wine tests' priority (see the top); what this shell starts
+  # inherits it.
+  [ -z "$windows_pid" ] || renice -n 10 -p "$BASHPID" >/dev/null
   linux_flavour
 )
 linux_status=$?
 set -e
 
 if [ -n "$windows_pid" ]; then
-  echo "== scripts/test-windows.sh --build-only (ran beside the above; its output)"
   windows_status=0
   wait "$windows_pid" || windows_status=$?
+  echo "== scripts/test-windows.sh --build-only (ran beside the above; its output)"
   cat "$logs/windows-build.log"
-  cat "$logs/windows-phase.txt" >>"$logs/phases.txt" 2>/dev/null || true
-  if [ "$windows_status" = 0 ]; then
-    phase "scripts/test-windows.sh" scripts/test-windows.sh || windows_status=$?
+  if [ -f "$logs/windows-tests.log" ]; then
+    echo "== scripts/test-windows.sh (ran beside the above; its output)"
+    cat "$logs/windows-tests.log"
   fi
+  cat "$logs/windows-phase.txt" >>"$logs/phases.txt" 2>/dev/null || true
 fi
 
 failed=

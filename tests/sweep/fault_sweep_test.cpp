@@ -92,6 +92,24 @@ std::vector<PlatformFault> platform_faults_of(const std::vector<std::string>& ca
   return faults;
 }
 
+// A sweep samples its points where its variable says N: every N-th point
+// only (default: every one), for quick runs by hand and for the sanitized
+// build's test preset, whose imports run several times slower; the ci build
+// sweeps every point. MORVEX_SWEEP_HOST_CALL_STRIDE, _WRITER_STRIDE and
+// _MEMORY_STRIDE sample the host-call, other-writer and memory sweeps.
+long stride(const char* variable) {
+  const char* setting = std::getenv(variable);
+  const long every = setting == nullptr ? 1 : std::atol(setting);
+  return every < 1 ? 1 : every;
+}
+
+// Whether point `index` of a sampled sweep runs: every stride-th, starting
+// at `offset`, so that scenarios (or a call's entries) that start at another
+// offset try the points the others leave out.
+bool sampled(std::size_t index, std::size_t offset, long every) {
+  return (index + offset) % static_cast<std::size_t>(every) == 0;
+}
+
 RunReport clean_run(const Scenario& scenario) {
   const RunReport report = run_import(scenario, RunFaults{});
   EXPECT_TRUE(report.clean()) << scenario.name << "\n" << report.describe();
@@ -222,10 +240,17 @@ TEST(FaultSweep, TheNewButtonsScenariosImportAsADesignerExpects) {
 
 TEST(FaultSweep, EveryHostCallFailingInEveryWay) {
   Tally tally;
-  for (const Scenario& scenario : sweep_scenarios()) {
+  const long every = stride("MORVEX_SWEEP_HOST_CALL_STRIDE");
+  const std::vector<Scenario> scenarios = sweep_scenarios();
+  for (std::size_t s = 0; s < scenarios.size(); ++s) {
+    const Scenario& scenario = scenarios[s];
     const RunReport recorded = clean_run(scenario);
     tally.add(scenario.name + ", no fault", recorded);
-    const std::vector<HostFault> faults = faults_of(recorded.calls);
+    const std::vector<HostFault> all = faults_of(recorded.calls);
+    std::vector<HostFault> faults;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (sampled(i, s, every)) faults.push_back(all[i]);
+    }
     std::vector<RunFaults> runs(faults.size());
     for (std::size_t i = 0; i < faults.size(); ++i) runs[i].host = faults[i];
     const std::vector<RunReport> reports = run_imports(scenario, runs);
@@ -277,6 +302,7 @@ std::vector<WriterEntry> writer_entries(const Scenario& scenario, const RunRepor
 // name inside UF_PART_save, after the import's last look, is not seen.
 TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
   Tally tally;
+  const long every = stride("MORVEX_SWEEP_WRITER_STRIDE");
   for (const Scenario& scenario : sweep_scenarios()) {
     if (scenario.kind != ImportKind::single) continue;
     const RunReport recorded = clean_run(scenario);
@@ -284,9 +310,12 @@ TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
     const std::vector<WriterEntry> entries = writer_entries(scenario, recorded);
     std::map<std::string, int> seen;
     std::vector<RunFaults> runs;
-    for (const std::string& call : recorded.calls) {
+    for (std::size_t c = 0; c < recorded.calls.size(); ++c) {
+      const std::string& call = recorded.calls[c];
       const int occurrence = ++seen[call];
-      for (WriterEntry entry : entries) {
+      for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (!sampled(e, c, every)) continue;
+        WriterEntry entry = entries[e];
         const bool new_part = std::find(recorded.saved_files.begin(), recorded.saved_files.end(),
                                         entry.path) != recorded.saved_files.end();
         if (new_part && call == "UF_PART_save") continue;  // the moment left open
@@ -303,24 +332,19 @@ TEST(FaultSweep, AnotherWriterInTheFolderBeforeEveryHostCall) {
   record_figures("sweep-other-writer", tally.line());
 }
 
-// MORVEX_SWEEP_MEMORY_STRIDE=N tries every N-th allocation only (default:
-// every one), for quick runs by hand and for the sanitized build's test
-// preset: the ci build sweeps every allocation.
-long memory_stride() {
-  const char* setting = std::getenv("MORVEX_SWEEP_MEMORY_STRIDE");
-  const long stride = setting == nullptr ? 1 : std::atol(setting);
-  return stride < 1 ? 1 : stride;
-}
-
 TEST(FaultSweep, MemoryRunningOutAtEveryAllocation) {
   Tally tally;
   long allocations_total = 0;
-  for (const Scenario& scenario : sweep_scenarios()) {
+  const long every = stride("MORVEX_SWEEP_MEMORY_STRIDE");
+  const std::vector<Scenario> scenarios = sweep_scenarios();
+  for (std::size_t s = 0; s < scenarios.size(); ++s) {
+    const Scenario& scenario = scenarios[s];
     const RunReport recorded = clean_run(scenario);
     ASSERT_GT(recorded.allocations, 0) << scenario.name;
     allocations_total += recorded.allocations;
     std::vector<RunFaults> runs;
-    for (long k = 1; k <= recorded.allocations; k += memory_stride()) {
+    for (long k = 1; k <= recorded.allocations; ++k) {
+      if (!sampled(static_cast<std::size_t>(k - 1), s, every)) continue;
       RunFaults once;
       once.failing_allocation = k;
       runs.push_back(once);

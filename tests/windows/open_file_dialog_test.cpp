@@ -119,10 +119,13 @@ class Win32OpenFileDialog : public ::testing::Test {
     return choice;
   }
 
-  // Opens the scratch folder in the dialog and waits until it lists it.
-  void open_folder(HWND dialog) {
+  // Opens the scratch folder in the dialog and waits until it lists it:
+  // until its download files are listed, not merely some entries, since the
+  // folder the dialog starts in may list some too (a slow machine still
+  // shows that one when the next name is typed).
+  bool open_folder(HWND dialog, const std::string& download_files) {
     open_name(dialog, folder_.windows_path());
-    testing::wait_until([&] { return !listed_files(dialog).empty(); });
+    return testing::wait_until([&] { return joined(listed_files(dialog)) == download_files; });
   }
 
   ScratchFolder folder_;
@@ -244,7 +247,7 @@ TEST_F(Win32OpenFileDialog, SeveralQuotedNamesAreChosenTogether) {
   std::u16string title;
   const std::vector<std::u16string> choice = show_several([&](HWND dialog) {
     title = testing::text_of(dialog);
-    open_folder(dialog);
+    if (!open_folder(dialog, "item.dat other.dat")) return false;
     open_name(dialog, u"\"item.dat\" \"other.dat\"");
     return true;
   });
