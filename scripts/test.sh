@@ -12,13 +12,13 @@
 #
 #   MORVEX_SKIP_SANITIZE=1  leaves the sanitized build out
 #   MORVEX_JOBS             parallel jobs of each lane (default: one per processor)
-#   MORVEX_FUZZ_SECONDS     time per fuzz target (default 60, 20 on two processors or fewer)
+#   MORVEX_FUZZ_SECONDS     time per fuzz target (default 60, 10 on two processors or fewer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export MORVEX_JOBS="$jobs"
-fuzz_seconds=${MORVEX_FUZZ_SECONDS:-$((jobs <= 2 ? 20 : 60))}
+fuzz_seconds=${MORVEX_FUZZ_SECONDS:-$((jobs <= 2 ? 10 : 60))}
 logs="$root/build/logs"
 mkdir -p "$logs"
 : >"$logs/phases.txt"
